@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "table/declaration_table.h"
+
+namespace vintrel {
+
+// What follows a routine's name in a declaration: the row's parameter text,
+// completed with ";" and, when `useStdCall`, " stdcall;".
+std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
+
+// The argument list of a call through the routine's procedural variable:
+// "(A, B)" for "(A: Integer; var B: PChar): Integer;", empty without ")".
+std::string ParmsToArgs(std::string_view parms);
+
+}  // namespace vintrel

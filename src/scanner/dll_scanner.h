@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/mapped_file.h"
+
+namespace vintrel {
+
+struct TExportEntry {
+    std::string Name;     // raw bytes up to the terminating zero byte
+    std::uint16_t Index;  // the name-ordinal array's entry, Base not added
+};
+
+// A read-only view of a PE file and the names in its export directory. All
+// work happens in the constructor; a failed construction leaves nothing open.
+class TDLLScanner {
+public:
+    explicit TDLLScanner(const std::string& path);
+
+    // Lists the names of the export directory at file position `dirPos`
+    // whose RVA is `dirRva`.
+    void ReadExports(std::int64_t dirPos, std::int32_t dirRva);
+
+    // In the order of the directory's name pointer table.
+    std::vector<TExportEntry> fExports;
+
+private:
+    // Declared in acquisition order, so destruction releases the view, then
+    // the mapping, then the file.
+    FileHandle fFile;
+    FileMapping fMapping;
+    MappedView fBase;
+};
+
+}  // namespace vintrel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vintrel {
+
+enum Column : int { KindColumn = 0, NameColumn = 1, IndexColumn = 2, ParmsColumn = 3 };
+inline constexpr int ColumnCount = 4;
+
+// The four-column table of kinds, names, indexes and parameter texts.
+// Row 0 is the header; rows 1 to RowCount() - 1 are the data rows.
+//
+// Cells are stored per column and row independently of RowCount(): lowering
+// the count hides rows but keeps their texts, raising it shows them again.
+class DeclarationTable {
+public:
+    // A new table has 5 rows (the grid's default), no texts and the current
+    // cell (0, 1), where a fresh string grid has it.
+    DeclarationTable() = default;
+
+    // The text of a cell; the empty text for a cell never written.
+    const std::string& Cell(int col, int row) const;
+    void SetCell(int col, int row, std::string text);
+
+    int RowCount() const { return rowCount_; }
+    // A current cell beyond the new last row moves into the last row, in its
+    // own column.
+    void SetRowCount(int count);
+
+    // The first data row below RowCount() whose name equals `name` when the
+    // case of letters (A to Z and the Latin-1 letters) is ignored, or -1.
+    int FindRow(std::string_view name) const;
+
+    int CurrentCol() const { return currentCol_; }
+    int CurrentRow() const { return currentRow_; }
+    // Makes (col, row) the current cell if ProcsSelectCell allows it.
+    bool SelectCell(int col, int row);
+    // The selection rule: only the parameter cell of a data row may become current.
+    static bool ProcsSelectCell(int col, int row) { return row > 0 && col > 2; }
+
+    // Writes the header texts into row 0.
+    void FormCreate();
+    // Writes a kind (a kind menu item's caption) into the current row.
+    void SetFuncType(std::string_view kind);
+
+private:
+    void RebuildNameIndex() const;
+
+    std::array<std::vector<std::string>, ColumnCount> cells_;
+    int rowCount_ = 5;
+    int currentCol_ = 0;
+    int currentRow_ = 1;
+
+    // Case-folded name -> first row holding it; rebuilt after names change.
+    mutable std::unordered_map<std::string, int> nameIndex_;
+    mutable bool nameIndexStale_ = true;
+};
+
+}  // namespace vintrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "table/workspace.h"
+
+namespace vintrel {
+
+// The steps of an open that belong to the window. LoadDLL calls them at their
+// places among its own steps; the command line passes the no-op defaults.
+class LoadDLLWindowSteps {
+public:
+    virtual ~LoadDLLWindowSteps() = default;
+    virtual void HideSourcePanel() {}
+    virtual void EnableControls() {}
+    virtual void ShowCurrentDLL(const std::string& /*caption*/) {}
+    virtual void ShowMainPanel() {}
+};
+
+// The text after the last "\", ":" or "/" of a path, or the whole path.
+std::string FileNamePart(const std::string& path);
+
+// Refills the table with the names the DLL at `path` exports. A scanner
+// failure propagates after the table was reset (kinds and names of row 1
+// emptied, RowCount 2, ProcCount 0); parameter texts are never touched.
+void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window);
+void LoadDLL(Workspace& workspace, const std::string& path);
+
+}  // namespace vintrel

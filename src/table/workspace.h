@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "table/declaration_table.h"
+
+namespace vintrel {
+
+inline constexpr const char* NoDLLCaption = "(No DLL)";
+
+// The working data of one window: the table and the values that belong with it.
+struct Workspace {
+    Workspace() { Procs.FormCreate(); }
+
+    DeclarationTable Procs;
+    // The opened DLL's file name part without its last four characters: the
+    // unit name and identifier stem of the generated unit.
+    std::string DLLName;
+    // Data rows filled by the last open.
+    std::int32_t ProcCount = 0;
+    // The opened DLL's file name part with its extension.
+    std::string CurrentDLL = NoDLLCaption;
+};
+
+}  // namespace vintrel
