@@ -1,0 +1,84 @@
+#include "table/declaration_table.h"
+
+
+#include "table/latin1_case.h"
+
+namespace vintrel {
+
+namespace {
+
+const std::string EmptyText;
+
+}  // namespace
+
+const std::string& DeclarationTable::Cell(int col, int row) const
+{
+    const std::vector<std::string>& column = cells_.at(static_cast<std::size_t>(col));
+    if (row < 0 || static_cast<std::size_t>(row) >= column.size())
+        return EmptyText;
+    return column[static_cast<std::size_t>(row)];
+}
+
+void DeclarationTable::SetCell(int col, int row, std::string text)
+{
+    std::vector<std::string>& column = cells_.at(static_cast<std::size_t>(col));
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= column.size())
+        column.resize(index + 1);
+    column[index] = std::move(text);
+    if (col == NameColumn)
+        nameIndexStale_ = true;
+}
+
+void DeclarationTable::SetRowCount(int count)
+{
+    rowCount_ = count;
+    if (currentRow_ >= count)
+        currentRow_ = count - 1;
+}
+
+int DeclarationTable::FindRow(std::string_view name) const
+{
+    if (nameIndexStale_)
+        RebuildNameIndex();
+    const auto found = nameIndex_.find(FoldCase(name));
+    // The index keeps the lowest row of each name; a hidden row means no
+    // shown row holds the name either.
+    if (found == nameIndex_.end() || found->second >= rowCount_)
+        return -1;
+    return found->second;
+}
+
+void DeclarationTable::RebuildNameIndex() const
+{
+    const std::vector<std::string>& names = cells_[NameColumn];
+    nameIndex_.clear();
+    nameIndex_.reserve(names.size());
+    for (std::size_t row = 1; row < names.size(); ++row)
+        nameIndex_.try_emplace(FoldCase(names[row]), static_cast<int>(row));
+    nameIndexStale_ = false;
+}
+
+bool DeclarationTable::SelectCell(int col, int row)
+{
+    if (!ProcsSelectCell(col, row))
+        return false;
+    currentCol_ = col;
+    currentRow_ = row;
+    return true;
+}
+
+void DeclarationTable::FormCreate()
+{
+    SetCell(KindColumn, 0, "Proc/Func");
+    SetCell(NameColumn, 0, "Name");
+    SetCell(IndexColumn, 0, "Index");
+    SetCell(ParmsColumn, 0, "Parms");
+}
+
+void DeclarationTable::SetFuncType(std::string_view kind)
+{
+    SetCell(KindColumn, currentRow_, std::string(kind));
+}
+
+}  // namespace vintrel

@@ -1,0 +1,68 @@
+#include "table/load_dll.h"
+
+#include "scanner/dll_scanner.h"
+
+namespace vintrel {
+
+namespace {
+
+// Removes the last four characters, whatever they are; a shorter name leaves
+// nothing, as no unit name can be made of it.
+std::string WithoutExtension(const std::string& fileNamePart)
+{
+    return fileNamePart.size() > 4 ? fileNamePart.substr(0, fileNamePart.size() - 4) : std::string();
+}
+
+void ResetTable(Workspace& workspace)
+{
+    DeclarationTable& table = workspace.Procs;
+    table.SetRowCount(2);
+    table.SetCell(KindColumn, 1, {});
+    table.SetCell(NameColumn, 1, {});
+    workspace.ProcCount = 0;
+    table.SelectCell(ParmsColumn, table.CurrentRow());
+}
+
+void FillTable(Workspace& workspace, std::vector<TExportEntry>& entries)
+{
+    DeclarationTable& table = workspace.Procs;
+    for (TExportEntry& entry : entries) {
+        const int row = ++workspace.ProcCount;
+        table.SetRowCount(row + 1);
+        table.SetCell(KindColumn, row, {});
+        table.SetCell(NameColumn, row, std::move(entry.Name));
+        table.SetCell(IndexColumn, row, std::to_string(entry.Index));
+    }
+}
+
+}  // namespace
+
+std::string FileNamePart(const std::string& path)
+{
+    // "/" separates folders too, on Linux and on Windows.
+    const std::size_t separator = path.find_last_of("\\:/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window)
+{
+    window.HideSourcePanel();
+    window.EnableControls();
+    const std::string fileName = FileNamePart(path);
+    workspace.CurrentDLL = fileName;
+    window.ShowCurrentDLL(fileName);
+    workspace.DLLName = WithoutExtension(fileName);
+    window.ShowMainPanel();
+    ResetTable(workspace);
+
+    TDLLScanner scanner(path);
+    FillTable(workspace, scanner.fExports);
+}
+
+void LoadDLL(Workspace& workspace, const std::string& path)
+{
+    LoadDLLWindowSteps noWindow;
+    LoadDLL(workspace, path, noWindow);
+}
+
+}  // namespace vintrel
