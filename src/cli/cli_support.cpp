@@ -1,0 +1,75 @@
+#include "cli/cli_support.h"
+
+#include <cstdio>
+
+#include "reader/read_unit.h"
+#include "table/declarations_file.h"
+#include "table/load_dll.h"
+
+namespace vintrel::cli {
+
+std::string Arguments::Single(const std::string& option) const
+{
+    const std::vector<std::string> given = All(option);
+    if (given.size() > 1)
+        throw UsageError(option + " is given more than once");
+    return given.empty() ? std::string() : given.front();
+}
+
+std::vector<std::string> Arguments::All(const std::string& option) const
+{
+    const auto found = values.find(option);
+    return found == values.end() ? std::vector<std::string>() : found->second;
+}
+
+Arguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+                         const std::set<std::string>& flagOptions)
+{
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (valueOptions.count(arg) != 0) {
+            if (i + 1 == args.size())
+                throw UsageError(arg + " needs a value");
+            parsed.values[arg].push_back(args[++i]);
+        } else if (flagOptions.count(arg) != 0) {
+            parsed.flags.insert(arg);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option " + arg);
+        } else {
+            parsed.positional.push_back(arg);
+        }
+    }
+    return parsed;
+}
+
+const std::string& SingleFile(const Arguments& arguments)
+{
+    if (arguments.positional.size() != 1)
+        throw UsageError("expected one FILE");
+    return arguments.positional.front();
+}
+
+Workspace PrepareWorkspace(const Arguments& arguments)
+{
+    Workspace workspace;
+    LoadDLL(workspace, SingleFile(arguments));
+    for (const std::string& unit : arguments.All("--read"))
+        ReadUnit(workspace.Procs, unit, PrintDiagnostic);
+    const std::string decls = arguments.Single("--decls");
+    if (!decls.empty())
+        ApplyDeclarations(workspace.Procs, decls, PrintDiagnostic);
+    return workspace;
+}
+
+void WriteStdout(std::string_view bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void PrintDiagnostic(const std::string& text)
+{
+    std::fprintf(stderr, "vintrel-cli: %s\n", text.c_str());
+}
+
+}  // namespace vintrel::cli

@@ -1,0 +1,80 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: vintrel-cli COMMAND FILE [OPTIONS]\n"
+    "Lists a Windows DLL's exported names and writes Pascal import units for it.\n"
+    "\n"
+    "Commands:\n"
+    "  exports FILE                 print INDEX<TAB>NAME for every exported name\n"
+    "  table FILE [--read UNIT]... [--decls DECLS]\n"
+    "                               print KIND<TAB>NAME<TAB>INDEX<TAB>PARMS for every row\n"
+    "  unit FILE [--read UNIT]... [--decls DECLS] [--loader] [--index] [--stdcall] [-o OUT]\n"
+    "                               write the Pascal unit to standard output or to OUT\n"
+    "\n"
+    "Options:\n"
+    "  --read UNIT    take kinds and parameter lists from a unit written earlier (repeatable)\n"
+    "  --decls DECLS  apply lines KIND<TAB>NAME<TAB>PARMS; KIND is Function, Procedure,\n"
+    "                 Comment, (Ignore) or empty; empty lines and lines starting with # are skipped\n"
+    "  --loader       a unit that loads the DLL at its first call instead of 'external' declarations\n"
+    "  --index        add 'index' clauses to external declarations\n"
+    "  --stdcall      add the stdcall directive\n"
+    "  -o OUT         replace OUT with the unit\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n";
+
+int Dispatch(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        throw vintrel::cli::UsageError("no command given");
+    const std::string& command = args.front();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" && rest.empty()) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (command == "--version" && rest.empty()) {
+        std::puts("vintrel-cli " VINTREL_VERSION);
+        return 0;
+    }
+    if (command == "exports")
+        return vintrel::cli::RunExports(rest);
+    if (command == "table")
+        return vintrel::cli::RunTable(rest);
+    if (command == "unit")
+        return vintrel::cli::RunUnit(rest);
+    throw vintrel::cli::UsageError("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef _WIN32
+    // Names and units are bytes: no LF to CR LF translation.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    try {
+        const int code = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
+        return std::fflush(stdout) == 0 ? code : 1;
+    } catch (const vintrel::cli::UsageError& error) {
+        vintrel::cli::PrintDiagnostic(error.what());
+        std::fputs(Usage, stderr);
+        return 2;
+    } catch (const std::exception& error) {
+        vintrel::cli::PrintDiagnostic(std::string(error.what()) + ".");
+        return 1;
+    }
+}

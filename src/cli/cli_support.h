@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/workspace.h"
+
+namespace vintrel::cli {
+
+// Wrong words on the command line: the usage text follows, exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::vector<std::string>> values;  // --read UNIT, -o OUT ...
+    std::set<std::string> flags;                             // --loader ...
+
+    bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+    // The one value of an option given at most once, or empty.
+    std::string Single(const std::string& option) const;
+    std::vector<std::string> All(const std::string& option) const;
+};
+
+Arguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+                         const std::set<std::string>& flagOptions);
+
+// The one FILE operand of a command.
+const std::string& SingleFile(const Arguments& arguments);
+
+// Opens the DLL as the window's Open does, then reads each --read unit in
+// order and applies --decls. Notices and warnings go to standard error.
+Workspace PrepareWorkspace(const Arguments& arguments);
+
+void WriteStdout(std::string_view bytes);
+void PrintDiagnostic(const std::string& text);  // "vintrel-cli: " + text + LF on stderr
+
+}  // namespace vintrel::cli

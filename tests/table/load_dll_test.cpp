@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/exception.h"
+#include "support/run_process.h"
+#include "table/load_dll.h"
+
+namespace vintrel {
+namespace {
+
+const std::string Fixtures = TABLE_FIXTURES;
+
+// Records the window's steps in the order LoadDLL calls them.
+class RecordingWindow : public LoadDLLWindowSteps {
+public:
+    void HideSourcePanel() override { steps.push_back("hide source"); }
+    void EnableControls() override { steps.push_back("enable"); }
+    void ShowCurrentDLL(const std::string& caption) override { steps.push_back("caption " + caption); }
+    void ShowMainPanel() override { steps.push_back("show main"); }
+
+    std::vector<std::string> steps;
+};
+
+TEST(FileNamePart, TakesTheTextAfterTheLastSeparator)
+{
+    struct Case {
+        const char* path;
+        const char* part;
+    };
+    for (const Case c : {Case{"C:\\Dlls\\Tools.dll", "Tools.dll"}, Case{"C:Tools.dll", "Tools.dll"},
+                         Case{"/usr/lib/my.library", "my.library"}, Case{"Tools.dll", "Tools.dll"},
+                         Case{"a/b\\c:d", "d"}})
+        EXPECT_EQ(FileNamePart(c.path), c.part) << c.path;
+}
+
+TEST(LoadDLL, DLLNameLosesTheLastFourCharacters)
+{
+    struct Case {
+        const char* fileName;
+        const char* dllName;
+    };
+    test::TempDir dir;
+    for (const Case c : {Case{"Tools.dll", "Tools"}, Case{"my.library", "my.lib"}, Case{"abcd", ""}, Case{"ab", ""}}) {
+        Workspace workspace;
+        EXPECT_THROW(LoadDLL(workspace, dir.File(c.fileName)), Exception);
+        EXPECT_EQ(workspace.DLLName, c.dllName);
+        EXPECT_EQ(workspace.CurrentDLL, c.fileName);
+    }
+}
+
+TEST(LoadDLL, ListsNamesAndIndexesAndKeepsParameterTexts)
+{
+    Workspace workspace;
+    DeclarationTable& table = workspace.Procs;
+    table.SetCell(KindColumn, 2, "Function");
+    table.SetCell(ParmsColumn, 2, "(A: Integer);");
+    RecordingWindow window;
+
+    LoadDLL(workspace, Fixtures + "/Tools.dll", window);
+
+    EXPECT_EQ(window.steps, (std::vector<std::string>{"hide source", "enable", "caption Tools.dll", "show main"}));
+    EXPECT_EQ(workspace.DLLName, "Tools");
+    EXPECT_EQ(workspace.ProcCount, 3);
+    EXPECT_EQ(table.RowCount(), 4);
+    const std::vector<std::string> names = {"Alpha", "Beta", "Gamma"};
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(table.Cell(KindColumn, row), "");
+        EXPECT_EQ(table.Cell(NameColumn, row), names[row - 1]);
+        EXPECT_EQ(table.Cell(IndexColumn, row), std::to_string(row - 1));
+    }
+    EXPECT_EQ(table.Cell(ParmsColumn, 2), "(A: Integer);");
+    EXPECT_EQ(table.CurrentCol(), ParmsColumn);
+    EXPECT_EQ(table.CurrentRow(), 1);
+}
+
+TEST(LoadDLL, ParameterTextsStayWithTheirRowsAcrossOpens)
+{
+    Workspace workspace;
+    DeclarationTable& table = workspace.Procs;
+    LoadDLL(workspace, Fixtures + "/Ten.dll");
+    ASSERT_EQ(workspace.ProcCount, 10);
+    for (int row = 1; row <= 10; ++row) {
+        table.SetCell(KindColumn, row, "Procedure");
+        table.SetCell(ParmsColumn, row, "(P" + std::to_string(row) + ": Integer);");
+    }
+
+    LoadDLL(workspace, Fixtures + "/Tools.dll");
+    EXPECT_EQ(table.RowCount(), 4);
+    EXPECT_EQ(table.Cell(NameColumn, 3), "Gamma");
+    EXPECT_EQ(table.Cell(ParmsColumn, 3), "(P3: Integer);");
+    EXPECT_EQ(table.FindRow("Name10"), -1);
+
+    LoadDLL(workspace, Fixtures + "/Ten.dll");
+    EXPECT_EQ(table.RowCount(), 11);
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(table.Cell(KindColumn, row), "");
+        EXPECT_EQ(table.Cell(ParmsColumn, row), "(P" + std::to_string(row) + ": Integer);");
+    }
+    EXPECT_EQ(table.FindRow("name10"), 10);
+}
+
+TEST(LoadDLL, AFailedOpenLeavesTheResetTable)
+{
+    Workspace workspace;
+    DeclarationTable& table = workspace.Procs;
+    LoadDLL(workspace, Fixtures + "/Tools.dll");
+    table.SetCell(ParmsColumn, 1, "kept");
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("notes.txt"), "plain text");
+
+    try {
+        LoadDLL(workspace, dir.File("notes.txt"));
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "Not a MZ file");
+    }
+    EXPECT_EQ(workspace.CurrentDLL, "notes.txt");
+    EXPECT_EQ(workspace.DLLName, "notes");
+    EXPECT_EQ(workspace.ProcCount, 0);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(NameColumn, 1), "");
+    EXPECT_EQ(table.Cell(IndexColumn, 1), "0") << "the index cell of row 1 is not touched";
+    EXPECT_EQ(table.Cell(ParmsColumn, 1), "kept");
+}
+
+}  // namespace
+}  // namespace vintrel
