@@ -1,0 +1,83 @@
+#include "generator/declaration_text.h"
+
+namespace vintrel {
+
+namespace {
+
+constexpr std::string_view StdCallDirective = " stdcall;";
+constexpr std::string_view VarWord = "var ";
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Where the four characters "var " stand in `text` at `pos`, letters in any case.
+bool VarWordAt(std::string_view text, std::size_t pos)
+{
+    for (std::size_t i = 0; i < VarWord.size(); ++i) {
+        if (AsciiLower(text[pos + i]) != VarWord[i])
+            return false;
+    }
+    return true;
+}
+
+std::size_t FindVarWord(std::string_view text)
+{
+    for (std::size_t pos = 0; pos + VarWord.size() <= text.size(); ++pos) {
+        if (VarWordAt(text, pos))
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
+// The list up to its first ")" with every ";" turned into "," and every
+// ":" dropped together with what follows it up to the next "," or ")".
+std::string NamesAndSeparators(std::string_view list)
+{
+    std::string names;
+    names.reserve(list.size());
+    bool inType = false;
+    for (const char c : list) {
+        const char kept = c == ';' ? ',' : c;
+        if (kept == ':')
+            inType = true;
+        else if (kept == ',' || kept == ')')
+            inType = false;
+        if (!inType)
+            names.push_back(kept);
+    }
+    return names;
+}
+
+// A removal can join the characters around it into a new "var ", so the
+// search starts over from the front after each one.
+void RemoveVarWords(std::string& text)
+{
+    for (std::size_t pos = FindVarWord(text); pos != std::string::npos; pos = FindVarWord(text))
+        text.erase(pos, VarWord.size());
+}
+
+}  // namespace
+
+std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
+{
+    std::string text = table.Cell(ParmsColumn, row);
+    if (text.empty() || text.back() != ';')
+        text.push_back(';');
+    if (useStdCall)
+        text.append(StdCallDirective);
+    return text;
+}
+
+std::string ParmsToArgs(std::string_view parms)
+{
+    const std::size_t close = parms.find(')');
+    if (close == std::string_view::npos)
+        return {};
+    std::string args = NamesAndSeparators(parms.substr(0, close + 1));
+    RemoveVarWords(args);
+    return args;
+}
+
+}  // namespace vintrel

@@ -1,0 +1,41 @@
+#include "generator/unit_writer.h"
+
+namespace vintrel {
+
+namespace {
+
+// LIB: the stem with a to z in capitals, then "DLL"; "foo" gives "FOODLL".
+std::string LibraryConstantName(const std::string& stem)
+{
+    std::string name = stem;
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name + "DLL";
+}
+
+}  // namespace
+
+void WriteLibraryConstantBlock(const UnitWriter& w)
+{
+    w.out.AddLine("Const");
+    w.out.AddLine(" " + LibraryConstantName(w.Stem()) + "='" + w.Stem() + ".DLL';");
+    w.out.AddLine("");
+}
+
+// The parameters stand only in the interface; stdcall goes before "external",
+// the index clause after the library constant.
+void WriteExternalDeclaration(const UnitWriter& w, int row)
+{
+    std::string text = w.Kind(row) + " " + w.Name(row) + ";";
+    if (w.options.UseStdCall)
+        text += " stdcall;";
+    text += " external " + LibraryConstantName(w.Stem());
+    if (w.options.UseIndex)
+        text += " index " + w.Table().Cell(IndexColumn, row);
+    text += ";";
+    w.out.AddLine(text);
+}
+
+}  // namespace vintrel

@@ -1,0 +1,78 @@
+#include "generator/declaration_text.h"
+#include "generator/unit_writer.h"
+
+namespace vintrel {
+
+namespace {
+
+// "Var" and one procedural variable "_" + name per routine row.
+void WriteProcedureVariables(const UnitWriter& w)
+{
+    w.out.AddLine("Var");
+    ForEachRoutineRow(w, [&](int row) {
+        w.out.AddLine(" _" + w.Name(row) + " : " + w.Kind(row) + Signature(w.Table(), row, w.options.UseStdCall));
+    });
+}
+
+void WriteFreeProcedure(const UnitWriter& w)
+{
+    const std::string& d = w.Stem();
+    w.out.AddLine("\r\nProcedure Free" + d + "; far;");
+    w.out.AddLine(" begin\r\n  FreeLibrary(" + d + "Handle);\r\n end;\r\n");
+}
+
+// Loads the library by its bare file name, with the system's error box for a
+// missing file suppressed, and fetches every routine's address by name.
+void WriteLoadProcedure(const UnitWriter& w)
+{
+    const std::string& d = w.Stem();
+    w.out.AddLine("Procedure Load" + d + ";");
+    w.out.AddLine(" Var\r\n  ErrMode:Word;\r\n begin");
+    w.out.AddLine("  ErrMode:=SetErrorMode(SEM_NOOPENFILEERRORBOX);");
+    w.out.AddLine("  " + d + "Handle:=LoadLibrary('" + d + ".DLL');");
+    w.out.AddLine("  SetErrorMode(ErrMode);");
+    w.out.AddLine("  If " + d + "Handle < 32 then begin");
+    w.out.AddLine("   " + d + "Handle:=0;\r\n   raise E" + d + ".Create('" + d + ".DLL not found');");
+    w.out.AddLine("  end else begin");
+    w.out.AddLine("   AddExitProc(Free" + d + ");");
+    ForEachRoutineRow(w, [&](int row) {
+        w.out.AddLine("   @_" + w.Name(row) + ":=GetProcAddress(" + d + "Handle,'" + w.Name(row) + "');");
+    });
+    w.out.AddLine("  end;\r\n end;\r\n");
+}
+
+}  // namespace
+
+void WriteLoaderInterfaceBlock(const UnitWriter& w)
+{
+    const std::string& d = w.Stem();
+    w.out.AddLine("Uses Windows,SysUtils;\r\n\r\n");
+    w.out.AddLine("Const\r\n " + d + "Handle : THandle = 0;\r\n");
+    w.out.AddLine("Type E" + d + " = class(Exception);\r\n");
+}
+
+void WriteLoaderBlock(const UnitWriter& w)
+{
+    WriteProcedureVariables(w);
+    WriteFreeProcedure(w);
+    WriteLoadProcedure(w);
+}
+
+// The heading carries neither parameters nor stdcall: both stand in the
+// interface. The procedure's call line has one leading blank, the function's two.
+void WriteWrapper(const UnitWriter& w, int row)
+{
+    const std::string& kind = w.Kind(row);
+    const std::string& name = w.Name(row);
+    const std::string args = ParmsToArgs(w.Table().Cell(ParmsColumn, row));
+    w.out.AddLine(kind + " " + name + ";");
+    w.out.AddLine(" begin");
+    w.out.AddLine("  if " + w.Stem() + "Handle = 0 then Load" + w.Stem() + ";");
+    if (kind == KindFunction)
+        w.out.AddLine("  Result:=_" + name + args + ";");
+    else
+        w.out.AddLine(" _" + name + args + ";");
+    w.out.AddLine(" end;\r\n");
+}
+
+}  // namespace vintrel

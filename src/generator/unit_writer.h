@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "generator/line_sink.h"
+#include "generator/unit_options.h"
+#include "table/kinds.h"
+#include "table/workspace.h"
+
+namespace vintrel {
+
+// What every block of a unit reads and where it writes: the workspace and
+// options of the build and the sink of the unit's lines.
+struct UnitWriter {
+    const Workspace& workspace;
+    const UnitOptions& options;
+    LineSink& out;
+
+    const DeclarationTable& Table() const { return workspace.Procs; }
+    // D: the unit's name and the stem of the identifiers it declares.
+    const std::string& Stem() const { return workspace.DLLName; }
+    const std::string& Kind(int row) const { return Table().Cell(KindColumn, row); }
+    const std::string& Name(int row) const { return Table().Cell(NameColumn, row); }
+};
+
+// Calls `write(row)` for each routine row in row order. The header row takes
+// part like any other; its kind matches no kind.
+template <typename Write>
+void ForEachRoutineRow(const UnitWriter& w, Write write)
+{
+    for (int row = 0; row < w.Table().RowCount(); ++row) {
+        if (IsRoutineKind(w.Kind(row)))
+            write(row);
+    }
+}
+
+// External form: the library constant and each routine's external declaration.
+void WriteLibraryConstantBlock(const UnitWriter& w);
+void WriteExternalDeclaration(const UnitWriter& w, int row);
+
+// Loader form: the interface block, the loader block and each routine's wrapper.
+void WriteLoaderInterfaceBlock(const UnitWriter& w);
+void WriteLoaderBlock(const UnitWriter& w);
+void WriteWrapper(const UnitWriter& w, int row);
+
+}  // namespace vintrel
