@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+
+namespace vintrel {
+namespace {
+
+using test::ProcessResult;
+
+const std::string Fixtures = CLI_FIXTURES;
+const std::string FooDll = Fixtures + "/FOO.DLL";
+
+ProcessResult Cli(std::vector<std::string> args)
+{
+    args.insert(args.begin(), test::CliPath());
+    return test::RunProcess(args);
+}
+
+void ExpectFailure(const ProcessResult& result, int exitCode, const std::string& firstErrorLine)
+{
+    EXPECT_EQ(result.exitCode, exitCode);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), firstErrorLine);
+}
+
+TEST(CliExports, PrintsIndexAndNameOfEveryExport)
+{
+    const ProcessResult result = Cli({"exports", FooDll});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "0\tAlpha\n1\tBeta\n2\tDelta\n3\tEpsilon\n4\tGamma\n");
+}
+
+TEST(CliExports, FailuresPrintTheMessageWithAFullStop)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("empty.dll"), "");
+    test::WriteFileBytes(dir.File("text.dll"), "hello");
+    const std::string absent = dir.File("absent.dll");
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    for (const Case& c : {Case{absent, "Couldn't open file " + absent}, Case{dir.File("empty.dll"), "CreateFileMapping failed"},
+                          Case{dir.File("text.dll"), "Not a MZ file"}, Case{dir.Path(), "Couldn't open file " + dir.Path()}})
+        ExpectFailure(Cli({"exports", c.file}), 1, "vintrel-cli: " + c.message + ".\n");
+}
+
+TEST(Cli, WrongWordsGiveTheUsageAndExitCode2)
+{
+    const std::vector<std::vector<std::string>> calls = {
+        {}, {"exports"}, {"exports", "a", "b"}, {"frobnicate", "a"}, {"unit", "a", "--frob"},
+        {"unit", "a", "-o"}, {"table", "a", "--loader"}, {"unit", "a", "-o", "x", "-o", "y"}};
+    for (const std::vector<std::string>& call : calls) {
+        const ProcessResult result = Cli(call);
+        EXPECT_EQ(result.exitCode, 2) << testing::PrintToString(call);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("Usage: vintrel-cli"), std::string::npos);
+    }
+}
+
+TEST(Cli, HelpAndVersionGoToStandardOutput)
+{
+    const ProcessResult help = Cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: vintrel-cli", 0), 0u);
+    const ProcessResult version = Cli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "vintrel-cli " VINTREL_VERSION "\n");
+}
+
+class CliWithFiles : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        test::WriteFileBytes(dir.File(name), bytes);
+        return dir.File(name);
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(CliWithFiles, TablePrintsRowsWithEscapedCells)
+{
+    const std::string decls = Write("decls.txt",
+                                    "Function\tAlpha\t(A: Integer; var B: PChar): Integer;\n"
+                                    "Comment\tgamma\tback\\slash and cr\r\r\n"
+                                    "Procedure\tNowhere\n");
+    const ProcessResult result = Cli({"table", FooDll, "--decls", decls});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "vintrel-cli: " + decls + ":3: no export named Nowhere\n");
+    EXPECT_EQ(result.out,
+              "Function\tAlpha\t0\t(A: Integer; var B: PChar): Integer;\n"
+              "\tBeta\t1\t\n"
+              "\tDelta\t2\t\n"
+              "\tEpsilon\t3\t\n"
+              "Comment\tGamma\t4\tback\\\\slash and cr\\r\n");
+}
+
+TEST_F(CliWithFiles, ReadsApplyInOrderBeforeTheDeclarations)
+{
+    const std::string first = Write("first.pas", "unit X;\r\ninterface\r\nProcedure Alpha(A:\tByte);\r\nProcedure Beta;\r\nFunction Delta: Integer;\r\nImplementation\r\n");
+    const std::string second = Write("second.pas", "unit X;\r\ninterface\r\nFunction Beta: Word;\r\nImplementation\r\n");
+    const std::string decls = Write("decls.txt", "(Ignore)\tDelta\t\n");
+    const ProcessResult result = Cli({"table", FooDll, "--read", first, "--read", second, "--decls", decls});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Procedure\tAlpha\t0\t(A:\\tByte);\n"
+              "Function\tBeta\t1\t:Word;\n"
+              "(Ignore)\tDelta\t2\t\n"
+              "\tEpsilon\t3\t\n"
+              "\tGamma\t4\t\n");
+}
+
+TEST_F(CliWithFiles, ReaderNoticesAndFailures)
+{
+    const std::string empty = Write("empty.pas", "");
+    const ProcessResult notice = Cli({"table", FooDll, "--read", empty});
+    EXPECT_EQ(notice.exitCode, 0);
+    EXPECT_EQ(notice.err, "vintrel-cli: UNIT not found\n");
+
+    const std::string cut = Write("cut.pas", "unit X;\r\ninterface\r\nFunction Alpha(A:\r\n");
+    ExpectFailure(Cli({"table", FooDll, "--read", cut}), 1, "vintrel-cli: Invalid source file.\n");
+}
+
+TEST_F(CliWithFiles, UnitGoesToStandardOutputOrReplacesOut)
+{
+    const ProcessResult toStdout = Cli({"unit", FooDll, "--loader", "--stdcall"});
+    ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out.rfind("{ Interface for FOO.DLL }\r\n", 0), 0u);
+    EXPECT_NE(toStdout.out.find("Procedure LoadFOO;\r\n"), std::string::npos);
+
+    const std::string out = Write("FOO.PAS", "old unit");
+    const ProcessResult toFile = Cli({"unit", FooDll, "--loader", "--stdcall", "-o", out});
+    EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(test::ReadFileBytes(out), toStdout.out);
+}
+
+TEST_F(CliWithFiles, FailedUnitLeavesAnExistingOutUntouched)
+{
+    const std::string out = Write("FOO.PAS", "old unit");
+    const std::string decls = Write("decls.txt", "Function\tAlpha\n" "Funktion\tBeta\n");
+    ExpectFailure(Cli({"unit", FooDll, "--decls", decls, "-o", out}), 1,
+                  "vintrel-cli: " + decls + ":2: unknown kind \"Funktion\".\n");
+    ExpectFailure(Cli({"unit", dir.File("absent.dll"), "-o", out}), 1,
+                  "vintrel-cli: Couldn't open file " + dir.File("absent.dll") + ".\n");
+    ExpectFailure(Cli({"unit", FooDll, "-o", dir.File("no/such/folder/FOO.PAS")}), 1,
+                  "vintrel-cli: Couldn't write file " + dir.File("no/such/folder/FOO.PAS") +
+                      ": No such file or directory.\n");
+    EXPECT_EQ(test::ReadFileBytes(out), "old unit");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"FOO.PAS", "decls.txt"})) << "no temporary file is left";
+}
+
+}  // namespace
+}  // namespace vintrel
