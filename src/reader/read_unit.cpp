@@ -1,0 +1,100 @@
+#include "reader/read_unit.h"
+
+#include <string_view>
+
+#include "core/exception.h"
+#include "reader/source_tokenizer.h"
+#include "table/kinds.h"
+
+namespace vintrel {
+
+namespace {
+
+// One reading of one unit: the tokenizer's state and the table it writes.
+class UnitReader {
+public:
+    UnitReader(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice)
+        : table_(table), source_(fileName), notice_(notice)
+    {
+    }
+
+    // Walks the interface part, from the first "unit" and the "interface"
+    // behind it up to "Implementation" or the last line of the file.
+    void ReadInterface()
+    {
+        if (!SkipTo("UNIT") || !SkipTo("INTERFACE"))
+            return;
+        while (!source_.AtEndOfFile()) {
+            source_.NextToken();
+            const std::string& token = source_.Token();
+            if (token == KindProcedure || token == KindFunction)
+                ReadDeclaration();
+            else if (token == "Implementation")
+                return;
+        }
+    }
+
+private:
+    // A missing keyword is the user's news, not a failure: whatever stopped
+    // the search, the user hears which keyword was not found.
+    bool SkipTo(std::string_view keyword)
+    {
+        try {
+            do {
+                source_.NextToken();
+            } while (UpperAscii(source_.Token()) != keyword);
+            return true;
+        } catch (const Exception&) {
+            notice_(std::string(keyword) + " not found");
+            return false;
+        }
+    }
+
+    // Entered on "Procedure" or "Function"; copies the keyword and the
+    // parameter text into the row of the routine named next, if there is one.
+    void ReadDeclaration()
+    {
+        const std::string kind = source_.Token();
+        source_.NextToken();
+        const int row = table_.FindRow(source_.Token());
+        if (row < 0)
+            return;
+        table_.SetCell(KindColumn, row, kind);
+        source_.NextToken();
+        std::string parms = source_.Token();
+        if (source_.Token() == "(") {
+            // Inside the parentheses the spacing of the file is kept.
+            do {
+                source_.NextToken();
+                parms += source_.Blanks();
+                parms += source_.Token();
+            } while (source_.Token() != ")");
+            AppendNextToken(parms);
+        }
+        if (source_.Token() == ":") {
+            // The result type and the ";" behind it, without their spaces.
+            AppendNextToken(parms);
+            AppendNextToken(parms);
+        }
+        table_.SetCell(ParmsColumn, row, std::move(parms));
+    }
+
+    void AppendNextToken(std::string& text)
+    {
+        source_.NextToken();
+        text += source_.Token();
+    }
+
+    DeclarationTable& table_;
+    SourceTokenizer source_;
+    const NoticeCallback& notice_;
+};
+
+}  // namespace
+
+void ReadUnit(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice)
+{
+    UnitReader(table, fileName, notice).ReadInterface();
+}
+
+}  // namespace vintrel
