@@ -1,0 +1,147 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "generator/unit_generator.h"
+#include "reader/read_unit.h"
+#include "support/run_process.h"
+
+namespace vintrel {
+namespace {
+
+using test::TempDir;
+using test::WriteFileBytes;
+
+struct RoundTripRow {
+    const char* kind;
+    const char* name;
+    const char* parms;
+    // The parameter text that reading the generated heading gives, or nullptr
+    // for a row that gives no heading and so comes back empty.
+    const char* readBack;
+};
+
+const RoundTripRow Rows[] = {
+    {"Comment", "Section", "window routines", nullptr},
+    {"Function", "CreateWidget", "(Parent: THandle; Style: LongWord): THandle;",
+     "(Parent: THandle; Style: LongWord):THandle;"},
+    {"Procedure", "DestroyWidget", "(Widget: THandle);", "(Widget: THandle);"},
+    {"Procedure", "ResetAll", "", ";"},
+    {"Procedure", "FlushAll", ";", ";"},
+    {"(Ignore)", "Unused", "(X: Integer);", nullptr},
+    {"Function", "GetVersion", ":Integer;", ":Integer;"},
+    {"Function", "GetCount", ": LongInt;", ":LongInt;"},
+    {"Procedure", "MoveTo", "(X, Y: Integer)", "(X, Y: Integer);"},
+    {"Function", "AddNumbers", "(A, B: Integer) : Integer;", "(A, B: Integer):Integer;"},
+    {"", "NoKind", "(Y: Byte);", nullptr},
+    {"Procedure", "SetName", "(Name: PChar) ;", "(Name: PChar);"},
+    {"Function", "ReadBlock", "(var Buffer; Size: Cardinal): Cardinal;", "(var Buffer; Size: Cardinal):Cardinal;"},
+    {"Procedure", "PadSpaces", "( A:Integer;  B :Byte )", "( A:Integer;  B :Byte );"},
+    {"Function", "Compare", "(const S1, S2: PChar): Boolean;", "(const S1, S2: PChar):Boolean;"},
+    {"Comment", "GetStatus", "", nullptr},
+    {"Procedure", "draw_line", "(X1, Y1, X2, Y2: Integer);", "(X1, Y1, X2, Y2: Integer);"},
+    {"Function", "_Internal2", "(): Integer;", "():Integer;"},
+    {"Procedure", "EmptyParens", "()", "();"},
+    {"Procedure", "WithDirective", "(A: Integer); stdcall;", "(A: Integer);"},
+    {"function", "LowerKind", ":Integer;", nullptr},
+    {"Function", "Sum3", "(A,B,C:Integer):Integer;", "(A,B,C:Integer):Integer;"},
+    {"Function", "GetHandleOf", "(Index: Integer): THandle;", "(Index: Integer):THandle;"},
+    {"Procedure", "ClearBuffer", "(var Buffer: array of Byte);", "(var Buffer: array of Byte);"},
+    {"Function", "Lookup", "(Key: PChar; out Value: Integer): Boolean;", "(Key: PChar; out Value: Integer):Boolean;"},
+    {"Procedure", "Shutdown", "", ";"},
+    {"Function", "Random_Value", ":Double;", ":Double;"},
+    // The long lists below are broken by the line sink after a ";" or ",";
+    // each continuation line's blank comes back in front of the next token.
+    {"Procedure", "ConfigureAll",
+     "(Param01: Integer; Param02: Integer; Param03: Integer; Param04: Integer; Param05: Integer; "
+     "Param06: Integer; Param07: Integer; Param08: Integer; Param09: Integer; Param10: Integer; "
+     "Param11: Integer; Param12: Integer);",
+     "(Param01: Integer; Param02: Integer; Param03: Integer; Param04: Integer; Param05: Integer;"
+     "  Param06: Integer; Param07: Integer; Param08: Integer; Param09: Integer; Param10: Integer; "
+     "Param11: Integer; Param12: Integer);"},
+    {"Function", "CombineValues",
+     "(Alpha, Bravo, Charlie, Delta, Echo, Foxtrot, Golf, Hotel, India, Juliet, Kilo, Lima, Mike, November, "
+     "Oscar, Papa: Integer): LongInt;",
+     "(Alpha, Bravo, Charlie, Delta, Echo, Foxtrot, Golf, Hotel, India, Juliet, Kilo, Lima, Mike, November,"
+     "  Oscar, Papa: Integer):LongInt;"},
+    {"Procedure", "NoSpaces",
+     "(Item01,Item02,Item03,Item04,Item05,Item06,Item07,Item08,Item09,Item10,Item11,Item12,Item13,Item14,"
+     "Item15,Item16,Item17,Item18,Item19,Item20,Item21,Item22,Item23,Item24,Item25:Integer);",
+     "(Item01,Item02,Item03,Item04,Item05,Item06,Item07,Item08,Item09,Item10,Item11,Item12,Item13,Item14,"
+     "Item15, Item16,Item17,Item18,Item19,Item20,Item21,Item22,Item23,Item24,Item25:Integer);"},
+    {"Procedure", "StoreValues",
+     "(var Value01: Double; var Value02: Double; var Value03: Double; var Value04: Double; "
+     "var Value05: Double; var Value06: Double; var Value07: Double; var Value08: Double; "
+     "var Value09: Double; var Value10: Double; var Value11: Double; var Value12: Double; "
+     "var Value13: Double; var Value14: Double; var Value15: Double)",
+     "(var Value01: Double; var Value02: Double; var Value03: Double; var Value04: Double; "
+     "var Value05: Double;  var Value06: Double; var Value07: Double; var Value08: Double; "
+     "var Value09: Double; var Value10: Double; var Value11: Double;  var Value12: Double; "
+     "var Value13: Double; var Value14: Double; var Value15: Double);"},
+    // 127 characters as a declaration: with stdcall the directive alone
+    // moves to a continuation line.
+    {"Procedure", "EdgeOfWindow",
+     "(Field01: Word; Field02: Word; Field03: Word; Field04: Word; Field05: Word; Field06: Word; Tail01: Word);",
+     "(Field01: Word; Field02: Word; Field03: Word; Field04: Word; Field05: Word; Field06: Word; Tail01: Word);"},
+};
+
+Workspace FilledWorkspace()
+{
+    Workspace workspace;
+    workspace.DLLName = "Sample";
+    workspace.CurrentDLL = "Sample.dll";
+    DeclarationTable& table = workspace.Procs;
+    table.SetRowCount(static_cast<int>(std::size(Rows)) + 1);
+    for (int row = 1; const RoundTripRow& r : Rows) {
+        table.SetCell(KindColumn, row, r.kind);
+        table.SetCell(NameColumn, row, r.name);
+        table.SetCell(IndexColumn, row, std::to_string(row - 1));
+        table.SetCell(ParmsColumn, row, r.parms);
+        ++row;
+    }
+    return workspace;
+}
+
+void EmptyKindsAndParms(DeclarationTable& table)
+{
+    for (int row = 1; row < table.RowCount(); ++row) {
+        table.SetCell(KindColumn, row, "");
+        table.SetCell(ParmsColumn, row, "");
+    }
+}
+
+TEST(RoundTripTest, GeneratedUnitsGiveBackKindsAndParameterTexts)
+{
+    const UnitOptions optionSets[] = {
+        {.UseExternal = true, .UseIndex = false, .UseStdCall = false},
+        {.UseExternal = true, .UseIndex = true, .UseStdCall = true},
+        {.UseExternal = false, .UseIndex = false, .UseStdCall = false},
+        {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
+    };
+    TempDir dir;
+    const std::string path = dir.File("Sample.pas");
+    for (const UnitOptions& options : optionSets) {
+        SCOPED_TRACE(std::string(options.UseExternal ? "external" : "loader") +
+                     (options.UseStdCall ? ", stdcall" : ""));
+        Workspace workspace = FilledWorkspace();
+        WriteFileBytes(path, GenerateUnit(workspace, options));
+        EmptyKindsAndParms(workspace.Procs);
+
+        std::vector<std::string> notices;
+        ReadUnit(workspace.Procs, path, [&](const std::string& notice) { notices.push_back(notice); });
+
+        EXPECT_TRUE(notices.empty());
+        EXPECT_EQ(workspace.Procs.Cell(KindColumn, 0), "Proc/Func");
+        EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, 0), "Parms");
+        for (int row = 1; const RoundTripRow& r : Rows) {
+            SCOPED_TRACE(r.name);
+            EXPECT_EQ(workspace.Procs.Cell(KindColumn, row), r.readBack ? r.kind : "");
+            EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, row), r.readBack ? r.readBack : "");
+            ++row;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vintrel
