@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "generator/declaration_text.h"
+
+namespace vintrel {
+namespace {
+
+struct ParmsCase {
+    std::string parms;
+    std::string signature;
+    std::string stdCallSignature;
+    std::string args;
+};
+
+TEST(DeclarationText, SignatureAndArgumentsOfParameterTexts)
+{
+    const ParmsCase cases[] = {
+        {"(A: Integer; var B: PChar): Integer;", "(A: Integer; var B: PChar): Integer;",
+            "(A: Integer; var B: PChar): Integer; stdcall;", "(A, B)"},
+        {"", ";", "; stdcall;", ""},
+        {";", ";", "; stdcall;", ""},
+        {":Integer;", ":Integer;", ":Integer; stdcall;", ""},
+        {"(A, B: Integer)", "(A, B: Integer);", "(A, B: Integer); stdcall;", "(A, B)"},
+        {"(var A: Integer): Integer; stdcall;", "(var A: Integer): Integer; stdcall;",
+            "(var A: Integer): Integer; stdcall; stdcall;", "(A)"},
+        {"(A : Integer)", "(A : Integer);", "(A : Integer); stdcall;", "(A )"},
+        {"(A:Integer;var  B:PChar)", "(A:Integer;var  B:PChar);", "(A:Integer;var  B:PChar); stdcall;", "(A, B)"},
+        {"()", "();", "(); stdcall;", "()"},
+        // A blank after the last ";" is another character.
+        {"(A: Integer); ", "(A: Integer); ;", "(A: Integer); ; stdcall;", "(A)"},
+        {"(A: Integer", "(A: Integer;", "(A: Integer; stdcall;", ""},
+        {"(A: Integer; B: Byte)", "(A: Integer; B: Byte);", "(A: Integer; B: Byte); stdcall;", "(A, B)"},
+        {"(A:Integer;B:Byte)", "(A:Integer;B:Byte);", "(A:Integer;B:Byte); stdcall;", "(A,B)"},
+        {"(var  A: Integer)", "(var  A: Integer);", "(var  A: Integer); stdcall;", "( A)"},
+        {"(A: Integer)(B: Byte);", "(A: Integer)(B: Byte);", "(A: Integer)(B: Byte); stdcall;", "(A)"},
+        {"(const A: Integer)", "(const A: Integer);", "(const A: Integer); stdcall;", "(const A)"},
+        {"(out A: Integer)", "(out A: Integer);", "(out A: Integer); stdcall;", "(out A)"},
+        {"(VAR A: Integer; vAr B: Byte)", "(VAR A: Integer; vAr B: Byte);", "(VAR A: Integer; vAr B: Byte); stdcall;",
+            "(A, B)"},
+        // Removing one "var " can make the next; the search starts over.
+        {"(vvar ar A: Integer)", "(vvar ar A: Integer);", "(vvar ar A: Integer); stdcall;", "(A)"},
+        // "var " is matched as four characters, not as a word.
+        {"(Avar B: Integer; varX: Byte)", "(Avar B: Integer; varX: Byte);",
+            "(Avar B: Integer; varX: Byte); stdcall;", "(AB, varX)"},
+        // Only A to Z fold: an accented letter is no "a".
+        {"(v\xE1r A: Integer)", "(v\xE1r A: Integer);", "(v\xE1r A: Integer); stdcall;", "(v\xE1r A)"},
+        {"(A: array of Byte; B: T)", "(A: array of Byte; B: T);", "(A: array of Byte; B: T); stdcall;", "(A, B)"},
+    };
+    DeclarationTable table;
+    for (const ParmsCase& c : cases) {
+        SCOPED_TRACE(c.parms);
+        table.SetCell(ParmsColumn, 2, c.parms);
+        EXPECT_EQ(Signature(table, 2, false), c.signature);
+        EXPECT_EQ(Signature(table, 2, true), c.stdCallSignature);
+        EXPECT_EQ(ParmsToArgs(c.parms), c.args);
+    }
+}
+
+TEST(DeclarationText, SignatureOfACellNeverWrittenIsASemicolon)
+{
+    const DeclarationTable table;
+    EXPECT_EQ(Signature(table, 3, false), ";");
+    EXPECT_EQ(Signature(table, 3, true), "; stdcall;");
+}
+
+}  // namespace
+}  // namespace vintrel

@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "generator/unit_generator.h"
+#include "generator_fixtures.h"
+#include "support/run_process.h"
+
+namespace vintrel {
+namespace {
+
+using test::MakeWorkspace;
+using test::SplitUnitLines;
+using test::UnitLines;
+using ::testing::Contains;
+
+struct GoldenCase {
+    UnitOptions options;
+    const char* golden;
+};
+
+// The FOO.DLL table in every combination of the options, byte for byte.
+TEST(UnitGenerator, FooUnitMatchesItsGoldenText)
+{
+    const GoldenCase cases[] = {
+        {{.UseExternal = true, .UseIndex = false, .UseStdCall = false}, "external.pas"},
+        {{.UseExternal = true, .UseIndex = true, .UseStdCall = false}, "external_index.pas"},
+        {{.UseExternal = true, .UseIndex = false, .UseStdCall = true}, "external_stdcall.pas"},
+        {{.UseExternal = true, .UseIndex = true, .UseStdCall = true}, "external_index_stdcall.pas"},
+        {{.UseExternal = false, .UseIndex = false, .UseStdCall = false}, "loader.pas"},
+        {{.UseExternal = false, .UseIndex = true, .UseStdCall = false}, "loader.pas"},
+        {{.UseExternal = false, .UseIndex = false, .UseStdCall = true}, "loader_stdcall.pas"},
+        {{.UseExternal = false, .UseIndex = true, .UseStdCall = true}, "loader_stdcall.pas"},
+    };
+    const Workspace foo = test::FooWorkspace();
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(std::string(c.golden) + (c.options.UseIndex ? " with Index" : ""));
+        const std::string expected = test::ReadFileBytes(std::string(GENERATOR_GOLDEN_DIR) + "/" + c.golden);
+        EXPECT_EQ(GenerateUnit(foo, c.options), expected);
+    }
+}
+
+const std::string EmptyExternalUnit = UnitLines({
+    "{ Interface for FOO.DLL }",
+    "{ This Unit was build with Vintrel322.EXE By Kestraven <vintrel@vintrel.invalid> }",
+    "Unit FOO;", "", "Interface", "", "", "Implementation", "",
+    "Const", " FOODLL='FOO.DLL';", "", "", "end.",
+});
+
+TEST(UnitGenerator, TableWithoutRoutinesOrCommentsGivesTheFrameOnly)
+{
+    const Workspace justOpened = MakeWorkspace("FOO.DLL", {{"", "Alpha", "0", ""}, {"", "Beta", "1", "(A: Byte)"}});
+    EXPECT_EQ(GenerateUnit(justOpened, {.UseExternal = true, .UseIndex = true, .UseStdCall = true}),
+              EmptyExternalUnit);
+}
+
+TEST(UnitGenerator, KindsInAnotherCaseGiveNoLine)
+{
+    const Workspace oddKinds = MakeWorkspace("FOO.DLL", {
+        {"function", "Alpha", "0", ":Integer;"},
+        {"PROCEDURE", "Beta", "1", ""},
+        {"comment", "Gamma", "2", "note"},
+        {"(Ignore)", "Delta", "3", ""},
+        {"Function ", "Epsilon", "4", ""},
+    });
+    const Workspace unset = MakeWorkspace("FOO.DLL", {{"", "Alpha", "0", ""}});
+    EXPECT_EQ(GenerateUnit(oddKinds, {}), EmptyExternalUnit);
+    const UnitOptions loader{.UseExternal = false};
+    EXPECT_EQ(GenerateUnit(oddKinds, loader), GenerateUnit(unset, loader));
+}
+
+TEST(UnitGenerator, LowerCaseFileNameKeepsItsCaseExceptInTheLibraryConstant)
+{
+    const Workspace foo = MakeWorkspace("foo.dll", {{"Function", "Alpha", "0", ":Integer;"}});
+    EXPECT_EQ(GenerateUnit(foo, {.UseExternal = true, .UseIndex = true}), UnitLines({
+        "{ Interface for foo.dll }",
+        "{ This Unit was build with Vintrel322.EXE By Kestraven <vintrel@vintrel.invalid> }",
+        "Unit foo;", "", "Interface", "",
+        "Function Alpha:Integer;",
+        "", "Implementation", "",
+        "Const", " FOODLL='foo.DLL';", "",
+        "Function Alpha; external FOODLL index 0;",
+        "", "end.",
+    }));
+
+    const std::vector<std::string> loaderLines = SplitUnitLines(GenerateUnit(foo, {.UseExternal = false}));
+    for (const char* line : {" fooHandle : THandle = 0;", "Type Efoo = class(Exception);",
+                             "Procedure Freefoo; far;", "Procedure Loadfoo;",
+                             "  fooHandle:=LoadLibrary('foo.DLL');",
+                             "   raise Efoo.Create('foo.DLL not found');",
+                             "   AddExitProc(Freefoo);", "  if fooHandle = 0 then Loadfoo;"})
+        EXPECT_THAT(loaderLines, Contains(line));
+}
+
+TEST(UnitGenerator, CommentRowsAreWrittenUnchangedInTheInterfaceOnly)
+{
+    const Workspace notes = MakeWorkspace("FOO.DLL", {
+        {"Comment", "Empty", "7", ""},
+        {"Comment", "Brace}", "8", "holds } and ;"},
+    });
+    for (const bool external : {true, false}) {
+        SCOPED_TRACE(external ? "external" : "loader");
+        const std::string unit = GenerateUnit(notes, {.UseExternal = external, .UseIndex = true});
+        const std::vector<std::string> lines = SplitUnitLines(unit);
+        EXPECT_THAT(lines, Contains("{Empty }"));
+        EXPECT_THAT(lines, Contains("{Brace} holds } and ;}"));
+        EXPECT_EQ(unit.find("Empty"), unit.rfind("Empty"));
+        EXPECT_EQ(unit.find(" 7"), std::string::npos);
+    }
+}
+
+TEST(UnitGenerator, LoaderWithoutRoutinesStillWritesFreeAndLoad)
+{
+    const Workspace notes = MakeWorkspace("FOO.DLL", {{"Comment", "Gamma", "4", "obsolete"}});
+    const std::string unit = GenerateUnit(notes, {.UseExternal = false});
+    EXPECT_NE(unit.find(UnitLines({"Implementation", "", "Var", "", "Procedure FreeFOO; far;"})), std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({"   AddExitProc(FreeFOO);", "  end;", " end;", "", "", "end."})),
+              std::string::npos);
+}
+
+TEST(UnitGenerator, LoaderCallLinesPassTheParameterNames)
+{
+    const Workspace calls = MakeWorkspace("FOO.DLL", {
+        {"Procedure", "Show", "0", "(S: PChar);"},
+        {"Procedure", "Reset", "1", ";"},
+        {"Function", "Sum", "2", "(var A, B: Integer; C: Byte): Integer; stdcall;"},
+    });
+    const std::string unit = GenerateUnit(calls, {.UseExternal = false});
+    EXPECT_NE(unit.find(UnitLines({"Procedure Show;", " begin", "  if FOOHandle = 0 then LoadFOO;", " _Show(S);",
+                                   " end;", ""})),
+              std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({"  if FOOHandle = 0 then LoadFOO;", " _Reset;"})), std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({"  Result:=_Sum(A, B, C);"})), std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({" _Sum : Function(var A, B: Integer; C: Byte): Integer; stdcall;"})),
+              std::string::npos);
+}
+
+TEST(UnitGenerator, LongDeclarationIsWrappedAfterASemicolon)
+{
+    std::string parms = "(";
+    for (int i = 1; i <= 10; ++i)
+        parms += (i > 1 ? "; P" : "P") + std::string(i < 10 ? "0" : "") + std::to_string(i) + ": Integer";
+    parms += "): Integer;";
+    const Workspace wide = MakeWorkspace("FOO.DLL", {{"Function", "Long", "0", parms}});
+    const std::string unit = GenerateUnit(wide, {});
+    EXPECT_NE(unit.find(UnitLines({
+                  "Function Long(P01: Integer; P02: Integer; P03: Integer; P04: Integer; P05: Integer; "
+                  "P06: Integer; P07: Integer; P08: Integer;",
+                  "  P09: Integer; P10: Integer): Integer;",
+                  "",
+                  "Implementation",
+              })),
+              std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({"Function Long; external FOODLL;"})), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vintrel
