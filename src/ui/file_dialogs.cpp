@@ -1,0 +1,90 @@
+#include "ui/file_dialogs.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <utility>
+
+namespace vintrel::ui {
+
+namespace {
+
+const QString UnitFilter = QStringLiteral("Delphi Unit File (*.PAS)");
+
+}  // namespace
+
+bool IsWriteProtected(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+QString RefusalToReadUnit(const QString& path)
+{
+    const QFileInfo info(path);
+    if (IsWriteProtected(info.absoluteFilePath()))
+        return QStringLiteral("%1 is read-only.\nChoose another file.").arg(info.fileName());
+    if (IsWriteProtected(info.absolutePath()))
+        return QStringLiteral("%1 lies in a write-protected folder.\nChoose another file.").arg(info.fileName());
+    return {};
+}
+
+QString RefusalToSaveUnit(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath());
+    return {};
+}
+
+CheckedFileDialog::CheckedFileDialog(QWidget* parent, const QString& title, const QString& nameFilter,
+                                     Refusal refusal)
+    : QFileDialog(parent, title, QString(), nameFilter), refusal_(std::move(refusal))
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    // Windows names match their filter in any case: "*.DLL" finds tools.dll.
+    setFilter(filter() & ~QDir::CaseSensitive);
+}
+
+void CheckedFileDialog::accept()
+{
+    const QString path = selectedFiles().value(0);
+    // A folder typed into the name box is entered, not chosen.
+    if (refusal_ && !path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString reason = refusal_(path);
+        if (!reason.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), reason);
+            return;
+        }
+    }
+    QFileDialog::accept();
+}
+
+std::unique_ptr<CheckedFileDialog> MakeOpenDllDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Open DLL file"),
+                                                      QStringLiteral("Windows 32bits DLL (*.DLL)"), nullptr);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(QStringLiteral("DLL"));
+    return dialog;
+}
+
+std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Save Delphi Unit"), UnitFilter,
+                                                      RefusalToSaveUnit);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("PAS"));
+    return dialog;
+}
+
+std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Open Delphi Unit"), UnitFilter,
+                                                      RefusalToReadUnit);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(QStringLiteral("PAS"));
+    return dialog;
+}
+
+}  // namespace vintrel::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFileDialog>
+#include <functional>
+#include <memory>
+
+namespace vintrel::ui {
+
+// True when the file or folder at `path` must not be written: its owner may
+// not write it, or the current user may not. The owner's bit counts on its
+// own because the superuser may write anything.
+bool IsWriteProtected(const QString& path);
+
+// The reason why `path` cannot be read as a unit, or an empty text.
+QString RefusalToReadUnit(const QString& path);
+// The reason why a unit cannot be saved at `path`, or an empty text.
+QString RefusalToSaveUnit(const QString& path);
+
+// Qt's own file dialog (never the platform's, which matches "*.DLL" by case
+// and cannot refuse a read-only file) that refuses a chosen file for which
+// `refusal` gives a reason, and stays open.
+class CheckedFileDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    using Refusal = std::function<QString(const QString& path)>;
+
+    // An empty `refusal` accepts every file.
+    CheckedFileDialog(QWidget* parent, const QString& title, const QString& nameFilter, Refusal refusal);
+
+    void accept() override;
+
+private:
+    Refusal refusal_;
+};
+
+std::unique_ptr<CheckedFileDialog> MakeOpenDllDialog(QWidget* parent);
+std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent);
+std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent);
+
+}  // namespace vintrel::ui

@@ -1,0 +1,77 @@
+#include "ui/form1.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <exception>
+
+#include "ui/path_text.h"
+#include "ui/procs_grid.h"
+#include "ui/procs_model.h"
+#include "ui/qt_user_prompts.h"
+
+namespace vintrel::ui {
+
+TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
+    : QWidget(parent),
+      prompts_(prompts ? std::move(prompts) : std::make_unique<QtUserPrompts>(this)),
+      model_(new ProcsModel(workspace_.Procs, this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Vintrel  - 32 bits version"));
+    // The restored bounds; the program shows the window maximised.
+    move(196, 112);
+    resize(737, 463);
+    BuildToolBar();
+    BuildMainPanel();
+    BuildKindMenu();
+    SetTabOrder();
+    BindEvents();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+UnitOptions TForm1::CheckedOptions() const
+{
+    return {UseExternal->isChecked(), UseIndex->isChecked(), UseStdCall->isChecked()};
+}
+
+void TForm1::RunCommand(const std::function<void()>& command)
+{
+    // The editor's text is already in its cell; closing it keeps it from
+    // writing over a row that the command changes.
+    Procs->CloseCellEditor();
+    try {
+        command();
+    } catch (const std::exception& failure) {
+        prompts_->ShowError(QString::fromLocal8Bit(failure.what()) + QLatin1Char('.'));
+    }
+}
+
+void TForm1::HideSourcePanel()
+{
+    SourcePanel->hide();
+}
+
+void TForm1::EnableControls()
+{
+    for (QWidget* control : {static_cast<QWidget*>(SetSource), static_cast<QWidget*>(GetSource),
+                             static_cast<QWidget*>(UseExternal), static_cast<QWidget*>(UseIndex),
+                             static_cast<QWidget*>(UseStdCall)})
+        control->setEnabled(true);
+}
+
+void TForm1::ShowCurrentDLL(const std::string& caption)
+{
+    CurrentDLL->setText(PathText(caption));
+}
+
+void TForm1::ShowMainPanel()
+{
+    MainPanel->show();
+}
+
+}  // namespace vintrel::ui

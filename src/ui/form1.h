@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "generator/unit_options.h"
+#include "table/load_dll.h"
+#include "table/workspace.h"
+#include "ui/user_prompts.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace vintrel::ui {
+
+class ProcsGrid;
+class ProcsModel;
+
+// The main window: the tool bar, the table and the unit pane. It owns the
+// workspace that the commands work on; every command is one handler below.
+class TForm1 : public QWidget, private LoadDLLWindowSteps {
+    Q_OBJECT
+
+public:
+    // Without `prompts` the window asks the user through real dialogs.
+    explicit TForm1(std::unique_ptr<UserPrompts> prompts = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const Workspace& CurrentWorkspace() const { return workspace_; }
+    UnitOptions CheckedOptions() const;
+
+    // The components, named as the window's resource names them.
+    QFrame* Panel2;
+    QLabel* CurrentDLL;
+    QToolButton* FileOpen;
+    QToolButton* FileSave;
+    QToolButton* GetSource;
+    QToolButton* SetSource;
+    QCheckBox* UseExternal;
+    QCheckBox* UseIndex;
+    QCheckBox* UseStdCall;
+    QFrame* MainPanel;
+    QFrame* Panel4;
+    QLabel* Label1;
+    ProcsGrid* Procs;
+    QFrame* SourcePanel;
+    QLabel* Label4;
+    QPlainTextEdit* Source;
+    QMenu* ProcFuncMenu;
+    QAction* Function1;
+    QAction* Procedure1;
+    QAction* N1;
+    QAction* Comment1;
+    QAction* Ignore1;
+
+public slots:
+    void FormCreate();
+    void FileOpenClick();
+    void ProcsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& position);
+    bool ProcsSelectCell(int col, int row);
+    void SetFuncType(QAction* sender);
+    void SetSourceClick();
+    void FileSaveClick();
+    void UseExternalClick();
+    void GetSourceClick();
+
+private:
+    void BuildToolBar();
+    void BuildMainPanel();
+    void BuildKindMenu();
+    void SetTabOrder();
+    void BindEvents();
+
+    // Closes an open cell editor, runs the command and shows its failure in
+    // the error box.
+    void RunCommand(const std::function<void()>& command);
+
+    // The window's steps of LoadDLL.
+    void HideSourcePanel() override;
+    void EnableControls() override;
+    void ShowCurrentDLL(const std::string& caption) override;
+    void ShowMainPanel() override;
+
+    Workspace workspace_;
+    std::unique_ptr<UserPrompts> prompts_;
+    ProcsModel* model_;
+};
+
+}  // namespace vintrel::ui

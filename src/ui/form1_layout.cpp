@@ -1,0 +1,230 @@
+// Building the window: its components with their places, looks and bindings.
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "table/kinds.h"
+#include "ui/form1.h"
+#include "ui/pane_text.h"
+#include "ui/procs_grid.h"
+#include "ui/procs_model.h"
+
+// The icons are compiled into the window's static library, whose resources
+// the linker would otherwise drop.
+static void LoadIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace vintrel::ui {
+
+namespace {
+
+// The window was drawn with Windows fonts; fontconfig picks the nearest face
+// here, and the style hint keeps it of the same kind.
+QFont NearestFont(const QString& family, QFont::StyleHint kind, int pixelSize)
+{
+    QFont font(family);
+    font.setStyleHint(kind);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont FixedPitchFont(int pixelSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QFrame* MakePanel(const QString& name, QFrame::Shadow bevel, QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(bevel == QFrame::Plain ? QFrame::NoFrame : (QFrame::Panel | bevel));
+    return panel;
+}
+
+// A panel's children stacked from the top, inside a 5-pixel border.
+QVBoxLayout* StackInside(QFrame* panel)
+{
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QLabel* MakeCaptionLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = NearestFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11);
+    font.setUnderline(true);
+    label->setFont(font);
+    SetTextColour(label, Qt::blue);
+    label->setFixedHeight(20);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QToolButton* MakeSpeedButton(const QString& name, const QString& icon, const QString& tip, int left,
+                             QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(tip);
+    button->setGeometry(left, 4, 25, 25);
+    // A speed button never takes the keyboard focus.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QCheckBox* MakeOptionBox(const QString& name, const QString& caption, const QRect& place, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setEnabled(false);
+    return box;
+}
+
+}  // namespace
+
+void TForm1::BuildToolBar()
+{
+    LoadIconResources();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vintrel.svg")));
+    setFont(NearestFont(QStringLiteral("System"), QFont::SansSerif, 13));
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+
+    Panel2 = MakePanel(QStringLiteral("Panel2"), QFrame::Raised, this);
+    Panel2->setFixedHeight(33);
+    window->addWidget(Panel2);
+    // The label fills the bar behind the buttons, its text at the right end.
+    CurrentDLL = new QLabel(TextFromBytes(NoDLLCaption), Panel2);
+    CurrentDLL->setObjectName(QStringLiteral("CurrentDLL"));
+    CurrentDLL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont captionFont = NearestFont(QStringLiteral("Arial"), QFont::SansSerif, 24);
+    captionFont.setItalic(true);
+    CurrentDLL->setFont(captionFont);
+    SetTextColour(CurrentDLL, Qt::blue);
+    auto* fill = new QVBoxLayout(Panel2);
+    fill->setContentsMargins(1, 1, 4, 1);
+    fill->addWidget(CurrentDLL);
+
+    FileOpen = MakeSpeedButton(QStringLiteral("FileOpen"), QStringLiteral("open_folder"),
+                               QStringLiteral("Open the DLL"), 4, Panel2);
+    FileSave = MakeSpeedButton(QStringLiteral("FileSave"), QStringLiteral("save_unit"),
+                               QStringLiteral("Save the DLL Unit"), 28, Panel2);
+    GetSource = MakeSpeedButton(QStringLiteral("GetSource"), QStringLiteral("read_unit"),
+                                QStringLiteral("Read a previous Unit"), 64, Panel2);
+    SetSource = MakeSpeedButton(QStringLiteral("SetSource"), QStringLiteral("build_unit"),
+                                QStringLiteral("Build the DLL Interface"), 88, Panel2);
+    FileSave->setEnabled(false);
+    SetSource->setEnabled(false);
+
+    UseExternal = MakeOptionBox(QStringLiteral("UseExternal"), QStringLiteral("External"), {152, 8, 73, 17}, Panel2);
+    UseExternal->setToolTip(QStringLiteral("Use 'external' keyword"));
+    UseExternal->setChecked(true);
+    UseIndex = MakeOptionBox(QStringLiteral("UseIndex"), QStringLiteral("Index"), {232, 8, 57, 17}, Panel2);
+    UseStdCall = MakeOptionBox(QStringLiteral("UseStdCall"), QStringLiteral("stdcall"), {312, 8, 65, 17}, Panel2);
+}
+
+void TForm1::BuildMainPanel()
+{
+    MainPanel = MakePanel(QStringLiteral("MainPanel"), QFrame::Raised, this);
+    MainPanel->setFont(NearestFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11));
+    SetTextColour(MainPanel, Qt::black);
+    static_cast<QVBoxLayout*>(layout())->addWidget(MainPanel, 1);
+    QVBoxLayout* work = StackInside(MainPanel);
+
+    Panel4 = MakePanel(QStringLiteral("Panel4"), QFrame::Plain, MainPanel);
+    QVBoxLayout* tableArea = StackInside(Panel4);
+    Label1 = MakeCaptionLabel(QStringLiteral("Label1"), QStringLiteral("Function :"), Panel4);
+    tableArea->addWidget(Label1);
+    Procs = new ProcsGrid(
+        *model_, [this](const QModelIndex& cell) { return ProcsSelectCell(cell.column(), ProcsModel::TableRow(cell)); },
+        Panel4);
+    Procs->setObjectName(QStringLiteral("Procs"));
+    for (const auto& [column, width] : {std::pair{0, 59}, {1, 269}, {2, 43}, {3, 385}})
+        Procs->setColumnWidth(column, width);
+    Procs->verticalHeader()->setMinimumSectionSize(18);
+    Procs->verticalHeader()->setDefaultSectionSize(18);
+    Procs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Procs->horizontalHeader()->setFixedHeight(18);
+    tableArea->addWidget(Procs);
+    work->addWidget(Panel4, 1);
+
+    SourcePanel = MakePanel(QStringLiteral("SourcePanel"), QFrame::Plain, MainPanel);
+    SourcePanel->setFixedHeight(193);
+    QVBoxLayout* paneArea = StackInside(SourcePanel);
+    Label4 = MakeCaptionLabel(QStringLiteral("Label4"), QStringLiteral("Delphi Unit :"), SourcePanel);
+    paneArea->addWidget(Label4);
+    Source = new QPlainTextEdit(SourcePanel);
+    Source->setObjectName(QStringLiteral("Source"));
+    Source->setFont(FixedPitchFont(13));
+    Source->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Source->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Source->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    paneArea->addWidget(Source);
+    work->addWidget(SourcePanel);
+
+    SourcePanel->hide();
+    MainPanel->hide();
+}
+
+void TForm1::BuildKindMenu()
+{
+    ProcFuncMenu = new QMenu(this);
+    ProcFuncMenu->setObjectName(QStringLiteral("ProcFuncMenu"));
+    const auto addKind = [this](const QString& name, std::string_view kind) {
+        QAction* item = ProcFuncMenu->addAction(TextFromBytes(kind));
+        item->setObjectName(name);
+        return item;
+    };
+    Function1 = addKind(QStringLiteral("Function1"), KindFunction);
+    Procedure1 = addKind(QStringLiteral("Procedure1"), KindProcedure);
+    N1 = ProcFuncMenu->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Comment1 = addKind(QStringLiteral("Comment1"), KindComment);
+    Ignore1 = addKind(QStringLiteral("Ignore1"), KindIgnore);
+}
+
+void TForm1::SetTabOrder()
+{
+    QWidget::setTabOrder(UseExternal, UseIndex);
+    QWidget::setTabOrder(UseIndex, UseStdCall);
+    QWidget::setTabOrder(UseStdCall, Procs);
+    QWidget::setTabOrder(Procs, Source);
+}
+
+void TForm1::BindEvents()
+{
+    connect(FileOpen, &QToolButton::clicked, this, &TForm1::FileOpenClick);
+    connect(Procs, &ProcsGrid::MouseDown, this, &TForm1::ProcsMouseDown);
+    connect(ProcFuncMenu, &QMenu::triggered, this, &TForm1::SetFuncType);
+    connect(SetSource, &QToolButton::clicked, this, &TForm1::SetSourceClick);
+    connect(FileSave, &QToolButton::clicked, this, &TForm1::FileSaveClick);
+    connect(UseExternal, &QCheckBox::toggled, this, &TForm1::UseExternalClick);
+    connect(GetSource, &QToolButton::clicked, this, &TForm1::GetSourceClick);
+}
+
+}  // namespace vintrel::ui

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMessageBox>
+#include <memory>
+
+namespace vintrel::ui {
+
+// The window's three boxes, each with one OK button that is both the default
+// and the cancel button. The error and notice boxes carry the application's
+// title as caption.
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text);
+std::unique_ptr<QMessageBox> MakeNoticeBox(QWidget* parent, const QString& text);
+std::unique_ptr<QMessageBox> MakeInformationBox(QWidget* parent, const QString& text);
+
+}  // namespace vintrel::ui

@@ -1,0 +1,77 @@
+#include "ui/procs_model.h"
+
+#include "ui/pane_text.h"
+
+namespace vintrel::ui {
+
+ProcsModel::ProcsModel(DeclarationTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+
+int ProcsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_.RowCount() - 1;
+}
+
+int ProcsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ProcsModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return TextFromBytes(table_.Cell(index.column(), TableRow(index)));
+}
+
+bool ProcsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole ||
+        !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    table_.SetCell(index.column(), TableRow(index), BytesFromText(value.toString()));
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags ProcsModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Only a cell that may become current can be edited, and only the
+    // parameter cells may.
+    const bool editable = DeclarationTable::ProcsSelectCell(index.column(), TableRow(index));
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+QVariant ProcsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return {};
+    return TextFromBytes(table_.Cell(section, 0));
+}
+
+QModelIndex ProcsModel::CurrentCellIndex() const
+{
+    return IndexOfCell(table_.CurrentCol(), table_.CurrentRow());
+}
+
+void ProcsModel::FormCreate()
+{
+    table_.FormCreate();
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void ProcsModel::SetFuncType(std::string_view kind)
+{
+    table_.SetFuncType(kind);
+    const QModelIndex changed = IndexOfCell(KindColumn, table_.CurrentRow());
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void ProcsModel::AllCellsChanged()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+}  // namespace vintrel::ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <string_view>
+
+#include "table/declaration_table.h"
+
+namespace vintrel::ui {
+
+// The grid's view of the declaration table: model row r is the table's data
+// row r + 1, and the header shows the table's row 0. Nothing is copied; every
+// read goes to the table.
+class ProcsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit ProcsModel(DeclarationTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Model index and table cell of the same place.
+    QModelIndex IndexOfCell(int col, int row) const { return index(row - 1, col); }
+    static int TableRow(const QModelIndex& index) { return index.row() + 1; }
+    QModelIndex CurrentCellIndex() const;
+
+    void FormCreate();
+    void SetFuncType(std::string_view kind);
+
+    // Wraps a command that may change the number of rows, also when it throws.
+    class ResetScope {
+    public:
+        explicit ResetScope(ProcsModel& model) : model_(model) { model_.beginResetModel(); }
+        ~ResetScope() { model_.endResetModel(); }
+        ResetScope(const ResetScope&) = delete;
+        ResetScope& operator=(const ResetScope&) = delete;
+
+    private:
+        ProcsModel& model_;
+    };
+
+    // Wraps a command that rewrites cell texts but keeps the rows, so the
+    // grid keeps its current cell and scroll position.
+    class CellsChangedScope {
+    public:
+        explicit CellsChangedScope(ProcsModel& model) : model_(model) {}
+        ~CellsChangedScope() { model_.AllCellsChanged(); }
+        CellsChangedScope(const CellsChangedScope&) = delete;
+        CellsChangedScope& operator=(const CellsChangedScope&) = delete;
+
+    private:
+        ProcsModel& model_;
+    };
+
+private:
+    void AllCellsChanged();
+
+    DeclarationTable& table_;
+};
+
+}  // namespace vintrel::ui

@@ -1,0 +1,68 @@
+#include "ui/qt_user_prompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+namespace vintrel::ui {
+
+namespace {
+
+// Starts the dialog at `proposed` (a path, a bare name or nothing), in the
+// process's current folder unless the path names its own. A confirmed file
+// makes its folder the current one.
+QString RunFileDialog(QFileDialog& dialog, const QString& proposed)
+{
+    const QFileInfo start(QDir::current(), proposed);
+    dialog.setDirectory(proposed.isEmpty() ? QDir::currentPath() : start.absolutePath());
+    if (!proposed.isEmpty())
+        dialog.selectFile(start.fileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QString chosen = dialog.selectedFiles().value(0);
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+
+QString RememberIfChosen(QString& last, const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        last = chosen;
+    return chosen;
+}
+
+}  // namespace
+
+QString QtUserPrompts::ChooseDllToOpen()
+{
+    return RememberIfChosen(lastDll_, RunFileDialog(*MakeOpenDllDialog(parent_), lastDll_));
+}
+
+QString QtUserPrompts::ChooseUnitToSave(const QString& proposedName)
+{
+    return RunFileDialog(*MakeSaveUnitDialog(parent_), proposedName);
+}
+
+QString QtUserPrompts::ChooseUnitToRead()
+{
+    return RememberIfChosen(lastUnitRead_, RunFileDialog(*MakeReadUnitDialog(parent_), lastUnitRead_));
+}
+
+void QtUserPrompts::ShowError(const QString& text)
+{
+    MakeErrorBox(parent_, text)->exec();
+}
+
+void QtUserPrompts::ShowNotice(const QString& text)
+{
+    MakeNoticeBox(parent_, text)->exec();
+}
+
+void QtUserPrompts::ShowInformation(const QString& text)
+{
+    MakeInformationBox(parent_, text)->exec();
+}
+
+}  // namespace vintrel::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/user_prompts.h"
+
+class QFileDialog;
+class QWidget;
+
+namespace vintrel::ui {
+
+// The real dialogs and message boxes, modal over `parent`.
+class QtUserPrompts : public UserPrompts {
+public:
+    explicit QtUserPrompts(QWidget* parent) : parent_(parent) {}
+
+    QString ChooseDllToOpen() override;
+    QString ChooseUnitToSave(const QString& proposedName) override;
+    QString ChooseUnitToRead() override;
+    void ShowError(const QString& text) override;
+    void ShowNotice(const QString& text) override;
+    void ShowInformation(const QString& text) override;
+
+private:
+    QWidget* parent_;
+    // The file each open dialog returned last; it proposes it again.
+    QString lastDll_;
+    QString lastUnitRead_;
+};
+
+}  // namespace vintrel::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace vintrel::ui {
+
+// Every question and message the window puts to the user. The program shows
+// real dialogs and boxes; the tests answer them and read their texts.
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+
+    // Each returns the full path of the confirmed file, or an empty text when
+    // the user cancelled.
+    virtual QString ChooseDllToOpen() = 0;
+    virtual QString ChooseUnitToSave(const QString& proposedName) = 0;
+    virtual QString ChooseUnitToRead() = 0;
+
+    // The error box: `text` already ends with the full stop.
+    virtual void ShowError(const QString& text) = 0;
+    // The notice box: the unit reader's messages.
+    virtual void ShowNotice(const QString& text) = 0;
+    // The information box: the confirmation of a save.
+    virtual void ShowInformation(const QString& text) = 0;
+};
+
+}  // namespace vintrel::ui
