@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/mapped_file.h"
+#include "scanner/pe_reader.h"
 
 namespace vintrel {
 
@@ -27,6 +28,9 @@ public:
     std::vector<TExportEntry> fExports;
 
 private:
+    PeReader Reader() const { return PeReader(fBase.Data(), fBase.Size()); }
+    void FindExportDirectory();
+
     // Declared in acquisition order, so destruction releases the view, then
     // the mapping, then the file.
     FileHandle fFile;

@@ -1,0 +1,201 @@
+#include "support/pe_builder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "support/run_process.h"
+
+namespace vintrel::test {
+
+namespace {
+
+constexpr std::size_t kFileAlignment = 0x200;
+constexpr std::size_t kExportDirectorySize = 40;
+
+std::size_t AlignUp(std::size_t value, std::size_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+std::uint16_t StandardOptionalHeaderSize(PeFormat format)
+{
+    return format == PeFormat::Pe32 ? 224 : 240;
+}
+
+// The data directories start 16 bytes later in PE32+, whose image base and
+// stack and heap sizes are 64-bit.
+std::size_t DataDirectoriesOffset(PeFormat format)
+{
+    return format == PeFormat::Pe32 ? 0x60 : 0x70;
+}
+
+std::size_t NameBytes(const PeExportDirectory& exports)
+{
+    std::size_t total = 0;
+    for (const PeExport& entry : exports.names)
+        total += entry.name.size() + 1;
+    return total;
+}
+
+// Directory, name pointer table, name-ordinal array (padded to 4 bytes), names.
+std::size_t ExportBlobSize(const PeExportDirectory& exports)
+{
+    const std::size_t count = exports.names.size();
+    return kExportDirectorySize + 4 * count + AlignUp(2 * count, 4) + NameBytes(exports);
+}
+
+std::size_t RawDataSize(const PeSection& section)
+{
+    const std::size_t content = section.exports ? section.exports->offset + ExportBlobSize(*section.exports) : 0;
+    return std::max(AlignUp(content, kFileAlignment), kFileAlignment);
+}
+
+void WriteSectionHeader(PeImage& image, std::size_t header, const PeSection& section, std::size_t rawPos,
+                        std::size_t rawSize)
+{
+    const auto size = static_cast<std::uint32_t>(rawSize);
+    std::memcpy(&image.bytes[header], ".sect", 5);
+    image.Put32(header + 8, section.virtualSize.value_or(size));
+    image.Put32(header + pe::kVirtualAddress, section.virtualAddress);
+    image.Put32(header + pe::kSizeOfRawData, section.sizeOfRawData.value_or(size));
+    image.Put32(header + pe::kPointerToRawData, static_cast<std::uint32_t>(rawPos));
+    image.Put32(header + 36, 0x40000040);  // initialized data, readable
+}
+
+// Writes the directory and its tables at `dir`; RVAs wrap as 32-bit values do.
+PeExportLayout WriteExports(PeImage& image, std::size_t dir, std::uint32_t dirRva, const PeExportDirectory& exports)
+{
+    const std::size_t count = exports.names.size();
+    PeExportLayout layout;
+    layout.directory = dir;
+    layout.nameTable = dir + kExportDirectorySize;
+    layout.ordinalTable = layout.nameTable + 4 * count;
+    layout.names = layout.ordinalTable + AlignUp(2 * count, 4);
+    const auto rvaOf = [&](std::size_t pos) { return static_cast<std::uint32_t>(dirRva + (pos - dir)); };
+
+    image.Put32(dir + 0x10, exports.base);
+    image.Put32(dir + pe::kNumberOfNames, static_cast<std::uint32_t>(count));
+    image.Put32(dir + pe::kAddressOfNames, rvaOf(layout.nameTable));
+    image.Put32(dir + pe::kAddressOfNameOrdinals, rvaOf(layout.ordinalTable));
+    std::size_t namePos = layout.names;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PeExport& entry = exports.names[i];
+        image.Put32(layout.nameTable + 4 * i, rvaOf(namePos));
+        image.Put16(layout.ordinalTable + 2 * i, entry.index);
+        std::memcpy(&image.bytes[namePos], entry.name.data(), entry.name.size());
+        namePos += entry.name.size() + 1;  // the zero byte is already there
+    }
+    layout.namesEnd = namePos;
+    return layout;
+}
+
+void WriteSection(PeImage& image, PeSectionLayout& layout, const PeSection& section)
+{
+    WriteSectionHeader(image, layout.header, section, layout.rawData, RawDataSize(section));
+    if (!section.exports)
+        return;
+    const std::uint32_t offset = section.exports->offset;
+    layout.exports = WriteExports(image, layout.rawData + offset, section.virtualAddress + offset, *section.exports);
+}
+
+}  // namespace
+
+void PeImage::Put16(std::size_t pos, std::uint16_t value)
+{
+    if (pos + 2 > bytes.size())
+        throw std::out_of_range("PeImage::Put16 beyond the image");
+    bytes[pos] = static_cast<char>(value & 0xFF);
+    bytes[pos + 1] = static_cast<char>(value >> 8);
+}
+
+void PeImage::Put32(std::size_t pos, std::uint32_t value)
+{
+    Put16(pos, static_cast<std::uint16_t>(value & 0xFFFF));
+    Put16(pos + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+void PeImage::WriteTo(const std::string& path) const
+{
+    WriteFileBytes(path, bytes);
+}
+
+PeBuilder& PeBuilder::PeHeaderAt(std::uint32_t position)
+{
+    peHeader_ = position;
+    return *this;
+}
+
+PeBuilder& PeBuilder::OptionalHeaderSize(std::uint16_t size)
+{
+    optionalHeaderSize_ = size;
+    return *this;
+}
+
+PeBuilder& PeBuilder::ExportRva(std::uint32_t rva)
+{
+    exportRva_ = rva;
+    return *this;
+}
+
+PeBuilder& PeBuilder::AddSection(PeSection section)
+{
+    sections_.push_back(std::move(section));
+    return *this;
+}
+
+// The export data directory points at the first directory that any section carries.
+const PeSection* PeBuilder::FirstExportSection() const
+{
+    const auto found = std::find_if(sections_.begin(), sections_.end(),
+                                    [](const PeSection& section) { return section.exports.has_value(); });
+    return found == sections_.end() ? nullptr : &*found;
+}
+
+PeImage PeBuilder::Build() const
+{
+    const std::uint16_t optionalSize = optionalHeaderSize_.value_or(StandardOptionalHeaderSize(format_));
+    const std::size_t optionalHeader = peHeader_ + 0x18;
+    PeImage image;
+    image.peHeader = peHeader_;
+    image.sectionTable = optionalHeader + optionalSize;
+    image.exportDataDirectory = optionalHeader + DataDirectoriesOffset(format_);
+
+    // Lay the sections out first, so the image is allocated once.
+    const std::size_t headersEnd = std::max(image.sectionTable + pe::kSectionHeaderSize * sections_.size(),
+                                            optionalHeader + StandardOptionalHeaderSize(format_));
+    std::size_t nextRaw = AlignUp(headersEnd, kFileAlignment);
+    std::size_t imageSize = nextRaw;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const std::size_t rawPos = sections_[i].pointerToRawData.value_or(nextRaw);
+        const std::size_t rawEnd = rawPos + RawDataSize(sections_[i]);
+        image.sections.push_back({image.sectionTable + pe::kSectionHeaderSize * i, rawPos, std::nullopt});
+        nextRaw = std::max(nextRaw, rawEnd);
+        imageSize = std::max(imageSize, rawEnd);
+    }
+    image.bytes.assign(imageSize, '\0');
+
+    image.bytes[0] = 'M';
+    image.bytes[1] = 'Z';
+    image.Put32(pe::kPeHeaderPosition, peHeader_);
+    std::memcpy(&image.bytes[peHeader_], "PE\0\0", 4);
+    image.Put16(peHeader_ + 4, format_ == PeFormat::Pe32 ? 0x14C : 0x8664);
+    image.Put16(peHeader_ + pe::kNumberOfSections, static_cast<std::uint16_t>(sections_.size()));
+    image.Put16(peHeader_ + pe::kSizeOfOptionalHeader, optionalSize);
+    image.Put16(peHeader_ + 0x16, 0x2102);  // executable DLL
+    image.Put16(optionalHeader, format_ == PeFormat::Pe32 ? 0x10B : 0x20B);
+    image.Put32(image.exportDataDirectory - 4, 16);  // NumberOfRvaAndSizes
+    if (const PeSection* exporting = FirstExportSection()) {
+        image.Put32(image.exportDataDirectory, exporting->virtualAddress + exporting->exports->offset);
+        image.Put32(image.exportDataDirectory + 4, static_cast<std::uint32_t>(ExportBlobSize(*exporting->exports)));
+    }
+    if (exportRva_)
+        image.Put32(image.exportDataDirectory, *exportRva_);
+
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        WriteSection(image, image.sections[i], sections_[i]);
+    return image;
+}
+
+}  // namespace vintrel::test

@@ -1,0 +1,106 @@
+#include "platform/mapped_file.h"
+
+#include <windows.h>
+
+#include <limits>
+#include <utility>
+
+#include "core/exception.h"
+
+namespace vintrel {
+
+namespace {
+
+// Others may read the file while we hold it, but nobody may write it.
+HANDLE OpenRegularFile(const std::string& path)
+{
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw Exception("Couldn't open file " + path);
+    // A pipe or a console opens as well; only a disk file can be mapped.
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        throw Exception("Couldn't open file " + path);
+    }
+    return file;
+}
+
+}  // namespace
+
+FileHandle::FileHandle(const std::string& path) : handle_(OpenRegularFile(path)) {}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+{
+    std::swap(handle_, other.handle_);
+    return *this;
+}
+
+FileHandle::~FileHandle()
+{
+    if (handle_ != nullptr)
+        ::CloseHandle(handle_);
+}
+
+FileMapping::FileMapping(const FileHandle& file)
+{
+    LARGE_INTEGER length{};
+    if (!::GetFileSizeEx(file.Native(), &length))
+        throw Exception("CreateFileMapping failed");
+    // Maximum size 0: the mapping covers the whole file, and fails when it is empty.
+    handle_ = ::CreateFileMappingA(file.Native(), nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (handle_ == nullptr)
+        throw Exception("CreateFileMapping failed");
+    size_ = static_cast<std::uint64_t>(length.QuadPart);
+}
+
+FileMapping::FileMapping(FileMapping&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+FileMapping& FileMapping::operator=(FileMapping&& other) noexcept
+{
+    std::swap(handle_, other.handle_);
+    std::swap(size_, other.size_);
+    return *this;
+}
+
+FileMapping::~FileMapping()
+{
+    if (handle_ != nullptr)
+        ::CloseHandle(handle_);
+}
+
+MappedView::MappedView(const FileMapping& mapping)
+{
+    if (mapping.size_ > std::numeric_limits<std::size_t>::max())
+        throw Exception("MapViewOfFile failed");
+    void* data = ::MapViewOfFile(mapping.handle_, FILE_MAP_READ, 0, 0, 0);
+    if (data == nullptr)
+        throw Exception("MapViewOfFile failed");
+    data_ = static_cast<const unsigned char*>(data);
+    size_ = static_cast<std::size_t>(mapping.size_);
+}
+
+MappedView::MappedView(MappedView&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+MappedView& MappedView::operator=(MappedView&& other) noexcept
+{
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+}
+
+MappedView::~MappedView()
+{
+    if (data_ != nullptr)
+        ::UnmapViewOfFile(data_);
+}
+
+}  // namespace vintrel

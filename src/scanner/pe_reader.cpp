@@ -1,0 +1,55 @@
+#include "scanner/pe_reader.h"
+
+#include <cstring>
+
+#include "core/exception.h"
+
+namespace vintrel {
+
+namespace {
+
+[[noreturn]] void ThrowDamaged(std::string_view structure, std::string_view fault)
+{
+    std::string message = "Damaged PE file: the ";
+    message += structure;
+    message += fault;
+    throw Exception(message);
+}
+
+}  // namespace
+
+void PeReader::Require(std::int64_t pos, std::int64_t length, std::string_view structure) const
+{
+    if (!Holds(pos, length))
+        ThrowDamaged(structure, " lies outside the file");
+}
+
+// memcpy, not a cast: the fields of a damaged file need not be aligned.
+std::uint16_t PeReader::U16(std::int64_t pos, std::string_view structure) const
+{
+    Require(pos, 2, structure);
+    unsigned char bytes[2];
+    std::memcpy(bytes, data_ + pos, sizeof bytes);
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::int32_t PeReader::I32(std::int64_t pos, std::string_view structure) const
+{
+    Require(pos, 4, structure);
+    unsigned char bytes[4];
+    std::memcpy(bytes, data_ + pos, sizeof bytes);
+    const std::uint32_t value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+std::string PeReader::ZeroTerminated(std::int64_t pos, std::string_view structure) const
+{
+    Require(pos, 1, structure);
+    const auto* start = reinterpret_cast<const char*>(data_ + pos);
+    const void* end = std::memchr(start, 0, static_cast<std::size_t>(size_ - pos));
+    if (end == nullptr)
+        ThrowDamaged(structure, " runs past the end of the file");
+    return std::string(start, static_cast<const char*>(end));
+}
+
+}  // namespace vintrel
