@@ -32,7 +32,13 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The grid and its model read the workspace, which goes before the
+    // window's own children would.
+    delete Procs;
+    delete model_;
+}
 
 UnitOptions TForm1::CheckedOptions() const
 {

@@ -1,0 +1,171 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+#include "form_fixture.h"
+#include "generator/unit_generator.h"
+
+namespace vintrel::test {
+namespace {
+
+class BuildAndSave : public FormTest {
+protected:
+    BuildAndSave()
+    {
+        OpenTools();
+        Press(Qt::RightButton, CellCentre(0, 1), "Function");
+        Press(Qt::LeftButton, CellCentre(3, 1));
+        Type("(a, b: Integer): Integer");
+        Press(Qt::RightButton, CellCentre(0, 6), "Procedure");
+        Press(Qt::LeftButton, CellCentre(3, 6));
+        Type("(Mode: Integer)");
+        Press(Qt::RightButton, CellCentre(0, 3), "Comment");
+    }
+
+    void SetOption(QCheckBox* box, bool checked)
+    {
+        if (box->isChecked() != checked)
+            Click(box);
+    }
+
+    std::vector<std::string> FilesInTemp() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(BuildAndSave, BuildShowsTheLibrarysUnitInEveryMode)
+{
+    const std::vector<UnitOptions> modes = {
+        {true, false, false}, {true, true, false}, {true, true, true}, {false, false, true}, {false, true, false},
+    };
+    for (const UnitOptions& options : modes) {
+        SetOption(form.UseExternal, true);
+        SetOption(form.UseIndex, options.UseIndex);
+        SetOption(form.UseStdCall, options.UseStdCall);
+        SetOption(form.UseExternal, options.UseExternal);
+        Click(form.SetSource);
+
+        EXPECT_TRUE(form.SourcePanel->isVisible());
+        EXPECT_TRUE(form.FileSave->isEnabled());
+        EXPECT_EQ(PaneBytes(), GenerateUnit(form.CurrentWorkspace(), options))
+            << options.UseExternal << options.UseIndex << options.UseStdCall;
+    }
+}
+
+TEST_F(BuildAndSave, BuildingTwiceGivesTheSameText)
+{
+    Click(form.SetSource);
+    const std::string first = PaneBytes();
+    form.Source->appendPlainText(QStringLiteral("edited by hand"));
+    Click(form.SetSource);
+    EXPECT_EQ(PaneBytes(), first);
+}
+
+TEST_F(BuildAndSave, SaveProposesTheDllNameAndWritesThePaneByteForByte)
+{
+    Click(form.SetSource);
+    form.Source->appendPlainText(QStringLiteral("{ caf\u00e9\u00a0\u00ff }"));
+    const std::string expected = PaneBytes();
+    ASSERT_NE(expected.find("{ caf\xe9\xa0\xff }"), std::string::npos);
+    const std::string file = temp.File("TOOLS.PAS");
+    prompts->unitToSave = QString::fromStdString(file);
+
+    Click(form.FileSave);
+
+    EXPECT_EQ(prompts->proposedSaveName, "Tools");
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_EQ(ReadFileBytes(file), expected);
+    EXPECT_EQ(prompts->informations, QStringList{"Unit saved as " + QString::fromStdString(file)});
+}
+
+TEST_F(BuildAndSave, AnEmptiedPaneSavesAnEmptyFile)
+{
+    Click(form.SetSource);
+    form.Source->clear();
+    const std::string file = temp.File("EMPTY.PAS");
+    prompts->unitToSave = QString::fromStdString(file);
+    Click(form.FileSave);
+    EXPECT_EQ(ReadFileBytes(file), "");
+    EXPECT_EQ(prompts->informations.size(), 1);
+}
+
+TEST_F(BuildAndSave, CancelledSaveWritesNothing)
+{
+    Click(form.SetSource);
+    prompts->unitToSave = QString();
+    Click(form.FileSave);
+    EXPECT_TRUE(FilesInTemp().empty());
+    EXPECT_EQ(prompts->BoxesShown(), 0);
+}
+
+TEST_F(BuildAndSave, ACharacterWithoutASingleByteFormIsRefusedNamingItsLine)
+{
+    Click(form.SetSource);
+    const std::string file = temp.File("TOOLS.PAS");
+    WriteFileBytes(file, "old content");
+    form.Source->setPlainText(QStringLiteral("unit Tools;\ninterface { \u20ac }\n"));
+    prompts->unitToSave = QString::fromStdString(file);
+
+    Click(form.FileSave);
+
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("U+20AC")) << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[0].contains("line 2")) << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[0].endsWith('.'));
+    EXPECT_TRUE(prompts->informations.isEmpty());
+    EXPECT_EQ(ReadFileBytes(file), "old content");
+    EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
+}
+
+// A file size limit makes the write fail even for the superuser.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(BuildAndSave, AFailingWriteKeepsTheOldFileAndLeavesNoPartialFile)
+{
+    Click(form.SetSource);
+    const std::string file = temp.File("TOOLS.PAS");
+    WriteFileBytes(file, "old content");
+    prompts->unitToSave = QString::fromStdString(file);
+    ASSERT_GT(PaneBytes().size(), 64u);
+    {
+        const FileSizeLimit limit(64);
+        Click(form.FileSave);
+    }
+
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].endsWith('.'));
+    EXPECT_TRUE(prompts->informations.isEmpty());
+    EXPECT_EQ(ReadFileBytes(file), "old content");
+    EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
+}
+
+}  // namespace
+}  // namespace vintrel::test

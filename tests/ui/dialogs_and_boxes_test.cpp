@@ -1,0 +1,106 @@
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/run_process.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+namespace vintrel::test {
+namespace {
+
+struct DialogCase {
+    const char* what;
+    std::unique_ptr<ui::CheckedFileDialog> (*make)(QWidget*);
+    QString title;
+    QString filter;
+    QString suffix;
+    QFileDialog::AcceptMode acceptMode;
+    QFileDialog::FileMode fileMode;
+};
+
+TEST(FileDialogs, TitlesFiltersAndModes)
+{
+    const std::vector<DialogCase> cases = {
+        {"OpenDlg", ui::MakeOpenDllDialog, "Open DLL file", "Windows 32bits DLL (*.DLL)", "DLL",
+         QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+        {"SaveDlg", ui::MakeSaveUnitDialog, "Save Delphi Unit", "Delphi Unit File (*.PAS)", "PAS",
+         QFileDialog::AcceptSave, QFileDialog::AnyFile},
+        {"OpenSrc", ui::MakeReadUnitDialog, "Open Delphi Unit", "Delphi Unit File (*.PAS)", "PAS",
+         QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+    };
+    for (const DialogCase& dialogCase : cases) {
+        SCOPED_TRACE(dialogCase.what);
+        const auto dialog = dialogCase.make(nullptr);
+        EXPECT_EQ(dialog->windowTitle(), dialogCase.title);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{dialogCase.filter});
+        EXPECT_EQ(dialog->defaultSuffix(), dialogCase.suffix);
+        EXPECT_EQ(dialog->acceptMode(), dialogCase.acceptMode);
+        EXPECT_EQ(dialog->fileMode(), dialogCase.fileMode);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_FALSE(dialog->filter().testFlag(QDir::CaseSensitive));
+    }
+}
+
+TEST(FileDialogs, ReadRefusesReadOnlyFilesAndWriteProtectedFolders)
+{
+    TempDir temp;
+    const std::string writable = temp.File("OK.PAS");
+    const std::string readOnly = temp.File("RO.PAS");
+    const std::string lockedFolder = temp.File("locked");
+    WriteFileBytes(writable, "");
+    WriteFileBytes(readOnly, "");
+    ASSERT_EQ(mkdir(lockedFolder.c_str(), 0755), 0);
+    const std::string inLockedFolder = lockedFolder + "/IN.PAS";
+    WriteFileBytes(inLockedFolder, "");
+    // Only the bits decide: the superuser could still write both.
+    chmod(readOnly.c_str(), 0444);
+    chmod(lockedFolder.c_str(), 0555);
+
+    EXPECT_EQ(ui::RefusalToReadUnit(QString::fromStdString(writable)), "");
+    EXPECT_TRUE(ui::RefusalToReadUnit(QString::fromStdString(readOnly)).contains("read-only"));
+    EXPECT_TRUE(ui::RefusalToReadUnit(QString::fromStdString(inLockedFolder)).contains("write-protected folder"));
+    chmod(lockedFolder.c_str(), 0755);
+}
+
+TEST(FileDialogs, SaveNeedsAnExistingFolder)
+{
+    TempDir temp;
+    EXPECT_EQ(ui::RefusalToSaveUnit(QString::fromStdString(temp.File("NEW.PAS"))), "");
+    EXPECT_FALSE(ui::RefusalToSaveUnit(QString::fromStdString(temp.File("none/NEW.PAS"))).isEmpty());
+}
+
+struct BoxCase {
+    const char* what;
+    std::unique_ptr<QMessageBox> (*make)(QWidget*, const QString&);
+    QString caption;
+    QMessageBox::Icon icon;
+};
+
+TEST(MessageBoxes, CaptionIconAndOneOkButton)
+{
+    const std::vector<BoxCase> cases = {
+        {"error", ui::MakeErrorBox, "Vintrel", QMessageBox::Critical},
+        {"notice", ui::MakeNoticeBox, "Vintrel", QMessageBox::NoIcon},
+        {"information", ui::MakeInformationBox, "Information", QMessageBox::Information},
+    };
+    for (const BoxCase& boxCase : cases) {
+        SCOPED_TRACE(boxCase.what);
+        const auto box = boxCase.make(nullptr, QStringLiteral("Some text <b>kept</b>"));
+        EXPECT_EQ(box->windowTitle(), boxCase.caption);
+        EXPECT_EQ(box->icon(), boxCase.icon);
+        EXPECT_EQ(box->text(), "Some text <b>kept</b>");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->standardButton(box->buttons()[0]), QMessageBox::Ok);
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->buttons()[0]);
+        EXPECT_EQ(box->escapeButton(), box->buttons()[0]);
+    }
+}
+
+}  // namespace
+}  // namespace vintrel::test

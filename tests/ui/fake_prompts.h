@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "ui/user_prompts.h"
+
+namespace vintrel::test {
+
+// Answers the window's dialogs with the paths set beforehand (an empty path
+// is a cancel) and records every box it was asked to show.
+class FakePrompts : public ui::UserPrompts {
+public:
+    QString dllToOpen;
+    QString unitToSave;
+    QString unitToRead;
+
+    QString proposedSaveName;
+    int dialogsShown = 0;
+    QStringList errors;
+    QStringList notices;
+    QStringList informations;
+    // Runs while a notice box would be open.
+    std::function<void()> whileNoticeShown;
+
+    QString ChooseDllToOpen() override { return Answer(dllToOpen); }
+    QString ChooseUnitToSave(const QString& proposedName) override
+    {
+        proposedSaveName = proposedName;
+        return Answer(unitToSave);
+    }
+    QString ChooseUnitToRead() override { return Answer(unitToRead); }
+    void ShowError(const QString& text) override { errors << text; }
+    void ShowNotice(const QString& text) override
+    {
+        notices << text;
+        if (whileNoticeShown)
+            whileNoticeShown();
+    }
+    void ShowInformation(const QString& text) override { informations << text; }
+
+    int BoxesShown() const { return static_cast<int>(errors.size() + notices.size() + informations.size()); }
+
+private:
+    QString Answer(const QString& path)
+    {
+        ++dialogsShown;
+        return path;
+    }
+};
+
+}  // namespace vintrel::test

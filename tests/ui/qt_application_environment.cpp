@@ -1,0 +1,26 @@
+// One QApplication for the whole test program, as widgets need it.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        application_ = new QApplication(argc_, argv_);
+        QApplication::setApplicationName(QStringLiteral("Vintrel"));
+    }
+    void TearDown() override { delete application_; }
+
+private:
+    static inline char name_[] = "ui_tests";
+    static inline char* argv_[] = {name_, nullptr};
+    static inline int argc_ = 1;
+    QApplication* application_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace

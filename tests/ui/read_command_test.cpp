@@ -1,0 +1,103 @@
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "form_fixture.h"
+#include "unit_fixtures.h"
+
+namespace vintrel::test {
+namespace {
+
+class ReadCommand : public FormTest {
+protected:
+    void Read(const std::string& unitBytes)
+    {
+        const std::string file = temp.File("UNIT.PAS");
+        WriteFileBytes(file, unitBytes);
+        prompts->unitToRead = QString::fromStdString(file);
+        Click(form.GetSource);
+    }
+
+    // Every cell of rows 0 to 9, hidden ones included.
+    std::vector<std::string> AllCells() const
+    {
+        std::vector<std::string> cells;
+        for (int row = 0; row < 10; ++row)
+            for (int col = 0; col < 4; ++col)
+                cells.push_back(Cell(col, row));
+        return cells;
+    }
+};
+
+TEST_F(ReadCommand, BeforeAnyOpenNothingVisibleChanges)
+{
+    const std::vector<std::string> before = AllCells();
+    Read(ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}}));
+    EXPECT_EQ(prompts->BoxesShown(), 0);
+    EXPECT_EQ(AllCells(), before);
+    EXPECT_FALSE(form.MainPanel->isVisible());
+    EXPECT_FALSE(form.SetSource->isEnabled());
+}
+
+TEST_F(ReadCommand, AnEmptyFileShowsTheUnitNotice)
+{
+    OpenTools();
+    const std::vector<std::string> before = AllCells();
+    Read("");
+    EXPECT_EQ(prompts->notices, QStringList{"UNIT not found"});
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_EQ(AllCells(), before);
+}
+
+TEST_F(ReadCommand, UpdatesTheTableAndLeavesTheBuiltPane)
+{
+    OpenTools();
+    Click(form.SetSource);
+    const std::string built = PaneBytes();
+    const std::string unitFile = temp.File("TOOLS.PAS");
+    WriteFileBytes(unitFile,
+                   ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}, {4, "Procedure", "(Handle: Integer)"}}));
+    const DeclarationTable expected = ReadIntoCopy(Table(), unitFile);
+    ASSERT_EQ(expected.Cell(0, 4), "Procedure");
+
+    for (int reading = 0; reading < 2; ++reading) {
+        prompts->unitToRead = QString::fromStdString(unitFile);
+        Click(form.GetSource);
+        for (int row = 1; row <= ToolsNames.size(); ++row) {
+            for (const int col : {0, 3}) {
+                EXPECT_EQ(Cell(col, row), expected.Cell(col, row));
+                EXPECT_EQ(form.Procs->model()->index(row - 1, col).data().toString().toStdString(),
+                          expected.Cell(col, row));
+            }
+        }
+    }
+    EXPECT_EQ(PaneBytes(), built);
+    EXPECT_EQ(prompts->BoxesShown(), 0);
+}
+
+TEST_F(ReadCommand, AFileEndingInsideAHeadingFailsAndKeepsTheRowsChangedBefore)
+{
+    OpenTools();
+    const std::string unit =
+        ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}, {5, "Procedure", "(Hard: Boolean)"}});
+    const std::size_t lastHeading = unit.find("Procedure ResetTool");
+    ASSERT_NE(lastHeading, std::string::npos);
+    Read(unit.substr(0, lastHeading + std::string("Procedure ResetTool(Hard").size()));
+
+    EXPECT_EQ(prompts->errors, QStringList{"Invalid source file."});
+    EXPECT_EQ(Cell(0, 1), "Function");
+    EXPECT_EQ(form.Procs->model()->index(0, 0).data().toString(), "Function");
+    EXPECT_NE(Cell(3, 1), "");
+}
+
+TEST_F(ReadCommand, AMissingFileReachesTheErrorBox)
+{
+    OpenTools();
+    prompts->unitToRead = QString::fromStdString(temp.File("MISSING.PAS"));
+    Click(form.GetSource);
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].endsWith('.'));
+}
+
+}  // namespace
+}  // namespace vintrel::test

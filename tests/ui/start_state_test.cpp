@@ -1,0 +1,138 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "form_fixture.h"
+#include "ui/procs_grid.h"
+
+namespace vintrel::test {
+namespace {
+
+struct ControlState {
+    const char* name;
+    bool enabled;
+    bool checked;
+};
+
+void ExpectControls(const ui::TForm1& form, std::initializer_list<ControlState> states)
+{
+    for (const ControlState& state : states) {
+        SCOPED_TRACE(state.name);
+        const auto* control = form.findChild<QAbstractButton*>(QString::fromLatin1(state.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->isEnabled(), state.enabled);
+        EXPECT_EQ(control->isChecked(), state.checked);
+    }
+}
+
+// The next control that the Tab key reaches from `control`.
+QWidget* NextTabStop(QWidget* control)
+{
+    QWidget* next = control->nextInFocusChain();
+    while (next != control && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+using StartState = FormTest;
+
+TEST_F(StartState, ShowsOnlyTheToolBarWithOpenAndReadEnabled)
+{
+    EXPECT_EQ(form.windowTitle(), "Vintrel  - 32 bits version");
+    EXPECT_EQ(form.objectName(), "Form1");
+    EXPECT_EQ(form.CurrentDLL->text(), "(No DLL)");
+    EXPECT_TRUE(form.Panel2->isVisible());
+    EXPECT_FALSE(form.MainPanel->isVisible());
+    ExpectControls(form, {{"FileOpen", true, false},
+                          {"FileSave", false, false},
+                          {"GetSource", true, false},
+                          {"SetSource", false, false},
+                          {"UseExternal", false, true},
+                          {"UseIndex", false, false},
+                          {"UseStdCall", false, false}});
+}
+
+TEST_F(StartState, DisabledControlsDoNotReact)
+{
+    for (QWidget* control : {static_cast<QWidget*>(form.FileSave), static_cast<QWidget*>(form.SetSource),
+                             static_cast<QWidget*>(form.UseExternal)})
+        Click(control);
+    EXPECT_EQ(prompts->dialogsShown, 0);
+    EXPECT_TRUE(form.UseExternal->isChecked());
+    EXPECT_FALSE(form.SourcePanel->isVisible());
+}
+
+TEST_F(StartState, TooltipsOnlyOnTheFourButtonsAndExternal)
+{
+    const std::vector<std::pair<QWidget*, QString>> tips = {
+        {form.FileOpen, "Open the DLL"},
+        {form.FileSave, "Save the DLL Unit"},
+        {form.GetSource, "Read a previous Unit"},
+        {form.SetSource, "Build the DLL Interface"},
+        {form.UseExternal, "Use 'external' keyword"},
+        {form.UseIndex, ""},
+        {form.UseStdCall, ""},
+        {form.CurrentDLL, ""},
+        {form.Procs, ""},
+        {form.Source, ""},
+    };
+    for (const auto& [control, tip] : tips)
+        EXPECT_EQ(control->toolTip(), tip) << control->objectName().toStdString();
+}
+
+TEST_F(StartState, TabOrderRunsThroughTheOptionsIntoTheTableAndThePane)
+{
+    EXPECT_EQ(NextTabStop(form.UseExternal), form.UseIndex);
+    EXPECT_EQ(NextTabStop(form.UseIndex), form.UseStdCall);
+    EXPECT_EQ(NextTabStop(form.UseStdCall), form.Procs);
+    EXPECT_EQ(NextTabStop(form.Procs), form.Source);
+    for (QToolButton* button : {form.FileOpen, form.FileSave, form.GetSource, form.SetSource})
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(StartState, KindMenuListsTheFourKindsWithASeparator)
+{
+    QStringList items;
+    for (const QAction* item : form.ProcFuncMenu->actions())
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(items, QStringList({"Function", "Procedure", "-", "Comment", "(Ignore)"}));
+    EXPECT_TRUE(form.N1->isSeparator());
+    for (const QAction* item : form.ProcFuncMenu->actions())
+        EXPECT_FALSE(item->isCheckable());
+}
+
+TEST_F(StartState, GridAndPaneLook)
+{
+    const std::vector<int> widths = {59, 269, 43, 385};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(form.Procs->columnWidth(column), widths[static_cast<std::size_t>(column)]);
+    EXPECT_EQ(form.Procs->verticalHeader()->defaultSectionSize(), 18);
+    EXPECT_EQ(form.Procs->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_TRUE(QFontInfo(form.Source->font()).fixedPitch());
+    EXPECT_EQ(form.Source->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(form.Source->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_FALSE(form.FileOpen->icon().isNull());
+}
+
+TEST_F(StartState, ShrinkingGivesAllLossToTheTableArea)
+{
+    OpenTools();
+    Click(form.SetSource);
+    for (const int height : {560, 400}) {
+        form.resize(760, height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.Panel2->height(), 33);
+        EXPECT_EQ(form.SourcePanel->height(), 193);
+        EXPECT_GT(form.Panel4->height(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vintrel::test
