@@ -98,7 +98,8 @@ void TDLLScanner::ReadExports(std::int64_t dirPos, std::int32_t dirRva)
     fExports.reserve(fExports.size() + static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         const std::int64_t name = file.I32(nameTable + 4 * i, "export name table") + delta;
-        fExports.push_back({file.ZeroTerminated(name, "export name"), file.U16(ordinalTable + 2 * i, "export ordinal table")});
+        const std::uint16_t index = file.U16(ordinalTable + 2 * i, "export ordinal table");
+        fExports.push_back({file.ZeroTerminated(name, "export name"), index});
     }
 }
 

@@ -75,12 +75,14 @@ const OpenCase kOpenCases[] = {
 
 class ScannerOpenFailure : public testing::TestWithParam<OpenCase> {};
 
-TEST_P(ScannerOpenFailure, FailsWithItsMessage)
+TEST_P(ScannerOpenFailure, FailsWithItsMessageAndKeepsNothingOpen)
 {
     const TempDir dir;
     const std::string path = GetParam().make(dir);
     const std::string expected = GetParam().message + (GetParam().namesPath ? path : "");
+    const int openBefore = OpenDescriptorCount();
     EXPECT_EQ(ScanFailure(path), expected);
+    EXPECT_EQ(OpenDescriptorCount(), openBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScannerOpenFailure, testing::ValuesIn(kOpenCases),

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/exception.h"
 #include "scanner/dll_scanner.h"
@@ -89,6 +90,12 @@ int MappingsOf(const fs::path& file)
 }
 
 }  // namespace
+
+int OpenDescriptorCount()
+{
+    const fs::directory_iterator fds("/proc/self/fd");
+    return static_cast<int>(std::distance(fs::begin(fds), fs::end(fds)));
+}
 
 int OpenReferences(const std::string& path)
 {

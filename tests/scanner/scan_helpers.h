@@ -33,5 +33,7 @@ std::uint32_t StandardRvaOf(const PeImage& image, std::size_t pos);
 
 // How many open file descriptors and memory mappings of this process refer to `path`.
 int OpenReferences(const std::string& path);
+// How many file descriptors this process has open.
+int OpenDescriptorCount();
 
 }  // namespace vintrel::test
