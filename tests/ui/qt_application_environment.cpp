@@ -8,6 +8,8 @@ class QtApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        // Headless wherever the tests run, whatever ctest passed on.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         application_ = new QApplication(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("Vintrel"));
     }
