@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <utility>
 
 namespace vintrel::ui {
@@ -11,6 +12,12 @@ namespace {
 const QString UnitFilter = QStringLiteral("Delphi Unit File (*.PAS)");
 
 }  // namespace
+
+void KeepNoDialogHistory()
+{
+    // No folder can be made below a device file, not even by the superuser.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 bool IsWriteProtected(const QString& path)
 {

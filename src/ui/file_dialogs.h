@@ -6,6 +6,11 @@
 
 namespace vintrel::ui {
 
+// Qt's file dialog keeps a history in Qt's own settings file; the program
+// writes nothing but units, so those settings are sent where they cannot be
+// written. Call once, before the first dialog.
+void KeepNoDialogHistory();
+
 // True when the file or folder at `path` must not be written: its owner may
 // not write it, or the current user may not. The owner's bit counts on its
 // own because the superuser may write anything.

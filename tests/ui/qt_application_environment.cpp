@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "ui/file_dialogs.h"
+
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -12,6 +14,7 @@ public:
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application_ = new QApplication(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("Vintrel"));
+        vintrel::ui::KeepNoDialogHistory();
     }
     void TearDown() override { delete application_; }
 
