@@ -153,16 +153,15 @@ const PeSection* PeBuilder::FirstExportSection() const
     return found == sections_.end() ? nullptr : &*found;
 }
 
-PeImage PeBuilder::Build() const
+// Places the section table and each section's raw data, and allocates the
+// image once for all of them.
+void PeBuilder::LayOut(PeImage& image) const
 {
-    const std::uint16_t optionalSize = optionalHeaderSize_.value_or(StandardOptionalHeaderSize(format_));
     const std::size_t optionalHeader = peHeader_ + 0x18;
-    PeImage image;
     image.peHeader = peHeader_;
-    image.sectionTable = optionalHeader + optionalSize;
+    image.sectionTable = optionalHeader + optionalHeaderSize_.value_or(StandardOptionalHeaderSize(format_));
     image.exportDataDirectory = optionalHeader + DataDirectoriesOffset(format_);
 
-    // Lay the sections out first, so the image is allocated once.
     const std::size_t headersEnd = std::max(image.sectionTable + pe::kSectionHeaderSize * sections_.size(),
                                             optionalHeader + StandardOptionalHeaderSize(format_));
     std::size_t nextRaw = AlignUp(headersEnd, kFileAlignment);
@@ -175,16 +174,20 @@ PeImage PeBuilder::Build() const
         imageSize = std::max(imageSize, rawEnd);
     }
     image.bytes.assign(imageSize, '\0');
+}
 
+void PeBuilder::WriteHeaders(PeImage& image) const
+{
     image.bytes[0] = 'M';
     image.bytes[1] = 'Z';
     image.Put32(pe::kPeHeaderPosition, peHeader_);
     std::memcpy(&image.bytes[peHeader_], "PE\0\0", 4);
     image.Put16(peHeader_ + 4, format_ == PeFormat::Pe32 ? 0x14C : 0x8664);
     image.Put16(peHeader_ + pe::kNumberOfSections, static_cast<std::uint16_t>(sections_.size()));
-    image.Put16(peHeader_ + pe::kSizeOfOptionalHeader, optionalSize);
+    image.Put16(peHeader_ + pe::kSizeOfOptionalHeader,
+                static_cast<std::uint16_t>(image.sectionTable - (peHeader_ + 0x18)));
     image.Put16(peHeader_ + 0x16, 0x2102);  // executable DLL
-    image.Put16(optionalHeader, format_ == PeFormat::Pe32 ? 0x10B : 0x20B);
+    image.Put16(peHeader_ + pe::kMagic, format_ == PeFormat::Pe32 ? 0x10B : 0x20B);
     image.Put32(image.exportDataDirectory - 4, 16);  // NumberOfRvaAndSizes
     if (const PeSection* exporting = FirstExportSection()) {
         image.Put32(image.exportDataDirectory, exporting->virtualAddress + exporting->exports->offset);
@@ -192,7 +195,13 @@ PeImage PeBuilder::Build() const
     }
     if (exportRva_)
         image.Put32(image.exportDataDirectory, *exportRva_);
+}
 
+PeImage PeBuilder::Build() const
+{
+    PeImage image;
+    LayOut(image);
+    WriteHeaders(image);
     for (std::size_t i = 0; i < sections_.size(); ++i)
         WriteSection(image, image.sections[i], sections_[i]);
     return image;

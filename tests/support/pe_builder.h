@@ -127,6 +127,8 @@ public:
 
 private:
     const PeSection* FirstExportSection() const;
+    void LayOut(PeImage& image) const;
+    void WriteHeaders(PeImage& image) const;
 
     PeFormat format_;
     std::uint32_t peHeader_ = 0x40;
