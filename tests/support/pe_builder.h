@@ -18,8 +18,8 @@
 //     image.bytes.resize(image.sections[0].exports->namesEnd - 1);
 //     image.WriteTo(path);
 //
-// Building costs one pass over the names, so an image of 200,000 names takes
-// a few milliseconds.
+// Building allocates the image once and makes one pass over the names, so
+// images of hundreds of thousands of names are cheap to make.
 
 #include <cstddef>
 #include <cstdint>
