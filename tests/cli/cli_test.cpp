@@ -128,6 +128,29 @@ TEST_F(CliWithFiles, ReaderNoticesAndFailures)
     ExpectFailure(Cli({"table", FooDll, "--read", cut}), 1, "vintrel-cli: Invalid source file.\n");
 }
 
+TEST(CliUnit, ReproducesTheExampleUnitsByteForByte)
+{
+    struct Case {
+        std::vector<std::string> options;
+        std::string golden;
+    };
+    const std::vector<Case> cases = {
+        {{}, "external.pas"},
+        {{"--index"}, "external_index.pas"},
+        {{"--stdcall"}, "external_stdcall.pas"},
+        {{"--index", "--stdcall"}, "external_index_stdcall.pas"},
+        {{"--loader"}, "loader.pas"},
+        {{"--loader", "--index", "--stdcall"}, "loader_stdcall.pas"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"unit", FooDll, "--decls", std::string(CLI_SOURCE_FIXTURES) + "/foo.decls"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProcessResult result = Cli(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, test::ReadFileBytes(std::string(GENERATOR_GOLDEN_DIR) + "/" + c.golden)) << c.golden;
+    }
+}
+
 TEST_F(CliWithFiles, UnitGoesToStandardOutputOrReplacesOut)
 {
     const ProcessResult toStdout = Cli({"unit", FooDll, "--loader", "--stdcall"});
