@@ -14,6 +14,7 @@
 namespace vintrel {
 namespace {
 
+using namespace std::string_literals;
 using test::TempDir;
 using test::WriteFileBytes;
 
@@ -148,6 +149,13 @@ const UnitCase UnitCases[] = {
     {"file ends inside a heading",
      UnitText({"unit Sample;", "interface", "Procedure Bar(X: Byte);", "Function Foo(A: Integer;"}), {},
      "Invalid source file", {"Function|Foo|0|old", "Procedure|Bar|1|(X: Byte);", InitialRows[2]}},
+    {"26 in the middle of a heading",
+     UnitText({"unit Sample;", "interface", "Function Foo(A: Integer;\x1a B: Byte);", "Procedure Bar;"}), {},
+     "Invalid source file", {"Function|Foo|0|old", InitialRows[1], InitialRows[2]}},
+    {"NUL and bytes above 127 are characters like others",
+     UnitText({"unit Sample;", "interface", "Procedure Foo(A: \xE9t\xE9\0; B: \xFF);"s, "\0\x80 Procedure Bar;"s,
+               "end."}),
+     {}, "", {"Procedure|Foo|0|(A: \xE9t\xE9\0; B: \xFF);"s, "Procedure|Bar|1|;", InitialRows[2]}},
     {"lower-case unit followed by blanks",
      UnitText({"unit sample;", "interface", "procedure foo;", "implementation", "end.", "  "}), {},
      "Invalid source file", InitialRows},

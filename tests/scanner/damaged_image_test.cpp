@@ -86,6 +86,16 @@ const DamageCase kDamageCases[] = {
          image.Put32(image.exportDataDirectory, 0x9000);
      },
      kDamaged + "section table lies outside the file"},
+    // Raw data at file position 0 puts the directory over the MS-DOS header:
+    // its name count is e_lfanew (64), its name table RVA the PE header's
+    // Machine and NumberOfSections, far beyond this small file.
+    {"DirectoryOverlapsTheHeaders", kPe32,
+     [](PeImage& image) {
+         image.Put32(image.sections[0].header + pe::kPointerToRawData, 0);
+         const std::uint32_t countOverLfanew = pe::kPeHeaderPosition - pe::kNumberOfNames;
+         image.Put32(image.exportDataDirectory, StandardSection().virtualAddress + countOverLfanew);
+     },
+     kDamaged + "export name table lies outside the file"},
     {"DirectoryPastEnd", kPe32,
      [](PeImage& image) { image.Put32(image.sections[0].header + pe::kPointerToRawData, 0x7FFFFF00); },
      kDamaged + "export directory lies outside the file"},

@@ -1,0 +1,1 @@
+unit Cut;interfaceProcedure Beta(A: Integer);
