@@ -1,6 +1,7 @@
 // Building the window: its components with their places, looks and bindings.
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "table/kinds.h"
 #include "ui/form1.h"
@@ -39,6 +42,15 @@ QFont NearestFont(const QString& family, QFont::StyleHint kind, int pixelSize)
 QFont FixedPitchFont(int pixelSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // fontconfig may answer "monospace" with a face that does not declare a
+    // fixed pitch; then take the first installed face that does.
+    if (!QFontInfo(font).fixedPitch()) {
+        const QStringList families = QFontDatabase::families();
+        const auto fixed = std::find_if(families.begin(), families.end(),
+                                        [](const QString& family) { return QFontDatabase::isFixedPitch(family); });
+        if (fixed != families.end())
+            font.setFamily(*fixed);
+    }
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -153,7 +165,10 @@ void TForm1::BuildMainPanel()
     MainPanel = MakePanel(QStringLiteral("MainPanel"), QFrame::Raised, this);
     MainPanel->setFont(NearestFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 11));
     SetTextColour(MainPanel, Qt::black);
-    static_cast<QVBoxLayout*>(layout())->addWidget(MainPanel, 1);
+    auto* window = static_cast<QVBoxLayout*>(layout());
+    window->addWidget(MainPanel, 1);
+    // Takes the room while the working area is hidden, so the tool bar stays on top.
+    window->addStretch();
     QVBoxLayout* work = StackInside(MainPanel);
 
     Panel4 = MakePanel(QStringLiteral("Panel4"), QFrame::Plain, MainPanel);

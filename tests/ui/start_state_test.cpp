@@ -121,6 +121,13 @@ TEST_F(StartState, GridAndPaneLook)
     EXPECT_FALSE(form.FileOpen->icon().isNull());
 }
 
+TEST_F(StartState, ToolBarStaysOnTopWhileTheWorkingAreaIsHidden)
+{
+    form.resize(760, 560);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Panel2->geometry(), QRect(0, 0, 760, 33));
+}
+
 TEST_F(StartState, ShrinkingGivesAllLossToTheTableArea)
 {
     OpenTools();
