@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# compare_windows_cli.sh LINUX_CLI WINDOWS_CLI FIXTURE...: runs the Windows
+# build of vintrel-cli under Wine and the Linux build side by side, each in a
+# folder of its own holding the same inputs, and expects the same standard
+# output, standard error (Windows writes CR LF there) and exit code for every
+# call, and the same files written.
+set -euo pipefail
+linux_cli=$1 windows_cli=$2
+shift 2
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# The same inputs on both sides, named relatively so that messages naming
+# files read alike (no Z:\ on one side and / on the other).
+inputs=$work/inputs
+mkdir -p "$inputs/folder"
+cp "$@" "$inputs/"
+: >"$inputs/empty.dll"
+head -c 1024 "$inputs/FOO.DLL" >"$inputs/damaged.dll"
+printf 'Function\tAlpha\t(A: Integer): Integer\r\n# kept as text\r\n\r\nProcedure\tBeta\r\nComment\tGamma\r\n' \
+  >"$inputs/foo.decls"
+cp -r "$inputs" "$work/linux"
+cp -r "$inputs" "$work/windows"
+
+# A new prefix takes Wine a while to set up: once, before the calls.
+wine wineboot --init >/dev/null 2>&1
+
+failures=0
+compare() {
+  local side
+  for side in linux windows; do
+    local run=("$linux_cli")
+    [[ $side == windows ]] && run=(wine "$windows_cli")
+    (cd "$work/$side" && "${run[@]}" "$@" >"$work/$side.out" 2>"$work/$side.err"; echo $? >"$work/$side.code") || true
+  done
+  tr -d '\r' <"$work/windows.err" >"$work/windows.err.lf"
+  if ! cmp -s "$work/linux.out" "$work/windows.out" || ! cmp -s "$work/linux.err" "$work/windows.err.lf" ||
+     ! cmp -s "$work/linux.code" "$work/windows.code"; then
+    echo "FAIL: vintrel-cli $* differs between Linux and Windows (< Linux, > Windows):"
+    diff <(cat "$work/linux.code" "$work/linux.err" "$work/linux.out") \
+         <(cat "$work/windows.code" "$work/windows.err.lf" "$work/windows.out") | head -n 20 || true
+    failures=$((failures + 1))
+  fi
+}
+
+compare --version
+compare --help
+for fixture in "$@"; do
+  compare exports "$(basename "$fixture")"
+done
+compare table FOO.DLL
+compare unit FOO.DLL
+compare unit FOO.DLL --loader --index --stdcall
+compare table FOO.DLL --decls foo.decls
+compare unit FOO.DLL --decls foo.decls -o Foo.pas
+compare table FOO.DLL --read Foo.pas
+compare exports empty.dll
+compare exports damaged.dll
+compare exports absent.dll
+compare exports folder
+compare frobnicate FOO.DLL
+
+# The units written with -o, byte for byte, and no temporary files left behind.
+diff -r "$work/linux" "$work/windows" || failures=$((failures + 1))
+echo "Windows vintrel-cli under Wine: $failures differences from Linux"
+[[ $failures -eq 0 ]]
