@@ -1,25 +1,44 @@
+#include <charconv>
 #include <string>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "table/load_dll.h"
+#include "scanner/dll_scanner.h"
 
 namespace vintrel::cli {
 
+namespace {
+
+// Lines go out in chunks of about this size: a listing of any length needs
+// no more memory than one chunk.
+constexpr std::size_t ChunkSize = 1 << 16;
+
+void AppendLine(std::string& chunk, const TExportEntry& entry)
+{
+    char index[8];
+    char* indexEnd = std::to_chars(index, index + sizeof index, entry.Index).ptr;
+    chunk.append(index, static_cast<std::size_t>(indexEnd - index));
+    chunk += '\t';
+    chunk += entry.Name;
+    chunk += '\n';
+}
+
+}  // namespace
+
+// The scanner's names straight to the output: the table adds nothing to a listing.
 int RunExports(const std::vector<std::string>& args)
 {
-    Workspace workspace;
-    LoadDLL(workspace, SingleFile(ParseArguments(args, {}, {})));
-
-    const DeclarationTable& table = workspace.Procs;
-    std::string listing;
-    for (int row = 1; row <= workspace.ProcCount; ++row) {
-        listing += table.Cell(IndexColumn, row);
-        listing += '\t';
-        listing += table.Cell(NameColumn, row);
-        listing += '\n';
+    const TDLLScanner scanner(SingleFile(ParseArguments(args, {}, {})));
+    std::string chunk;
+    chunk.reserve(2 * ChunkSize);
+    for (const TExportEntry& entry : scanner.fExports) {
+        AppendLine(chunk, entry);
+        if (chunk.size() >= ChunkSize) {
+            WriteStdout(chunk);
+            chunk.clear();
+        }
     }
-    WriteStdout(listing);
+    WriteStdout(chunk);
     return 0;
 }
 

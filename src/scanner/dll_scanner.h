@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/mapped_file.h"
@@ -9,9 +10,11 @@
 
 namespace vintrel {
 
+// A name is a view into the mapped file, valid while its scanner lives: the
+// names are copied once, by whoever keeps them, and not at all to be listed.
 struct TExportEntry {
-    std::string Name;     // raw bytes up to the terminating zero byte
-    std::uint16_t Index;  // the name-ordinal array's entry, Base not added
+    std::string_view Name;  // raw bytes up to the terminating zero byte
+    std::uint16_t Index;    // the name-ordinal array's entry, Base not added
 };
 
 // A read-only view of a PE file and the names in its export directory. All

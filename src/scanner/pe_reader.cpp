@@ -1,6 +1,7 @@
 #include "scanner/pe_reader.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/exception.h"
 
@@ -42,14 +43,14 @@ std::int32_t PeReader::I32(std::int64_t pos, std::string_view structure) const
     return static_cast<std::int32_t>(value);
 }
 
-std::string PeReader::ZeroTerminated(std::int64_t pos, std::string_view structure) const
+std::string_view PeReader::ZeroTerminated(std::int64_t pos, std::string_view structure) const
 {
     Require(pos, 1, structure);
     const auto* start = reinterpret_cast<const char*>(data_ + pos);
     const void* end = std::memchr(start, 0, static_cast<std::size_t>(size_ - pos));
     if (end == nullptr)
         ThrowDamaged(structure, " runs past the end of the file");
-    return std::string(start, static_cast<const char*>(end));
+    return std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(end) - start));
 }
 
 }  // namespace vintrel

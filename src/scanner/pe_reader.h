@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace vintrel {
@@ -27,8 +26,9 @@ public:
     std::uint16_t U16(std::int64_t pos, std::string_view structure) const;
     std::int32_t I32(std::int64_t pos, std::string_view structure) const;
 
-    // The bytes from `pos` up to the next zero byte, which must lie inside the file.
-    std::string ZeroTerminated(std::int64_t pos, std::string_view structure) const;
+    // The bytes from `pos` up to the next zero byte, which must lie inside the
+    // file; a view into the file's bytes, valid while they are.
+    std::string_view ZeroTerminated(std::int64_t pos, std::string_view structure) const;
 
 private:
     const unsigned char* data_;

@@ -23,11 +23,21 @@ void DeclarationTable::SetCell(int col, int row, std::string text)
 {
     std::vector<std::string>& column = cells_.at(static_cast<std::size_t>(col));
     const auto index = static_cast<std::size_t>(row);
+    // A cell never written already reads as empty; storing an empty text there
+    // would only grow the column (an open empties every row's kind).
+    if (index >= column.size() && text.empty())
+        return;
     if (index >= column.size())
         column.resize(index + 1);
     column[index] = std::move(text);
     if (col == NameColumn)
         nameIndexStale_ = true;
+}
+
+void DeclarationTable::ReserveRows(int count)
+{
+    for (std::vector<std::string>& column : cells_)
+        column.reserve(static_cast<std::size_t>(count));
 }
 
 void DeclarationTable::SetRowCount(int count)

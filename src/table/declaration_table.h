@@ -27,6 +27,9 @@ public:
     void SetCell(int col, int row, std::string text);
 
     int RowCount() const { return rowCount_; }
+    // Room for `count` rows in every column written up to there, so that a
+    // column filled row by row is allocated once.
+    void ReserveRows(int count);
     // A current cell beyond the new last row moves into the last row, in its
     // own column.
     void SetRowCount(int count);

@@ -23,14 +23,15 @@ void ResetTable(Workspace& workspace)
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
-void FillTable(Workspace& workspace, std::vector<TExportEntry>& entries)
+void FillTable(Workspace& workspace, const std::vector<TExportEntry>& entries)
 {
     DeclarationTable& table = workspace.Procs;
-    for (TExportEntry& entry : entries) {
+    table.ReserveRows(static_cast<int>(entries.size()) + 1);
+    for (const TExportEntry& entry : entries) {
         const int row = ++workspace.ProcCount;
         table.SetRowCount(row + 1);
         table.SetCell(KindColumn, row, {});
-        table.SetCell(NameColumn, row, std::move(entry.Name));
+        table.SetCell(NameColumn, row, std::string(entry.Name));
         table.SetCell(IndexColumn, row, std::to_string(entry.Index));
     }
 }
