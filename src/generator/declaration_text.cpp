@@ -62,7 +62,11 @@ void RemoveVarWords(std::string& text)
 
 std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
 {
-    std::string text = table.Cell(ParmsColumn, row);
+    const std::string& parms = table.Cell(ParmsColumn, row);
+    std::string text;
+    // One allocation for the parameters and whatever completes them.
+    text.reserve(parms.size() + 1 + StdCallDirective.size());
+    text = parms;
     if (text.empty() || text.back() != ';')
         text.push_back(';');
     if (useStdCall)

@@ -28,14 +28,10 @@ void WriteLibraryConstantBlock(const UnitWriter& w)
 // the index clause after the library constant.
 void WriteExternalDeclaration(const UnitWriter& w, int row)
 {
-    std::string text = w.Kind(row) + " " + w.Name(row) + ";";
-    if (w.options.UseStdCall)
-        text += " stdcall;";
-    text += " external " + LibraryConstantName(w.Stem());
-    if (w.options.UseIndex)
-        text += " index " + w.Table().Cell(IndexColumn, row);
-    text += ";";
-    w.out.AddLine(text);
+    const bool index = w.options.UseIndex;
+    w.out.AddLine({w.Kind(row), " ", w.Name(row), ";", w.options.UseStdCall ? " stdcall;" : "", " external ",
+                   LibraryConstantName(w.Stem()), index ? " index " : "",
+                   index ? std::string_view(w.Table().Cell(IndexColumn, row)) : "", ";"});
 }
 
 }  // namespace vintrel

@@ -50,4 +50,12 @@ void LineSink::AddLine(std::string_view text)
     text_.append(LineEnd);
 }
 
+void LineSink::AddLine(std::initializer_list<std::string_view> parts)
+{
+    parts_.clear();
+    for (const std::string_view part : parts)
+        parts_.append(part);
+    AddLine(parts_);
+}
+
 }  // namespace vintrel

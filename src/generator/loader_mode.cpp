@@ -10,7 +10,7 @@ void WriteProcedureVariables(const UnitWriter& w)
 {
     w.out.AddLine("Var");
     ForEachRoutineRow(w, [&](int row) {
-        w.out.AddLine(" _" + w.Name(row) + " : " + w.Kind(row) + Signature(w.Table(), row, w.options.UseStdCall));
+        w.out.AddLine({" _", w.Name(row), " : ", w.Kind(row), Signature(w.Table(), row, w.options.UseStdCall)});
     });
 }
 
@@ -36,7 +36,7 @@ void WriteLoadProcedure(const UnitWriter& w)
     w.out.AddLine("  end else begin");
     w.out.AddLine("   AddExitProc(Free" + d + ");");
     ForEachRoutineRow(w, [&](int row) {
-        w.out.AddLine("   @_" + w.Name(row) + ":=GetProcAddress(" + d + "Handle,'" + w.Name(row) + "');");
+        w.out.AddLine({"   @_", w.Name(row), ":=GetProcAddress(", d, "Handle,'", w.Name(row), "');"});
     });
     w.out.AddLine("  end;\r\n end;\r\n");
 }
@@ -65,13 +65,10 @@ void WriteWrapper(const UnitWriter& w, int row)
     const std::string& kind = w.Kind(row);
     const std::string& name = w.Name(row);
     const std::string args = ParmsToArgs(w.Table().Cell(ParmsColumn, row));
-    w.out.AddLine(kind + " " + name + ";");
+    w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");
-    w.out.AddLine("  if " + w.Stem() + "Handle = 0 then Load" + w.Stem() + ";");
-    if (kind == KindFunction)
-        w.out.AddLine("  Result:=_" + name + args + ";");
-    else
-        w.out.AddLine(" _" + name + args + ";");
+    w.out.AddLine({"  if ", w.Stem(), "Handle = 0 then Load", w.Stem(), ";"});
+    w.out.AddLine({kind == KindFunction ? "  Result:=_" : " _", name, args, ";"});
     w.out.AddLine(" end;\r\n");
 }
 

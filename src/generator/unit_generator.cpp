@@ -21,10 +21,32 @@ void WriteInterfacePass(const UnitWriter& w)
     for (int row = 0; row < table.RowCount(); ++row) {
         const std::string& kind = w.Kind(row);
         if (IsRoutineKind(kind))
-            w.out.AddLine(kind + " " + w.Name(row) + Signature(table, row, w.options.UseStdCall));
+            w.out.AddLine({kind, " ", w.Name(row), Signature(table, row, w.options.UseStdCall)});
         if (kind == KindComment)
-            w.out.AddLine("{" + w.Name(row) + " " + table.Cell(ParmsColumn, row) + "}");
+            w.out.AddLine({"{", w.Name(row), " ", table.Cell(ParmsColumn, row), "}"});
     }
+}
+
+// A little more than the unit will hold, so that its buffer is allocated once
+// and only the pages it fills are touched. A routine's interface line (and in
+// loader mode its variable line) holds its name and parameters; its other
+// lines hold the name, the stem and fixed text.
+std::size_t SizeGuess(const UnitWriter& w)
+{
+    const bool loader = !w.options.UseExternal;
+    const std::size_t stem = w.Stem().size();
+    std::size_t bytes = 4096 + 16 * stem;
+    for (int row = 0; row < w.Table().RowCount(); ++row) {
+        const std::size_t name = w.Name(row).size();
+        const std::size_t parms = w.Table().Cell(ParmsColumn, row).size();
+        // With the kind, stdcall, line breaks and the line end.
+        const std::size_t declaration = name + parms + parms / 32 + 40;
+        if (IsRoutineKind(w.Kind(row)))
+            bytes += loader ? 2 * declaration + 4 * name + parms + 3 * stem + 128 : declaration + name + stem + 64;
+        else if (w.Kind(row) == KindComment)
+            bytes += declaration;
+    }
+    return bytes;
 }
 
 void WriteImplementationPass(const UnitWriter& w)
@@ -43,6 +65,7 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options)
 {
     LineSink out;
     const UnitWriter w{workspace, options, out};
+    out.Reserve(SizeGuess(w));
 
     WriteHead(w);
     out.AddLine("\r\nInterface\r\n");
