@@ -11,15 +11,20 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Decided on the upper-cased line, where a to z already stand as A to Z.
 bool IsIdentChar(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
 
+void MakeUpperAscii(std::string& text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+}
+
 }  // namespace
 
 std::string UpperAscii(std::string_view text)
 {
     std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    MakeUpperAscii(upper);
     return upper;
 }
 
@@ -35,34 +40,34 @@ void SourceTokenizer::NextToken()
         if (lines_.AtEnd())
             throw Exception("Invalid source file");
         line_ = lines_.ReadLine();
-        upperLine_ = UpperAscii(line_);
+        // Assigned, not built anew: the line's buffer serves every line.
+        upperLine_ = line_;
+        MakeUpperAscii(upperLine_);
         position_ = 0;
         SkipBlanks();
     }
-    token_.clear();
+    const std::size_t start = position_;
     const char first = upperLine_[position_];
-    if (IsDigit(first)) {
+    if (IsDigit(first))
         TakeDigits();
-    } else if (IsIdentChar(first)) {
+    else if (IsIdentChar(first))
         TakeIdent();
-    } else {
-        token_ = first;
+    else
         ++position_;
-    }
+    // A token is a stretch of the line; copied at once into a reused buffer.
+    token_.assign(line_, start, position_ - start);
 }
 
 void SourceTokenizer::SkipBlanks()
 {
-    blanks_.clear();
-    while (!LineUsedUp() && line_[position_] == ' ') {
-        blanks_ += ' ';
+    const std::size_t start = position_;
+    while (!LineUsedUp() && line_[position_] == ' ')
         ++position_;
-    }
+    blanks_.assign(position_ - start, ' ');
 }
 
 bool SourceTokenizer::TakeChar()
 {
-    token_ += line_[position_];
     ++position_;
     return !LineUsedUp();
 }

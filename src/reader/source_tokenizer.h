@@ -33,7 +33,8 @@ public:
 
 private:
     void SkipBlanks();
-    // Gives false once the character taken was the last of the line.
+    // Moves past a character of the token; gives false once it was the
+    // last of the line.
     bool TakeChar();
     void TakeDigits();
     void TakeIdent();
