@@ -1,0 +1,78 @@
+// The floor of "list the export names": map the file, walk the name table,
+// format "INDEX<TAB>NAME" lines into one buffer and write it at once. It
+// checks nothing, so it is what the hardware allows for the job, not a tool.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const unsigned char* image;
+
+std::uint32_t U32(std::size_t pos)
+{
+    std::uint32_t value;
+    std::memcpy(&value, image + pos, sizeof value);
+    return value;
+}
+
+std::uint16_t U16(std::size_t pos)
+{
+    std::uint16_t value;
+    std::memcpy(&value, image + pos, sizeof value);
+    return value;
+}
+
+// The file position of an RVA, through the section that holds it.
+std::size_t FilePosition(std::uint32_t rva, std::size_t sectionTable, unsigned sections)
+{
+    for (unsigned i = 0; i < sections; ++i) {
+        const std::size_t header = sectionTable + 40 * i;
+        const std::uint32_t va = U32(header + 12);
+        if (va <= rva && rva < va + U32(header + 16))
+            return rva - va + U32(header + 20);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    const int fd = open(argv[1], O_RDONLY);
+    struct stat info {};
+    fstat(fd, &info);
+    image = static_cast<const unsigned char*>(mmap(nullptr, info.st_size, PROT_READ, MAP_PRIVATE, fd, 0));
+
+    const std::size_t pe = U32(0x3C);
+    const bool pe32Plus = U16(pe + 0x18) == 0x20B;
+    const std::size_t sectionTable = pe + 0x18 + U16(pe + 0x14);
+    const std::uint32_t dirRva = U32(pe + (pe32Plus ? 0x88 : 0x78));
+    const std::size_t dir = FilePosition(dirRva, sectionTable, U16(pe + 6));
+    const std::int64_t delta = static_cast<std::int64_t>(dir) - dirRva;
+    const std::uint32_t count = U32(dir + 0x18);
+    const std::size_t names = U32(dir + 0x20) + delta;
+    const std::size_t ordinals = U32(dir + 0x24) + delta;
+
+    // Untouched until written: no page of it is faulted in twice.
+    const auto out = std::make_unique_for_overwrite<char[]>(std::size_t{count} * 7 + static_cast<std::size_t>(info.st_size));
+    char* at = out.get();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        at = std::to_chars(at, at + 5, U16(ordinals + 2 * i)).ptr;
+        *at++ = '\t';
+        const char* name = reinterpret_cast<const char*>(image + U32(names + 4 * i) + delta);
+        const std::size_t length = std::strlen(name);
+        std::memcpy(at, name, length);
+        at += length;
+        *at++ = '\n';
+    }
+    return write(1, out.get(), static_cast<std::size_t>(at - out.get())) < 0;
+}
