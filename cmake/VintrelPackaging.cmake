@@ -15,5 +15,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # dpkg-shlibdeps works out the libraries the programs need, Qt included.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's SVG icons are drawn by a Qt plugin that no program links to.
+if(VINTREL_BUILD_UI)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -28,8 +28,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 
 dpkg -x "$deb" "$scratch/root"
 expect_files "$scratch/root/usr" "$@"
-[[ ! -x "$scratch/root/usr/bin/vintrel" || "$depends" == *libqt6widgets6* ]] ||
-  fail "Depends '$depends' lacks Qt's widgets for the window"
+[[ ! -x "$scratch/root/usr/bin/vintrel" || ("$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6*) ]] ||
+  fail "Depends '$depends' lacks Qt's widgets or its SVG plugins for the window"
 for program in "$scratch"/root/usr/bin/*; do
   file -b "$program" | grep -q ', stripped' || fail "$program is not stripped"
 done

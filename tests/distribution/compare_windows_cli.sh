@@ -24,8 +24,9 @@ printf 'Function\tAlpha\t(A: Integer): Integer\r\n# kept as text\r\n\r\nProcedur
 cp -r "$inputs" "$work/linux"
 cp -r "$inputs" "$work/windows"
 
-# A new prefix takes Wine a while to set up: once, before the calls.
-wine wineboot --init >/dev/null 2>&1
+# A new prefix takes Wine a while to set up: once, before the calls, so that
+# its notices stay out of the first call's output.
+wine wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
 
 failures=0
 compare() {
