@@ -51,21 +51,36 @@ int DeclarationTable::FindRow(std::string_view name) const
 {
     if (nameIndexStale_)
         RebuildNameIndex();
-    const auto found = nameIndex_.find(FoldCase(name));
+    const int found = nameSlots_[NameSlot(name)];
     // The index keeps the lowest row of each name; a hidden row means no
     // shown row holds the name either.
-    if (found == nameIndex_.end() || found->second >= rowCount_)
+    if (found == 0 || found >= rowCount_)
         return -1;
-    return found->second;
+    return found;
+}
+
+std::size_t DeclarationTable::NameSlot(std::string_view name) const
+{
+    const std::vector<std::string>& names = cells_[NameColumn];
+    const std::size_t mask = nameSlots_.size() - 1;
+    std::size_t slot = FoldedHash(name) & mask;
+    while (nameSlots_[slot] != 0 && !EqualFolded(names[static_cast<std::size_t>(nameSlots_[slot])], name))
+        slot = (slot + 1) & mask;
+    return slot;
 }
 
 void DeclarationTable::RebuildNameIndex() const
 {
     const std::vector<std::string>& names = cells_[NameColumn];
-    nameIndex_.clear();
-    nameIndex_.reserve(names.size());
-    for (std::size_t row = 1; row < names.size(); ++row)
-        nameIndex_.try_emplace(FoldCase(names[row]), static_cast<int>(row));
+    std::size_t slots = 16;
+    while (slots < 2 * names.size())
+        slots *= 2;
+    nameSlots_.assign(slots, 0);
+    for (std::size_t row = 1; row < names.size(); ++row) {
+        int& slot = nameSlots_[NameSlot(names[row])];
+        if (slot == 0)
+            slot = static_cast<int>(row);
+    }
     nameIndexStale_ = false;
 }
 

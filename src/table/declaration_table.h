@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vintrel {
@@ -52,14 +51,18 @@ public:
 
 private:
     void RebuildNameIndex() const;
+    // The slot holding the row of `name`, or the free slot where it belongs.
+    std::size_t NameSlot(std::string_view name) const;
 
     std::array<std::vector<std::string>, ColumnCount> cells_;
     int rowCount_ = 5;
     int currentCol_ = 0;
     int currentRow_ = 1;
 
-    // Case-folded name -> first row holding it; rebuilt after names change.
-    mutable std::unordered_map<std::string, int> nameIndex_;
+    // Finding a row by name: a hash table of row numbers (0 marks a free
+    // slot) keyed by the rows' case-folded names, holding the first row of
+    // each name; at most half full. Rebuilt after names change.
+    mutable std::vector<int> nameSlots_;
     mutable bool nameIndexStale_ = true;
 };
 

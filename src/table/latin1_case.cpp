@@ -1,11 +1,15 @@
 #include "table/latin1_case.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vintrel {
 
 namespace {
 
-unsigned char FoldByte(unsigned char c)
+unsigned char FoldByte(char byte)
 {
+    const auto c = static_cast<unsigned char>(byte);
     const bool asciiLower = c >= 'a' && c <= 'z';
     const bool latin1Lower = c >= 0xE0 && c <= 0xFE && c != 0xF7;
     return (asciiLower || latin1Lower) ? static_cast<unsigned char>(c - 0x20) : c;
@@ -13,12 +17,21 @@ unsigned char FoldByte(unsigned char c)
 
 }  // namespace
 
-std::string FoldCase(std::string_view text)
+// FNV-1a over the folded bytes.
+std::size_t FoldedHash(std::string_view text)
 {
-    std::string folded(text);
-    for (char& c : folded)
-        c = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
-    return folded;
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char c : text) {
+        hash ^= FoldByte(c);
+        hash *= 0x100000001b3;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+bool EqualFolded(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldByte(x) == FoldByte(y); });
 }
 
 }  // namespace vintrel

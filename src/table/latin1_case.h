@@ -1,12 +1,17 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace vintrel {
 
-// Folds a text to upper case for case-blind comparison: a to z and the
-// Latin-1 letters à to þ (not ÷) become their capitals, every other byte stays.
-std::string FoldCase(std::string_view text);
+// Case-blind comparison of texts: a to z and the Latin-1 letters à to þ (not
+// ÷) count as their capitals, every other byte as itself. Neither function
+// folds a copy of its texts.
+
+// A hash of the text as folded: texts that are equal folded hash the same.
+std::size_t FoldedHash(std::string_view text);
+
+bool EqualFolded(std::string_view a, std::string_view b);
 
 }  // namespace vintrel
