@@ -13,24 +13,33 @@ def read(name):
         return f.read().strip()
 
 
-print("| Input | Size | Tool | Mean ms | x floor | x vintrel-cli |")
-print("|---|---:|---|---:|---:|---:|")
-memory = []
+def label(path):
+    """The file name, with the architecture for the runtime DLLs of mingw-w64."""
+    arch = next((a for a in ("x86_64", "i686") if f"/{a}-w64-mingw32/" in path), None)
+    return f"{os.path.basename(path)} ({arch})" if arch else os.path.basename(path)
+
+
+rows = []
 for n in range(1, count + 1):
     path = read(f"name{n}")
-    results = {r["command"]: r["mean"] * 1000 for r in json.loads(read(f"run{n}.json"))["results"]}
-    input_name, size = os.path.basename(path), os.path.getsize(path)
-    for tool, mean in results.items():
-        print(f"| {input_name} | {size / 1e6:.1f} MB | {tool} | {mean:.2f} | "
-              f"{mean / results['floor']:.2f} | {mean / results['vintrel-cli']:.2f} |")
-    fastest_peer = min(mean for tool, mean in results.items() if tool not in ("vintrel-cli", "floor"))
-    allowance = (size + 3 * int(read(f"names{n}"))) // 1024
-    memory.append((input_name, int(read(f"mem{n}.cli")), int(read(f"mem{n}.floor")), allowance,
-                   results["vintrel-cli"] / fastest_peer))
+    means = {r["command"]: r["mean"] * 1000 for r in json.loads(read(f"run{n}.json"))["results"]}
+    rows.append((label(path), os.path.getsize(path), int(read(f"names{n}")), means,
+                 int(read(f"mem{n}.cli")), int(read(f"mem{n}.floor"))))
+
+tools = list(rows[0][3])
+print("Mean ms of each tool, then (x the floor / x vintrel-cli):")
+print()
+print("| Input | " + " | ".join(tools) + " |")
+print("|---|" + "---:|" * len(tools))
+for name, _, _, means, _, _ in rows:
+    cells = [f"{means[t]:.1f} ({means[t] / means['floor']:.2f} / {means[t] / means['vintrel-cli']:.2f})" for t in tools]
+    print(f"| {name} | " + " | ".join(cells) + " |")
 
 print()
-print("| Input | vintrel-cli peak KB | floor peak KB | above floor KB | allowed KB (file + 3x names) "
+print("| Input | vintrel-cli peak KB | floor peak KB | above floor KB | allowed above floor KB (file + 3x names) "
       "| vintrel-cli / fastest peer |")
 print("|---|---:|---:|---:|---:|---:|")
-for input_name, cli, floor, allowance, peer in memory:
-    print(f"| {input_name} | {cli} | {floor} | {cli - floor} | {allowance} | {peer:.2f} |")
+for name, size, names, means, cli, floor in rows:
+    fastest_peer = min(mean for tool, mean in means.items() if tool not in ("vintrel-cli", "floor"))
+    print(f"| {name} | {cli} | {floor} | {cli - floor} | {(size + 3 * names) // 1024} | "
+          f"{means['vintrel-cli'] / fastest_peer:.2f} |")

@@ -11,11 +11,16 @@ for path in sys.argv[1:]:
 
 SMALL, ORDINALS = 5000, 65535
 
-# (what, measured, baseline, target): measured / baseline at most target.
+# (what, measured, baseline, target): measured / baseline at most target;
+# a target of None marks a ratio shown only to explain another.
 checks = []
 for mode in ("external", "loader"):
     checks.append((f"unit generation, {mode} + stdcall, {ORDINALS} routines, / memcpy of its size",
                    f"generate/{mode}/{ORDINALS}", f"memcpy/{mode}/{ORDINALS}", 10))
+# Not a target: what the generator costs beside a memcpy that, like it, writes new pages.
+for mode in ("external", "loader"):
+    checks.append((f"unit generation, {mode} + stdcall, {ORDINALS} routines, / memcpy into new pages",
+                   f"generate/{mode}/{ORDINALS}", f"memcpy_new_pages/{mode}/{ORDINALS}", None))
 for mode in ("external", "loader"):
     checks.append((f"ReadUnit of the {mode} unit, {ORDINALS} names, / line splitting",
                    f"read_unit/{mode}/{ORDINALS}", f"split_lines/{mode}/{ORDINALS}", 5))
@@ -36,5 +41,5 @@ for what, measured, baseline, target in checks:
     if measured not in times or baseline not in times:
         continue
     ratio = times[measured] / times[baseline]
-    print(f"| {what} | {times[measured]:.2f} | {times[baseline]:.2f} | {ratio:.2f} | <= {target:.1f} | "
-          f"{'yes' if ratio <= target else 'NO'} |")
+    bound, met = ("-", "-") if target is None else (f"<= {target:.1f}", "yes" if ratio <= target else "NO")
+    print(f"| {what} | {times[measured]:.2f} | {times[baseline]:.2f} | {ratio:.2f} | {bound} | {met} |")
