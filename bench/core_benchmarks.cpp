@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>

@@ -81,7 +81,7 @@ void WindowBuild(benchmark::State& state)
         window.form.SetSourceClick();
         QApplication::processEvents();
     }
-    if (!window.prompts->errors.isEmpty() || window.form.Source->document()->blockCount() < int(kOrdinalCount))
+    if (!window.prompts->errors.isEmpty() || window.form.Source->document()->blockCount() < static_cast<int>(kOrdinalCount))
         state.SkipWithError("the window did not build the unit");
 }
 
