@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cpack --config "$config" -G DEB -B "$scratch/out" >/dev/null
+cpack --config "$config" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; fail "cpack could not make the package"; }
 debs=("$scratch"/out/*.deb)
 [[ ${#debs[@]} -eq 1 && -f "${debs[0]}" ]] || fail "cpack made no single .deb"
 deb=${debs[0]}
