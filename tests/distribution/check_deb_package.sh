@@ -20,7 +20,9 @@ debs=("$scratch"/out/*.deb)
 deb=${debs[0]}
 
 [[ $(dpkg-deb -f "$deb" Package) == vintrel ]] || fail "the package is not named vintrel"
-synopsis=$(dpkg-deb -f "$deb" Description | head -n 1)
+# No pipe into head: with pipefail, dpkg-deb killed by SIGPIPE would fail the test.
+synopsis=$(dpkg-deb -f "$deb" Description)
+synopsis=${synopsis%%$'\n'*}
 [[ -n "$synopsis" && ${#synopsis} -le 80 ]] || fail "description line '$synopsis' is empty or over 80 characters"
 # Versioned dependencies come from dpkg-shlibdeps, not from a hand-written list.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -32,7 +34,7 @@ expect_files "$scratch/root/usr" "$@"
 [[ ! -x "$scratch/root/usr/bin/vintrel" || ("$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6*) ]] ||
   fail "Depends '$depends' lacks Qt's widgets or its SVG plugins for the window"
 for program in "$scratch"/root/usr/bin/*; do
-  file -b "$program" | grep -q ', stripped' || fail "$program is not stripped"
+  [[ $(file -b "$program") == *', stripped'* ]] || fail "$program is not stripped"
 done
 
 cli=$scratch/root/usr/bin/vintrel-cli
