@@ -26,12 +26,15 @@ void WriteLibraryConstantBlock(const UnitWriter& w)
 
 // The parameters stand only in the interface; stdcall goes before "external",
 // the index clause after the library constant.
-void WriteExternalDeclaration(const UnitWriter& w, int row)
+void WriteExternalDeclarations(const UnitWriter& w)
 {
+    const std::string library = LibraryConstantName(w.Stem());
     const bool index = w.options.UseIndex;
-    w.out.AddLine({w.Kind(row), " ", w.Name(row), ";", w.options.UseStdCall ? " stdcall;" : "", " external ",
-                   LibraryConstantName(w.Stem()), index ? " index " : "",
-                   index ? std::string_view(w.Table().Cell(IndexColumn, row)) : "", ";"});
+    ForEachRoutineRow(w, [&](int row) {
+        w.out.AddLine({w.Kind(row), " ", w.Name(row), ";", w.options.UseStdCall ? " stdcall;" : "", " external ",
+                       library, index ? " index " : "",
+                       index ? std::string_view(w.Table().Cell(IndexColumn, row)) : "", ";"});
+    });
 }
 
 }  // namespace vintrel

@@ -51,12 +51,10 @@ std::size_t SizeGuess(const UnitWriter& w)
 
 void WriteImplementationPass(const UnitWriter& w)
 {
-    ForEachRoutineRow(w, [&](int row) {
-        if (w.options.UseExternal)
-            WriteExternalDeclaration(w, row);
-        else
-            WriteWrapper(w, row);
-    });
+    if (w.options.UseExternal)
+        WriteExternalDeclarations(w);
+    else
+        ForEachRoutineRow(w, [&](int row) { WriteWrapper(w, row); });
 }
 
 }  // namespace

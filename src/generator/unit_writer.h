@@ -36,7 +36,7 @@ void ForEachRoutineRow(const UnitWriter& w, Write write)
 
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);
-void WriteExternalDeclaration(const UnitWriter& w, int row);
+void WriteExternalDeclarations(const UnitWriter& w);
 
 // Loader form: the interface block, the loader block and each routine's wrapper.
 void WriteLoaderInterfaceBlock(const UnitWriter& w);
