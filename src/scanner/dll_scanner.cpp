@@ -89,6 +89,7 @@ void TDLLScanner::ReadExports(std::int64_t dirPos, std::int32_t dirRva)
     const std::int32_t count = file.I32(dirPos + 0x18, "export directory");
     if (count <= 0)
         return;
+    fOrdinalBase = static_cast<std::uint32_t>(file.I32(dirPos + 0x10, "export directory"));
     const std::int64_t nameTable = file.I32(dirPos + 0x20, "export directory") + delta;
     const std::int64_t ordinalTable = file.I32(dirPos + 0x24, "export directory") + delta;
     // Checked before reserving, so a small file cannot claim billions of names.

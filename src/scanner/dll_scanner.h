@@ -29,6 +29,9 @@ public:
 
     // In the order of the directory's name pointer table.
     std::vector<TExportEntry> fExports;
+    // The directory's ordinal base: an entry's ordinal is its Index plus this.
+    // 0 when the file has no export directory or no names.
+    std::uint32_t fOrdinalBase = 0;
 
 private:
     PeReader Reader() const { return PeReader(fBase.Data(), fBase.Size()); }

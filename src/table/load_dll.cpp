@@ -20,6 +20,7 @@ void ResetTable(Workspace& workspace)
     table.SetCell(KindColumn, 1, {});
     table.SetCell(NameColumn, 1, {});
     workspace.ProcCount = 0;
+    workspace.OrdinalBase = 0;
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
@@ -58,6 +59,7 @@ void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& 
 
     TDLLScanner scanner(path);
     FillTable(workspace, scanner.fExports);
+    workspace.OrdinalBase = scanner.fOrdinalBase;
 }
 
 void LoadDLL(Workspace& workspace, const std::string& path)

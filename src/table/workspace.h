@@ -19,6 +19,9 @@ struct Workspace {
     std::string DLLName;
     // Data rows filled by the last open.
     std::int32_t ProcCount = 0;
+    // The opened DLL's ordinal base, which an index clause adds to the Index
+    // column; 0 before the first open and after a failed one.
+    std::uint32_t OrdinalBase = 0;
     // The opened DLL's file name part with its extension.
     std::string CurrentDLL = NoDLLCaption;
 };

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "generator/unit_generator.h"
 #include "generator_fixtures.h"
 #include "support/run_process.h"
@@ -89,6 +91,25 @@ TEST(UnitGenerator, LowerCaseFileNameKeepsItsCaseExceptInTheLibraryConstant)
                              "   raise Efoo.Create('foo.DLL not found');",
                              "   AddExitProc(Freefoo);", "  if fooHandle = 0 then Loadfoo;"})
         EXPECT_THAT(loaderLines, Contains(line));
+}
+
+TEST(UnitGenerator, IndexClauseNamesTheOrdinalEntryPlusBase)
+{
+    struct Case {
+        std::uint32_t base;
+        const char* index;
+        const char* clause;
+    };
+    for (const Case& c : {Case{0, "7", " index 7;"}, Case{1, "0", " index 1;"}, Case{10, "65535", " index 65545;"},
+                          Case{4294967295u, "65535", " index 4295032830;"}}) {
+        Workspace foo = MakeWorkspace("FOO.DLL", {{"Procedure", "Alpha", c.index, ""}});
+        foo.OrdinalBase = c.base;
+        const std::string line = std::string("Procedure Alpha; external FOODLL") + c.clause;
+        EXPECT_THAT(SplitUnitLines(GenerateUnit(foo, {.UseExternal = true, .UseIndex = true})), Contains(line))
+            << "base " << c.base;
+        EXPECT_THAT(SplitUnitLines(GenerateUnit(foo, {.UseExternal = true})),
+                    Contains("Procedure Alpha; external FOODLL;"));
+    }
 }
 
 TEST(UnitGenerator, CommentRowsAreWrittenUnchangedInTheInterfaceOnly)

@@ -101,6 +101,21 @@ TEST(LoadDLL, ParameterTextsStayWithTheirRowsAcrossOpens)
     EXPECT_EQ(table.FindRow("name10"), 10);
 }
 
+TEST(LoadDLL, KeepsTheOrdinalBaseBesideTheStoredIndexes)
+{
+    Workspace workspace;
+    LoadDLL(workspace, Fixtures + "/Ordinals.dll");
+    EXPECT_EQ(workspace.OrdinalBase, 10u);
+    // Alpha has ordinal 12: the column keeps the entry, 12 - 10.
+    ASSERT_EQ(workspace.Procs.Cell(NameColumn, 1), "Alpha");
+    EXPECT_EQ(workspace.Procs.Cell(IndexColumn, 1), "2");
+
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("notes.txt"), "plain text");
+    EXPECT_THROW(LoadDLL(workspace, dir.File("notes.txt")), Exception);
+    EXPECT_EQ(workspace.OrdinalBase, 0u);
+}
+
 TEST(LoadDLL, AFailedOpenLeavesTheResetTable)
 {
     Workspace workspace;
