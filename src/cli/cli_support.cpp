@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#ifdef VINTREL_HEADER
+#include "header/import_header.h"
+#endif
 #include "reader/read_unit.h"
 #include "table/declarations_file.h"
 #include "table/load_dll.h"
@@ -32,6 +35,7 @@ Arguments ParseArguments(const std::vector<std::string>& args, const std::set<st
             if (i + 1 == args.size())
                 throw UsageError(arg + " needs a value");
             parsed.values[arg].push_back(args[++i]);
+            parsed.ordered.emplace_back(arg, args[i]);
         } else if (flagOptions.count(arg) != 0) {
             parsed.flags.insert(arg);
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -50,12 +54,41 @@ const std::string& SingleFile(const Arguments& arguments)
     return arguments.positional.front();
 }
 
+std::set<std::string> WorkspaceOptions(std::set<std::string> more)
+{
+    more.insert({"--read", "--decls"});
+#ifdef VINTREL_HEADER
+    more.insert({"--header", "-I", "-D"});
+#endif
+    return more;
+}
+
+#ifdef VINTREL_HEADER
+namespace {
+
+void ApplyHeader(Workspace& workspace, const std::string& header, const Arguments& arguments)
+{
+    const HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
+    const HeaderReport report = ImportHeader(workspace.Procs, header, options);
+    for (const std::string& line : ReportLines(header, report))
+        PrintDiagnostic(line);
+}
+
+}  // namespace
+#endif
+
 Workspace PrepareWorkspace(const Arguments& arguments)
 {
     Workspace workspace;
     LoadDLL(workspace, SingleFile(arguments));
-    for (const std::string& unit : arguments.All("--read"))
-        ReadUnit(workspace.Procs, unit, PrintDiagnostic);
+    for (const auto& [option, value] : arguments.ordered) {
+        if (option == "--read")
+            ReadUnit(workspace.Procs, value, PrintDiagnostic);
+#ifdef VINTREL_HEADER
+        else if (option == "--header")
+            ApplyHeader(workspace, value, arguments);
+#endif
+    }
     const std::string decls = arguments.Single("--decls");
     if (!decls.empty())
         ApplyDeclarations(workspace.Procs, decls, PrintDiagnostic);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "table/workspace.h"
@@ -21,6 +22,8 @@ struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::vector<std::string>> values;  // --read UNIT, -o OUT ...
     std::set<std::string> flags;                             // --loader ...
+    // Every option with a value, in command-line order.
+    std::vector<std::pair<std::string, std::string>> ordered;
 
     bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
     // The one value of an option given at most once, or empty.
@@ -34,8 +37,12 @@ Arguments ParseArguments(const std::vector<std::string>& args, const std::set<st
 // The one FILE operand of a command.
 const std::string& SingleFile(const Arguments& arguments);
 
-// Opens the DLL as the window's Open does, then reads each --read unit in
-// order and applies --decls. Notices and warnings go to standard error.
+// The options with a value that PrepareWorkspace reads, and `more`.
+std::set<std::string> WorkspaceOptions(std::set<std::string> more);
+
+// Opens the DLL as the window's Open does, then reads each --read unit and
+// --header in command-line order and applies --decls last. Notices, reports
+// and warnings go to standard error.
 Workspace PrepareWorkspace(const Arguments& arguments);
 
 void WriteStdout(std::string_view bytes);

@@ -25,7 +25,7 @@ void AppendEscaped(std::string& out, const std::string& cell)
 
 int RunTable(const std::vector<std::string>& args)
 {
-    const Workspace workspace = PrepareWorkspace(ParseArguments(args, {"--read", "--decls"}, {}));
+    const Workspace workspace = PrepareWorkspace(ParseArguments(args, WorkspaceOptions({}), {}));
 
     std::string listing;
     for (int row = 1; row <= workspace.ProcCount; ++row) {

@@ -10,7 +10,7 @@ namespace vintrel::cli {
 int RunUnit(const std::vector<std::string>& args)
 {
     const Arguments arguments =
-        ParseArguments(args, {"--read", "--decls", "-o"}, {"--loader", "--index", "--stdcall"});
+        ParseArguments(args, WorkspaceOptions({"-o"}), {"--loader", "--index", "--stdcall"});
     const std::string output = arguments.Single("-o");
     const Workspace workspace = PrepareWorkspace(arguments);
 

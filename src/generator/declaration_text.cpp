@@ -58,7 +58,54 @@ void RemoveVarWords(std::string& text)
         text.erase(pos, VarWord.size());
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The last word of the text after a ";", lowered, with the text before that
+// ";"; an empty word when the text does not end so.
+std::string_view LastDirective(std::string_view& text)
+{
+    while (!text.empty() && (IsBlank(text.back()) || text.back() == ';'))
+        text.remove_suffix(1);
+    std::size_t start = text.size();
+    while (start > 0 && ((text[start - 1] >= 'a' && text[start - 1] <= 'z') || (text[start - 1] >= 'A' && text[start - 1] <= 'Z')))
+        --start;
+    const std::string_view word = text.substr(start);
+    std::size_t before = start;
+    while (before > 0 && IsBlank(text[before - 1]))
+        --before;
+    if (before == 0 || text[before - 1] != ';')
+        return {};
+    text = text.substr(0, before - 1);
+    return word;
+}
+
+bool EqualsLowered(std::string_view word, std::string_view lower)
+{
+    if (word.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (AsciiLower(word[i]) != lower[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool EndsWithCallingConvention(std::string_view parms)
+{
+    std::string_view word = LastDirective(parms);
+    if (EqualsLowered(word, "varargs"))
+        word = LastDirective(parms);
+    for (const std::string_view convention : {"cdecl", "stdcall", "pascal", "register", "safecall"}) {
+        if (EqualsLowered(word, convention))
+            return true;
+    }
+    return false;
+}
 
 std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
 {
@@ -69,7 +116,7 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
     text = parms;
     if (text.empty() || text.back() != ';')
         text.push_back(';');
-    if (useStdCall)
+    if (useStdCall && !EndsWithCallingConvention(parms))
         text.append(StdCallDirective);
     return text;
 }

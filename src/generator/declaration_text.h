@@ -7,8 +7,14 @@
 
 namespace vintrel {
 
+// Whether the parameter text ends with a calling-convention directive
+// ("; cdecl", "; stdcall;", "; cdecl; varargs", any case): such a row takes
+// no stdcall from the unit's option.
+bool EndsWithCallingConvention(std::string_view parms);
+
 // What follows a routine's name in a declaration: the row's parameter text,
-// completed with ";" and, when `useStdCall`, " stdcall;".
+// completed with ";" and, when `useStdCall` and the text names no calling
+// convention of its own, " stdcall;".
 std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
 
 // The argument list of a call through the routine's procedural variable:

@@ -1,5 +1,6 @@
 #include <charconv>
 
+#include "generator/declaration_text.h"
 #include "generator/unit_writer.h"
 
 namespace vintrel {
@@ -37,15 +38,17 @@ void WriteLibraryConstantBlock(const UnitWriter& w)
     w.out.AddLine("");
 }
 
-// The parameters stand only in the interface; stdcall goes before "external",
-// the index clause after the library constant.
+// The parameters stand only in the interface; stdcall goes before "external"
+// unless the row names its own convention, the index clause after the
+// library constant.
 void WriteExternalDeclarations(const UnitWriter& w)
 {
     const std::string library = LibraryConstantName(w.Stem());
     const bool index = w.options.UseIndex;
     ForEachRoutineRow(w, [&](int row) {
         const std::string ordinal = index ? OrdinalText(w.Table().Cell(IndexColumn, row), w.workspace.OrdinalBase) : "";
-        w.out.AddLine({w.Kind(row), " ", w.Name(row), ";", w.options.UseStdCall ? " stdcall;" : "", " external ",
+        const bool stdCall = w.options.UseStdCall && !EndsWithCallingConvention(w.Table().Cell(ParmsColumn, row));
+        w.out.AddLine({w.Kind(row), " ", w.Name(row), ";", stdCall ? " stdcall;" : "", " external ",
                        library, index ? " index " : "", ordinal, ";"});
     });
 }

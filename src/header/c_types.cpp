@@ -1,0 +1,136 @@
+#include "header/c_types.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "header/clang_text.h"
+
+namespace vintrel {
+
+namespace {
+
+// Windows' typedef names whose meaning their C type does not carry (a
+// handle, a truth value, a pointer-sized integer) or that readers look for.
+const std::unordered_map<std::string_view, std::string_view> WindowsNames = {
+    {"ATOM", "Word"},          {"BOOL", "LongBool"},       {"BYTE", "Byte"},
+    {"CHAR", "AnsiChar"},      {"COLORREF", "Cardinal"},   {"DWORD", "Cardinal"},
+    {"DWORD64", "UInt64"},     {"DWORDLONG", "UInt64"},    {"DWORD_PTR", "NativeUInt"},
+    {"FLOAT", "Single"},       {"HANDLE", "THandle"},      {"HINSTANCE", "THandle"},
+    {"HMODULE", "THandle"},    {"HRESULT", "LongInt"},     {"HWND", "THandle"},
+    {"INT", "LongInt"},        {"INT_PTR", "NativeInt"},   {"LONG", "LongInt"},
+    {"LONGLONG", "Int64"},     {"LONG_PTR", "NativeInt"},  {"LPARAM", "NativeInt"},
+    {"LPCSTR", "PAnsiChar"},   {"LPCVOID", "Pointer"},     {"LPCWSTR", "PWideChar"},
+    {"LPSTR", "PAnsiChar"},    {"LPVOID", "Pointer"},      {"LPWSTR", "PWideChar"},
+    {"LRESULT", "NativeInt"},  {"PVOID", "Pointer"},       {"SHORT", "SmallInt"},
+    {"SIZE_T", "NativeUInt"},  {"SSIZE_T", "NativeInt"},   {"UCHAR", "Byte"},
+    {"UINT", "Cardinal"},      {"UINT_PTR", "NativeUInt"}, {"ULONG", "Cardinal"},
+    {"ULONGLONG", "UInt64"},   {"ULONG_PTR", "NativeUInt"}, {"USHORT", "Word"},
+    {"WCHAR", "WideChar"},     {"WORD", "Word"},           {"WPARAM", "NativeUInt"},
+    {"intptr_t", "NativeInt"}, {"ptrdiff_t", "NativeInt"}, {"size_t", "NativeUInt"},
+    {"ssize_t", "NativeInt"},  {"uintptr_t", "NativeUInt"}, {"wchar_t", "WideChar"},
+};
+
+// The pointer types that both compilers' System units declare.
+const std::unordered_map<std::string_view, std::string_view> PointerNames = {
+    {"AnsiChar", "PAnsiChar"},   {"Boolean", "PBoolean"},     {"Byte", "PByte"},
+    {"Cardinal", "PCardinal"},   {"Double", "PDouble"},       {"Int64", "PInt64"},
+    {"LongBool", "PLongBool"},   {"LongInt", "PLongInt"},     {"NativeInt", "PNativeInt"},
+    {"NativeUInt", "PNativeUInt"}, {"PAnsiChar", "PPAnsiChar"}, {"PWideChar", "PPWideChar"},
+    {"Pointer", "PPointer"},     {"ShortInt", "PShortInt"},   {"Single", "PSingle"},
+    {"SmallInt", "PSmallInt"},   {"UInt64", "PUInt64"},       {"WideChar", "PWideChar"},
+    {"Word", "PWord"},
+};
+
+PascalType Named(std::string_view name)
+{
+    return {std::string(name), {}};
+}
+
+PascalType Unsupported(std::string problem)
+{
+    return {{}, std::move(problem)};
+}
+
+std::string TypeSpelling(CXType type)
+{
+    return TakeText(clang_getTypeSpelling(type));
+}
+
+PascalType MapBuiltin(CXType type)
+{
+    switch (type.kind) {
+    case CXType_Void: return Named("");
+    case CXType_Bool: return Named("Boolean");
+    case CXType_Char_S:
+    case CXType_Char_U: return Named("AnsiChar");
+    case CXType_SChar: return Named("ShortInt");
+    case CXType_UChar: return Named("Byte");
+    case CXType_WChar:
+    case CXType_Char16: return Named("WideChar");
+    case CXType_Short: return Named("SmallInt");
+    case CXType_UShort: return Named("Word");
+    case CXType_Int:
+    case CXType_Long:
+    case CXType_Enum: return Named("LongInt");
+    case CXType_UInt:
+    case CXType_ULong:
+    case CXType_Char32: return Named("Cardinal");
+    case CXType_LongLong: return Named("Int64");
+    case CXType_ULongLong: return Named("UInt64");
+    case CXType_Float: return Named("Single");
+    case CXType_Double: return Named("Double");
+    case CXType_LongDouble: return Unsupported("long double has no Pascal type of the same size");
+    case CXType_Record: return Unsupported("a record passed by value (" + TypeSpelling(type) + ")");
+    default: return Unsupported("no Pascal type for " + TypeSpelling(type));
+    }
+}
+
+// mingw-w64's DECLARE_HANDLE(HWND) makes HWND a pointer to struct HWND__.
+bool IsDeclaredHandle(CXType typedefType, const std::string& name)
+{
+    const CXType canonical = clang_getCanonicalType(typedefType);
+    if (canonical.kind != CXType_Pointer)
+        return false;
+    const CXType pointee = clang_getPointeeType(canonical);
+    return pointee.kind == CXType_Record && TakeText(clang_getCursorSpelling(clang_getTypeDeclaration(pointee))) == name + "__";
+}
+
+PascalType MapPointer(CXType pointer)
+{
+    const PascalType pointee = MapCType(clang_getPointeeType(pointer));
+    const auto found = pointee.problem.empty() ? PointerNames.find(pointee.name) : PointerNames.end();
+    return Named(found != PointerNames.end() ? found->second : "Pointer");
+}
+
+}  // namespace
+
+PascalType MapCType(CXType type)
+{
+    switch (type.kind) {
+    case CXType_Elaborated: return MapCType(clang_Type_getNamedType(type));
+    case CXType_Attributed: return MapCType(clang_Type_getModifiedType(type));
+    case CXType_Typedef: {
+        const std::string name = TakeText(clang_getTypedefName(type));
+        if (const auto found = WindowsNames.find(name); found != WindowsNames.end())
+            return Named(found->second);
+        if (IsDeclaredHandle(type, name))
+            return Named("THandle");
+        return MapCType(clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(type)));
+    }
+    case CXType_Pointer: return MapPointer(type);
+    case CXType_ConstantArray:
+    case CXType_IncompleteArray:
+    case CXType_VariableArray:
+    case CXType_DependentSizedArray:
+    case CXType_FunctionProto:
+    case CXType_FunctionNoProto:
+    case CXType_BlockPointer: return Named("Pointer");
+    case CXType_Unexposed: {
+        const CXType canonical = clang_getCanonicalType(type);
+        return canonical.kind == CXType_Unexposed ? MapBuiltin(canonical) : MapCType(canonical);
+    }
+    default: return MapBuiltin(type);
+    }
+}
+
+}  // namespace vintrel

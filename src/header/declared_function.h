@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vintrel {
+
+// How a routine passes its arguments on 32-bit x86, as the header declares it.
+enum class CallingConvention { Cdecl, StdCall, Other };
+
+struct DeclaredParameter {
+    std::string name;        // the header's name; empty when unnamed
+    std::string pascalType;  // a type of the System unit
+};
+
+// A function the header declares, with its types already in Pascal. A
+// function that cannot be declared soundly keeps the reason in `problem`.
+struct DeclaredFunction {
+    std::string name;
+    std::vector<DeclaredParameter> parameters;
+    std::string resultType;  // empty for a void result
+    CallingConvention convention = CallingConvention::Cdecl;
+    bool variadic = false;
+    // The bytes the parameters take on the 32-bit stack, each rounded up to 4.
+    unsigned stackBytes = 0;
+    std::string problem;
+};
+
+}  // namespace vintrel

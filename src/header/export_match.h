@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vintrel {
+
+// How an exported name spells the C name it exports on 32-bit x86.
+enum class Decoration {
+    None,     // f
+    StdCall,  // _f@N or f@N
+    FastCall, // @f@N
+    Cdecl,    // _f
+};
+
+struct DecoratedName {
+    std::string cName;
+    Decoration decoration = Decoration::None;
+    unsigned bytes = 0;  // N of @N
+};
+
+// The declared C name an exported name stands for: the name itself, else
+// what its 32-bit decoration says. `isDeclared(name)` tells which C names
+// the header declares.
+template <typename IsDeclared>
+std::optional<DecoratedName> MatchExport(std::string_view exportName, IsDeclared isDeclared);
+
+// The stdcall or fastcall reading of a name ending in "@N"; empty for
+// any other name.
+std::optional<DecoratedName> ReadStdCallOrFastCall(std::string_view exportName);
+
+template <typename IsDeclared>
+std::optional<DecoratedName> MatchExport(std::string_view exportName, IsDeclared isDeclared)
+{
+    if (isDeclared(exportName))
+        return DecoratedName{std::string(exportName), Decoration::None, 0};
+    if (auto decorated = ReadStdCallOrFastCall(exportName)) {
+        if (isDeclared(decorated->cName))
+            return decorated;
+        if (decorated->decoration == Decoration::StdCall && decorated->cName.size() > 1 && decorated->cName[0] == '_') {
+            decorated->cName.erase(0, 1);
+            if (isDeclared(decorated->cName))
+                return decorated;
+        }
+        return std::nullopt;
+    }
+    if (exportName.size() > 1 && exportName[0] == '_' && isDeclared(exportName.substr(1)))
+        return DecoratedName{std::string(exportName.substr(1)), Decoration::Cdecl, 0};
+    return std::nullopt;
+}
+
+}  // namespace vintrel

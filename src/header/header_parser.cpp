@@ -1,0 +1,156 @@
+#include "header/header_parser.h"
+
+#include <clang-c/Index.h>
+
+#include <filesystem>
+#include <memory>
+#include <unordered_set>
+
+#include "core/exception.h"
+#include "header/c_types.h"
+#include "header/clang_text.h"
+#include "header/parameter_names.h"
+
+namespace vintrel {
+
+namespace {
+
+using IndexHandle = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
+using UnitHandle = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
+
+std::vector<std::string> CompilerArguments(const HeaderOptions& options)
+{
+    // No include folder of the build machine: only clang's own headers and
+    // Windows' from mingw-w64, then the user's.
+    std::vector<std::string> args = {"-x", "c", "-target", "i686-w64-mingw32", "-resource-dir",
+                                     VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", VINTREL_MINGW_INCLUDE};
+    for (const std::string& dir : options.includeDirs)
+        args.push_back("-I" + dir);
+    for (const std::string& define : options.defines)
+        args.push_back("-D" + define);
+    return args;
+}
+
+std::string DiagnosticText(CXDiagnostic diagnostic)
+{
+    return TakeText(clang_formatDiagnostic(diagnostic, CXDiagnostic_DisplaySourceLocation | CXDiagnostic_DisplayColumn));
+}
+
+// Fatal diagnostics throw; errors are collected.
+std::vector<std::string> CollectErrors(CXTranslationUnit unit)
+{
+    std::vector<std::string> errors;
+    const unsigned count = clang_getNumDiagnostics(unit);
+    for (unsigned i = 0; i < count; ++i) {
+        const CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
+        const CXDiagnosticSeverity severity = clang_getDiagnosticSeverity(diagnostic);
+        std::string text = severity >= CXDiagnostic_Error ? DiagnosticText(diagnostic) : std::string();
+        clang_disposeDiagnostic(diagnostic);
+        if (severity == CXDiagnostic_Fatal)
+            throw Exception(text);
+        if (!text.empty())
+            errors.push_back(std::move(text));
+    }
+    return errors;
+}
+
+CallingConvention ConventionOf(CXType function)
+{
+    switch (clang_getFunctionTypeCallingConv(function)) {
+    case CXCallingConv_C: return CallingConvention::Cdecl;
+    case CXCallingConv_X86StdCall: return CallingConvention::StdCall;
+    default: return CallingConvention::Other;
+    }
+}
+
+unsigned StackBytes(CXType type)
+{
+    const long long size = clang_Type_getSizeOf(type);
+    return size <= 0 ? 0 : static_cast<unsigned>((size + 3) / 4 * 4);
+}
+
+// The first type without a Pascal name decides the function's problem.
+void TakeType(DeclaredFunction& function, const PascalType& type, const std::string& where)
+{
+    if (!type.problem.empty() && function.problem.empty())
+        function.problem = where + ": " + type.problem;
+}
+
+DeclaredFunction DescribeFunction(CXCursor cursor)
+{
+    DeclaredFunction function;
+    function.name = TakeText(clang_getCursorSpelling(cursor));
+    const CXType type = clang_getCursorType(cursor);
+    if (type.kind != CXType_FunctionProto) {
+        function.problem = "declared without a parameter list";
+        return function;
+    }
+    function.convention = ConventionOf(type);
+    function.variadic = clang_isFunctionTypeVariadic(type) != 0;
+    const PascalType result = MapCType(clang_getResultType(type));
+    TakeType(function, result, "result");
+    function.resultType = result.name;
+
+    std::vector<std::string> headerNames;
+    std::vector<std::string> typeNames = {result.name};
+    const int count = clang_Cursor_getNumArguments(cursor);
+    for (int i = 0; i < count; ++i) {
+        const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
+        headerNames.push_back(TakeText(clang_getCursorSpelling(argument)));
+        const PascalType parameter = MapCType(clang_getCursorType(argument));
+        TakeType(function, parameter, "parameter " + std::to_string(i + 1));
+        typeNames.push_back(parameter.name);
+        function.stackBytes += StackBytes(clang_getArgType(type, static_cast<unsigned>(i)));
+    }
+    const std::vector<std::string> names = PascalParameterNames(headerNames, typeNames, function.name);
+    for (int i = 0; i < count; ++i)
+        function.parameters.push_back({names[i], typeNames[i + 1]});
+    return function;
+}
+
+struct Collector {
+    std::vector<DeclaredFunction> functions;
+    std::unordered_set<std::string> seen;
+};
+
+CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
+{
+    if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl || clang_getCursorLinkage(cursor) != CXLinkage_External)
+        return CXChildVisit_Continue;
+    auto& collector = *static_cast<Collector*>(data);
+    if (collector.seen.insert(TakeText(clang_getCursorSpelling(cursor))).second)
+        collector.functions.push_back(DescribeFunction(cursor));
+    return CXChildVisit_Continue;
+}
+
+}  // namespace
+
+ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw Exception("Cannot open the header " + path);
+
+    const std::vector<std::string> args = CompilerArguments(options);
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+
+    const IndexHandle index(clang_createIndex(0, 0), clang_disposeIndex);
+    CXTranslationUnit raw = nullptr;
+    const CXErrorCode code = clang_parseTranslationUnit2(
+        index.get(), path.c_str(), argv.data(), static_cast<int>(argv.size()), nullptr, 0,
+        CXTranslationUnit_SkipFunctionBodies, &raw);
+    if (code != CXError_Success || raw == nullptr)
+        throw Exception("Cannot parse the header " + path);
+    const UnitHandle unit(raw, clang_disposeTranslationUnit);
+
+    ParsedHeader parsed;
+    parsed.errors = CollectErrors(unit.get());
+    Collector collector;
+    clang_visitChildren(clang_getTranslationUnitCursor(unit.get()), VisitTopLevel, &collector);
+    parsed.functions = std::move(collector.functions);
+    return parsed;
+}
+
+}  // namespace vintrel

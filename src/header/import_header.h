@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "header/header_parser.h"
+#include "table/declaration_table.h"
+
+namespace vintrel {
+
+// What a header did to the table, for the user.
+struct HeaderReport {
+    int filled = 0;
+    // Rows whose name the header declares as a function, filled or not.
+    int declared = 0;
+    std::vector<std::string> notDeclared;   // exported names the header does not declare
+    std::vector<std::string> notExported;   // functions declared that no row exports
+    std::vector<std::string> mismatches;    // "NAME: reason" for decorations the header contradicts
+    std::vector<std::string> leftForUser;   // "NAME: reason" for functions with no sound declaration
+    std::vector<std::string> errors;        // the compiler's errors in the header
+};
+
+// Fills the kind and parameter text of every row whose exported name matches
+// a function the header declares; other rows stay as they are.
+HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath, const HeaderOptions& options);
+
+// The report as lines of text, without line ends.
+std::vector<std::string> ReportLines(const std::string& headerPath, const HeaderReport& report);
+
+}  // namespace vintrel
