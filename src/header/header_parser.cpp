@@ -36,20 +36,20 @@ std::string DiagnosticText(CXDiagnostic diagnostic)
     return TakeText(clang_formatDiagnostic(diagnostic, CXDiagnostic_DisplaySourceLocation | CXDiagnostic_DisplayColumn));
 }
 
-// Fatal diagnostics throw; errors are collected.
-std::vector<std::string> CollectErrors(CXTranslationUnit unit)
+// Errors are collected; a fatal one throws with the first error, which
+// tells more than "too many errors".
+std::vector<std::string> CollectErrors(CXTranslationUnit unit, const std::string& path)
 {
     std::vector<std::string> errors;
     const unsigned count = clang_getNumDiagnostics(unit);
     for (unsigned i = 0; i < count; ++i) {
         const CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
         const CXDiagnosticSeverity severity = clang_getDiagnosticSeverity(diagnostic);
-        std::string text = severity >= CXDiagnostic_Error ? DiagnosticText(diagnostic) : std::string();
+        if (severity >= CXDiagnostic_Error)
+            errors.push_back(DiagnosticText(diagnostic));
         clang_disposeDiagnostic(diagnostic);
         if (severity == CXDiagnostic_Fatal)
-            throw Exception(text);
-        if (!text.empty())
-            errors.push_back(std::move(text));
+            throw Exception("Cannot parse the header " + path + ": " + errors.front());
     }
     return errors;
 }
@@ -146,7 +146,7 @@ ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options)
     const UnitHandle unit(raw, clang_disposeTranslationUnit);
 
     ParsedHeader parsed;
-    parsed.errors = CollectErrors(unit.get());
+    parsed.errors = CollectErrors(unit.get(), path);
     Collector collector;
     clang_visitChildren(clang_getTranslationUnitCursor(unit.get()), VisitTopLevel, &collector);
     parsed.functions = std::move(collector.functions);
