@@ -11,6 +11,7 @@ namespace {
 
 // Windows' typedef names whose meaning their C type does not carry (a
 // handle, a truth value, a pointer-sized integer) or that readers look for.
+// mingw-w64 spells BOOL as WINBOOL in its declarations.
 const std::unordered_map<std::string_view, std::string_view> WindowsNames = {
     {"ATOM", "Word"},          {"BOOL", "LongBool"},       {"BYTE", "Byte"},
     {"CHAR", "AnsiChar"},      {"COLORREF", "Cardinal"},   {"DWORD", "Cardinal"},
@@ -25,7 +26,8 @@ const std::unordered_map<std::string_view, std::string_view> WindowsNames = {
     {"SIZE_T", "NativeUInt"},  {"SSIZE_T", "NativeInt"},   {"UCHAR", "Byte"},
     {"UINT", "Cardinal"},      {"UINT_PTR", "NativeUInt"}, {"ULONG", "Cardinal"},
     {"ULONGLONG", "UInt64"},   {"ULONG_PTR", "NativeUInt"}, {"USHORT", "Word"},
-    {"WCHAR", "WideChar"},     {"WORD", "Word"},           {"WPARAM", "NativeUInt"},
+    {"WCHAR", "WideChar"},     {"WINBOOL", "LongBool"},    {"WORD", "Word"},
+    {"WPARAM", "NativeUInt"},
     {"intptr_t", "NativeInt"}, {"ptrdiff_t", "NativeInt"}, {"size_t", "NativeUInt"},
     {"ssize_t", "NativeInt"},  {"uintptr_t", "NativeUInt"}, {"wchar_t", "WideChar"},
 };
@@ -95,9 +97,15 @@ bool IsDeclaredHandle(CXType typedefType, const std::string& name)
     return pointee.kind == CXType_Record && TakeText(clang_getCursorSpelling(clang_getTypeDeclaration(pointee))) == name + "__";
 }
 
+// A pointer to a function or to anything without a pointer type of its own
+// is a Pointer.
 PascalType MapPointer(CXType pointer)
 {
-    const PascalType pointee = MapCType(clang_getPointeeType(pointer));
+    const CXType target = clang_getPointeeType(pointer);
+    const CXTypeKind kind = clang_getCanonicalType(target).kind;
+    if (kind == CXType_FunctionProto || kind == CXType_FunctionNoProto)
+        return Named("Pointer");
+    const PascalType pointee = MapCType(target);
     const auto found = pointee.problem.empty() ? PointerNames.find(pointee.name) : PointerNames.end();
     return Named(found != PointerNames.end() ? found->second : "Pointer");
 }

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/exception.h"
+#include "header/import_header.h"
+#include "support/run_process.h"
+#include "table/kinds.h"
+
+// Small headers of our own, written into a temporary folder, filled into a
+// table whose names stand for a DLL's exports.
+
+namespace vintrel {
+namespace {
+
+using test::TempDir;
+
+DeclarationTable TableOf(const std::vector<std::string>& exportNames)
+{
+    DeclarationTable table;
+    table.SetRowCount(static_cast<int>(exportNames.size()) + 1);
+    for (std::size_t i = 0; i < exportNames.size(); ++i)
+        table.SetCell(NameColumn, static_cast<int>(i) + 1, exportNames[i]);
+    return table;
+}
+
+struct Filled {
+    DeclarationTable table;
+    HeaderReport report;
+};
+
+Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames, const HeaderOptions& options = {})
+{
+    const TempDir dir;
+    test::WriteFileBytes(dir.File("lib.h"), header);
+    Filled filled{TableOf(exportNames), {}};
+    filled.report = ImportHeader(filled.table, dir.File("lib.h"), options);
+    return filled;
+}
+
+// One declaration, exported under its own name: the row's kind and text.
+struct Case {
+    std::string declaration;
+    std::string kind;
+    std::string parms;
+};
+
+void ExpectFilled(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        const Filled filled = FillFrom("#include <windows.h>\n" + c.declaration + "\n", {"f"});
+        EXPECT_EQ(filled.report.filled, 1);
+        EXPECT_EQ(filled.table.Cell(KindColumn, 1), c.kind);
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), c.parms);
+    }
+}
+
+TEST(HeaderTypes, WindowsNamesFirstThenTheCanonicalCTypeWithWindowsSizes)
+{
+    ExpectFilled({
+        {"void f(void);", "Procedure", "; cdecl"},
+        {"int f(void);", "Function", ": LongInt; cdecl"},
+        {"DWORD f(BOOL b, HANDLE h, HMODULE m, HWND w);", "Function",
+         "(b: LongBool; h: THandle; m: THandle; w: THandle): Cardinal; cdecl"},
+        {"WINBOOL WINAPI f(HANDLE h);", "Function", "(h: THandle): LongBool; stdcall"},
+        {"void f(LPCSTR a, LPCWSTR w, SIZE_T s, size_t t, LPARAM l, WPARAM p);", "Procedure",
+         "(a: PAnsiChar; w: PWideChar; s: NativeUInt; t: NativeUInt; l: NativeInt; p: NativeUInt); cdecl"},
+        {"void f(HKEY k, HGLOBAL g, LRESULT r, ULONG_PTR u);", "Procedure",
+         "(k: THandle; g: THandle; r: NativeInt; u: NativeUInt); cdecl"},
+        {"void f(char c, signed char s, unsigned char u, short h, unsigned short w);", "Procedure",
+         "(c: AnsiChar; s: ShortInt; u: Byte; h: SmallInt; w: Word); cdecl"},
+        {"void f(long l, unsigned long u, long long ll, unsigned long long ull, unsigned int ui);", "Procedure",
+         "(l: LongInt; u: Cardinal; ll: Int64; ull: UInt64; ui: Cardinal); cdecl"},
+        {"void f(float a, double b, _Bool c, wchar_t d);", "Procedure",
+         "(a: Single; b: Double; c: Boolean; d: WideChar); cdecl"},
+        {"void f(char* a, const wchar_t* b, unsigned char* c, int* d, unsigned* e, long long* g);", "Procedure",
+         "(a: PAnsiChar; b: PWideChar; c: PByte; d: PLongInt; e: PCardinal; g: PInt64); cdecl"},
+        {"void f(LPDWORD a, PBOOL b, void** c, char** d, SIZE_T* e);", "Procedure",
+         "(a: PCardinal; b: PLongBool; c: PPointer; d: PPAnsiChar; e: PNativeUInt); cdecl"},
+        {"struct s { int x; }; void f(struct s* a, void* b, int (*c)(int), int d[4], RECT* e);", "Procedure",
+         "(a: Pointer; b: Pointer; c: Pointer; d: Pointer; e: Pointer); cdecl"},
+        {"enum e { A, B }; enum e f(enum e a);", "Function", "(a: LongInt): LongInt; cdecl"},
+    });
+}
+
+TEST(HeaderConventions, TheDirectiveEndsTheParameterText)
+{
+    ExpectFilled({
+        {"int __stdcall f(int a);", "Function", "(a: LongInt): LongInt; stdcall"},
+        {"BOOL WINAPI f(void);", "Function", ": LongBool; stdcall"},
+        {"int __cdecl f(int a);", "Function", "(a: LongInt): LongInt; cdecl"},
+        {"int f(const char* format, ...);", "Function", "(format: PAnsiChar): LongInt; cdecl; varargs"},
+        {"void WINAPIV f(int a, ...);", "Procedure", "(a: LongInt); cdecl; varargs"},
+    });
+}
+
+TEST(HeaderNames, UnnamedReservedAndClashingNamesBecomeUnique)
+{
+    ExpectFilled({
+        {"int f(int, char*);", "Function", "(A1: LongInt; A2: PAnsiChar): LongInt; cdecl"},
+        {"void f(int a, int, int A2);", "Procedure", "(a: LongInt; A2: LongInt; A2_: LongInt); cdecl"},
+        {"void f(int type, int var, int end, int file);", "Procedure",
+         "(type_: LongInt; var_: LongInt; end_: LongInt; file_: LongInt); cdecl"},
+        {"void f(int x, int X, int x_);", "Procedure", "(x: LongInt; X_: LongInt; x__: LongInt); cdecl"},
+        {"int f(int result, int longint, int pointer, void* p);", "Function",
+         "(result_: LongInt; longint_: LongInt; pointer_: LongInt; p: Pointer): LongInt; cdecl"},
+        {"void f(int F);", "Procedure", "(F_: LongInt); cdecl"},
+        {"void f(int cardinal);", "Procedure", "(cardinal: LongInt); cdecl"},
+    });
+}
+
+TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
+{
+    const Filled filled = FillFrom(
+        "int __stdcall s(int a, char b, double c);\n"
+        "int __stdcall t(int a);\n"
+        "int __stdcall u(int a);\n"
+        "int c(int a);\n"
+        "int d(int a);\n"
+        "int __fastcall q(int a);\n",
+        {"_s@16", "t@4", "_u@8", "_c", "_d@4", "@q@4", "c"});
+    const DeclarationTable& t = filled.table;
+    EXPECT_EQ(t.Cell(ParmsColumn, 1), "(a: LongInt; b: AnsiChar; c: Double): LongInt; stdcall");
+    EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt): LongInt; stdcall");
+    EXPECT_EQ(t.Cell(ParmsColumn, 3), "");
+    EXPECT_EQ(t.Cell(ParmsColumn, 4), "(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(t.Cell(ParmsColumn, 5), "");
+    EXPECT_EQ(t.Cell(ParmsColumn, 6), "");
+    EXPECT_EQ(t.Cell(ParmsColumn, 7), "(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(filled.report.filled, 4);
+    EXPECT_EQ(filled.report.declared, 7);
+    EXPECT_EQ(filled.report.mismatches,
+              (std::vector<std::string>{"_u@8: exported with 8 bytes of parameters, declared with 4",
+                                        "_d@4: exported as stdcall, declared cdecl",
+                                        "@q@4: exported as fastcall, declared another convention"}));
+}
+
+TEST(HeaderReport, NamesWhatDoesNotMatchAndWhatCannotBeDeclared)
+{
+    const Filled filled = FillFrom(
+        "struct pt { int x, y; };\n"
+        "int fine(int a);\n"
+        "void byValue(struct pt p);\n"
+        "long double wide(void);\n"
+        "int onlyDeclared(void);\n"
+        "static int hidden(void) { return 0; }\n",
+        {"fine", "byValue", "wide", "onlyExported", "hidden"});
+    const HeaderReport& r = filled.report;
+    EXPECT_EQ(r.filled, 1);
+    EXPECT_EQ(r.notDeclared, (std::vector<std::string>{"onlyExported", "hidden"}));
+    EXPECT_EQ(r.notExported, (std::vector<std::string>{"onlyDeclared"}));
+    EXPECT_EQ(r.leftForUser, (std::vector<std::string>{"byValue: parameter 1: a record passed by value (struct pt)",
+                                                       "wide: result: long double has no Pascal type of the same size"}));
+    EXPECT_EQ(filled.table.Cell(KindColumn, 2), "");
+    EXPECT_EQ(ReportLines("lib.h", r),
+              (std::vector<std::string>{
+                  "lib.h: 1 of 3 declared exports filled",
+                  "Exported names the header does not declare: 2: onlyExported, hidden",
+                  "Functions the header declares that the DLL does not export: 1: onlyDeclared",
+                  "Left for you: byValue: parameter 1: a record passed by value (struct pt)",
+                  "Left for you: wide: result: long double has no Pascal type of the same size"}));
+}
+
+TEST(HeaderReport, LongListsShowTheirCountAndTheFirstFiveNames)
+{
+    const Filled filled = FillFrom("", {"a", "b", "c", "d", "e", "f"});
+    EXPECT_EQ(ReportLines("x.h", filled.report)[1], "Exported names the header does not declare: 6: a, b, c, d, e, ...");
+}
+
+TEST(HeaderFill, RowsWithoutAMatchKeepTheirTextsAndMatchedRowsAreOverwritten)
+{
+    DeclarationTable table = TableOf({"f", "g"});
+    table.SetCell(KindColumn, 1, std::string(KindComment));
+    table.SetCell(ParmsColumn, 1, "(old: Integer)");
+    table.SetCell(KindColumn, 2, std::string(KindFunction));
+    table.SetCell(ParmsColumn, 2, "(kept: Integer): Integer");
+    const TempDir dir;
+    test::WriteFileBytes(dir.File("lib.h"), "void f(int a);\n");
+    ImportHeader(table, dir.File("lib.h"), {});
+    EXPECT_EQ(table.Cell(KindColumn, 1), KindProcedure);
+    EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: LongInt); cdecl");
+    EXPECT_EQ(table.Cell(KindColumn, 2), KindFunction);
+    EXPECT_EQ(table.Cell(ParmsColumn, 2), "(kept: Integer): Integer");
+}
+
+TEST(HeaderOptions, IncludeFoldersAndDefinesReachTheParser)
+{
+    const TempDir inc;
+    test::WriteFileBytes(inc.File("types.h"), "typedef unsigned long word32;\n");
+    const HeaderOptions options{{inc.Path()}, {"WIDE=1", "WITH_G"}};
+    const Filled filled = FillFrom(
+        "#include <types.h>\n"
+        "#if WIDE == 1\nword32 f(void);\n#endif\n"
+        "#ifdef WITH_G\nvoid g(void);\n#endif\n",
+        {"f", "g"}, options);
+    EXPECT_EQ(filled.report.filled, 2);
+    EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), ": Cardinal; cdecl");
+}
+
+TEST(HeaderErrors, AMissingOrUnreadableHeaderThrowsAndErrorsAreReported)
+{
+    DeclarationTable table = TableOf({"f"});
+    const TempDir dir;
+    EXPECT_THROW(ImportHeader(table, dir.File("absent.h"), {}), Exception);
+    test::WriteFileBytes(dir.File("missing_include.h"), "#include \"nowhere.h\"\nvoid f(void);\n");
+    try {
+        ImportHeader(table, dir.File("missing_include.h"), {});
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("'nowhere.h' file not found"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(table.Cell(KindColumn, 1), "");
+
+    const Filled filled = FillFrom("unknown_t g(void);\nvoid f(void);\n", {"f"});
+    EXPECT_EQ(filled.report.filled, 1);
+    ASSERT_EQ(filled.report.errors.size(), 1u);
+    EXPECT_NE(filled.report.errors[0].find("unknown type name 'unknown_t'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vintrel
