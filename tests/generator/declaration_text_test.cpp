@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "generator/declaration_text.h"
 
 namespace vintrel {
@@ -21,8 +23,13 @@ TEST(DeclarationText, SignatureAndArgumentsOfParameterTexts)
         {";", ";", "; stdcall;", ""},
         {":Integer;", ":Integer;", ":Integer; stdcall;", ""},
         {"(A, B: Integer)", "(A, B: Integer);", "(A, B: Integer); stdcall;", "(A, B)"},
+        // A text naming its own convention takes none from the option.
         {"(var A: Integer): Integer; stdcall;", "(var A: Integer): Integer; stdcall;",
-            "(var A: Integer): Integer; stdcall; stdcall;", "(A)"},
+            "(var A: Integer): Integer; stdcall;", "(A)"},
+        {"(A: LongInt): LongInt; cdecl", "(A: LongInt): LongInt; cdecl;", "(A: LongInt): LongInt; cdecl;", "(A)"},
+        {"(F: PAnsiChar); cdecl; varargs", "(F: PAnsiChar); cdecl; varargs;", "(F: PAnsiChar); cdecl; varargs;",
+            "(F)"},
+        {"; CDecl", "; CDecl;", "; CDecl;", ""},
         {"(A : Integer)", "(A : Integer);", "(A : Integer); stdcall;", "(A )"},
         {"(A:Integer;var  B:PChar)", "(A:Integer;var  B:PChar);", "(A:Integer;var  B:PChar); stdcall;", "(A, B)"},
         {"()", "();", "(); stdcall;", "()"},
@@ -54,6 +61,29 @@ TEST(DeclarationText, SignatureAndArgumentsOfParameterTexts)
         EXPECT_EQ(Signature(table, 2, true), c.stdCallSignature);
         EXPECT_EQ(ParmsToArgs(c.parms), c.args);
     }
+}
+
+TEST(DeclarationText, ACallingConventionDirectiveMustEndTheText)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"(A: LongInt): LongInt; cdecl", true},
+        {"(A: LongInt): LongInt; stdcall;", true},
+        {"; cdecl", true},
+        {"; cdecl; varargs", true},
+        {": LongInt;pascal ;", true},
+        {"(A: LongInt); register", true},
+        {"(A: LongInt); safecall", true},
+        {"(A: LongInt); STDCALL", true},
+        {"", false},
+        {"cdecl", false},
+        {"(A: LongInt): cdecl", false},
+        {"(cdecl: LongInt)", false},
+        {"(A: LongInt); varargs", false},
+        {"(A: LongInt); xcdecl", false},
+        {"(A: LongInt); cdecl; overload", false},
+    };
+    for (const auto& [parms, expected] : cases)
+        EXPECT_EQ(EndsWithCallingConvention(parms), expected) << parms;
 }
 
 TEST(DeclarationText, SignatureOfACellNeverWrittenIsASemicolon)

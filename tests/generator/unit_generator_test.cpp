@@ -55,6 +55,24 @@ TEST(UnitGenerator, TableWithoutRoutinesOrCommentsGivesTheFrameOnly)
               EmptyExternalUnit);
 }
 
+// The stdcall option leaves rows that name their own convention alone, in
+// the interface, the external declarations and the procedural variables.
+TEST(UnitGenerator, RowsNamingTheirConventionTakeNoStdCall)
+{
+    const Workspace mixed = MakeWorkspace("FOO.DLL", {{"Function", "Alpha", "0", "(A: LongInt): LongInt; cdecl"},
+                                                      {"Procedure", "Beta", "1", "(B: Byte)"}});
+    const std::vector<std::string> external =
+        SplitUnitLines(GenerateUnit(mixed, {.UseExternal = true, .UseIndex = false, .UseStdCall = true}));
+    EXPECT_THAT(external, Contains("Function Alpha(A: LongInt): LongInt; cdecl;"));
+    EXPECT_THAT(external, Contains("Procedure Beta(B: Byte); stdcall;"));
+    EXPECT_THAT(external, Contains("Function Alpha; external FOODLL;"));
+    EXPECT_THAT(external, Contains("Procedure Beta; stdcall; external FOODLL;"));
+    const std::vector<std::string> loader =
+        SplitUnitLines(GenerateUnit(mixed, {.UseExternal = false, .UseIndex = false, .UseStdCall = true}));
+    EXPECT_THAT(loader, Contains(" _Alpha : Function(A: LongInt): LongInt; cdecl;"));
+    EXPECT_THAT(loader, Contains(" _Beta : Procedure(B: Byte); stdcall;"));
+}
+
 TEST(UnitGenerator, KindsInAnotherCaseGiveNoLine)
 {
     const Workspace oddKinds = MakeWorkspace("FOO.DLL", {
