@@ -56,7 +56,8 @@ TEST(Cli, WrongWordsGiveTheUsageAndExitCode2)
 {
     const std::vector<std::vector<std::string>> calls = {
         {}, {"exports"}, {"exports", "a", "b"}, {"frobnicate", "a"}, {"unit", "a", "--frob"},
-        {"unit", "a", "-o"}, {"table", "a", "--loader"}, {"unit", "a", "-o", "x", "-o", "y"}};
+        {"unit", "a", "-o"}, {"table", "a", "--loader"}, {"unit", "a", "-o", "x", "-o", "y"},
+        {"table", "a", "--header"}, {"unit", "a", "-I"}, {"exports", "a", "--header", "h.h"}};
     for (const std::vector<std::string>& call : calls) {
         const ProcessResult result = Cli(call);
         EXPECT_EQ(result.exitCode, 2) << testing::PrintToString(call);
@@ -116,6 +117,48 @@ TEST_F(CliWithFiles, ReadsApplyInOrderBeforeTheDeclarations)
               "(Ignore)\tDelta\t2\t\n"
               "\tEpsilon\t3\t\n"
               "\tGamma\t4\t\n");
+}
+
+// --read and --header in command-line order, --decls after both wherever it
+// stands; -I and -D reach every header.
+TEST_F(CliWithFiles, HeadersAndReadsApplyInCommandLineOrderBeforeTheDeclarations)
+{
+    const std::string include = Write("foo_types.h", "typedef unsigned long foo_word;\n");
+    const std::string header = Write("foo.h",
+                                     "#include <foo_types.h>\n"
+                                     "int Alpha(int a, char** b);\n"
+                                     "void __stdcall Beta(void);\n"
+                                     "#ifdef WITH_DELTA\nfoo_word Delta(void);\n#endif\n"
+                                     "int Epsilon(void);\n");
+    const std::string unit = Write("beta.pas", "unit X;\r\ninterface\r\nFunction Beta: Word;\r\nImplementation\r\n");
+    const std::string decls = Write("decls.txt", "Comment\tEpsilon\thand-made\n");
+    const ProcessResult headerLast = Cli({"table", FooDll, "--decls", decls, "--read", unit, "--header", header,
+                                          "-I", dir.Path(), "-D", "WITH_DELTA"});
+    EXPECT_EQ(headerLast.exitCode, 0) << headerLast.err;
+    EXPECT_EQ(headerLast.out,
+              "Function\tAlpha\t0\t(a: LongInt; b: PPAnsiChar): LongInt; cdecl\n"
+              "Procedure\tBeta\t1\t; stdcall\n"
+              "Function\tDelta\t2\t: Cardinal; cdecl\n"
+              "Comment\tEpsilon\t3\thand-made\n"
+              "\tGamma\t4\t\n");
+    EXPECT_EQ(headerLast.err, "vintrel-cli: " + header + ": 4 of 4 declared exports filled\n"
+                              "vintrel-cli: Exported names the header does not declare: 1: Gamma\n");
+
+    const ProcessResult readLast = Cli({"table", FooDll, "--header", header, "-I", dir.Path(), "--read", unit});
+    EXPECT_EQ(readLast.exitCode, 0) << readLast.err;
+    EXPECT_EQ(readLast.out.substr(0, readLast.out.find('\n', readLast.out.find("Beta"))),
+              "Function\tAlpha\t0\t(a: LongInt; b: PPAnsiChar): LongInt; cdecl\n"
+              "Function\tBeta\t1\t:Word;");
+}
+
+TEST_F(CliWithFiles, AHeaderThatCannotBeParsedFailsWithItsFirstError)
+{
+    const std::string header = Write("bad.h", "#include \"nowhere.h\"\n");
+    const ProcessResult result = Cli({"table", FooDll, "--header", header});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vintrel-cli: Cannot parse the header " + header + ": " + header +
+                              ":1:10: fatal error: 'nowhere.h' file not found.\n");
 }
 
 TEST_F(CliWithFiles, ReaderNoticesAndFailures)
