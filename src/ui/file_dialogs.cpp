@@ -94,4 +94,12 @@ std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent)
     return dialog;
 }
 
+std::unique_ptr<CheckedFileDialog> MakeOpenHeaderDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Open C Header"),
+                                                      QStringLiteral("C Header File (*.h)"), nullptr);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return dialog;
+}
+
 }  // namespace vintrel::ui

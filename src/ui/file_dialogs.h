@@ -42,5 +42,7 @@ private:
 std::unique_ptr<CheckedFileDialog> MakeOpenDllDialog(QWidget* parent);
 std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent);
 std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent);
+// Headers are only read, often from read-only system folders: none is refused.
+std::unique_ptr<CheckedFileDialog> MakeOpenHeaderDialog(QWidget* parent);
 
 }  // namespace vintrel::ui

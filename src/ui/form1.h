@@ -41,6 +41,7 @@ public:
     QToolButton* FileOpen;
     QToolButton* FileSave;
     QToolButton* GetSource;
+    QToolButton* Header;
     QToolButton* SetSource;
     QCheckBox* UseExternal;
     QCheckBox* UseIndex;
@@ -69,6 +70,7 @@ public slots:
     void FileSaveClick();
     void UseExternalClick();
     void GetSourceClick();
+    void HeaderClick();
 
 private:
     void BuildToolBar();

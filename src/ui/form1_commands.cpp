@@ -8,6 +8,7 @@
 
 #include "generator/unit_generator.h"
 #include "platform/atomic_write.h"
+#include "header/import_header.h"
 #include "reader/read_unit.h"
 #include "ui/busy_cursor.h"
 #include "ui/form1.h"
@@ -95,6 +96,23 @@ void TForm1::GetSourceClick()
         const ProcsModel::CellsChangedScope changed(*model_);
         ReadUnit(workspace_.Procs, PathBytes(path),
                  [this](const std::string& notice) { prompts_->ShowNotice(TextFromBytes(notice)); });
+    });
+}
+
+// Fills the table from a C header and shows the report in the notice box.
+void TForm1::HeaderClick()
+{
+    RunCommand([this] {
+        const QString path = prompts_->ChooseHeaderToRead();
+        if (path.isEmpty())
+            return;
+        const std::string header = PathBytes(path);
+        const ProcsModel::CellsChangedScope changed(*model_);
+        const HeaderReport report = ImportHeader(workspace_.Procs, header, {});
+        QStringList lines;
+        for (const std::string& line : ReportLines(FileNamePart(header), report))
+            lines << TextFromBytes(line);
+        prompts_->ShowNotice(lines.join(QLatin1Char('\n')));
     });
 }
 

@@ -148,9 +148,12 @@ void TForm1::BuildToolBar()
                                QStringLiteral("Save the DLL Unit"), 28, Panel2);
     GetSource = MakeSpeedButton(QStringLiteral("GetSource"), QStringLiteral("read_unit"),
                                 QStringLiteral("Read a previous Unit"), 64, Panel2);
+    Header = MakeSpeedButton(QStringLiteral("Header"), QStringLiteral("read_header"),
+                             QStringLiteral("Take kinds and parameters from a C header"), 88, Panel2);
     SetSource = MakeSpeedButton(QStringLiteral("SetSource"), QStringLiteral("build_unit"),
-                                QStringLiteral("Build the DLL Interface"), 88, Panel2);
+                                QStringLiteral("Build the DLL Interface"), 112, Panel2);
     FileSave->setEnabled(false);
+    Header->setEnabled(false);
     SetSource->setEnabled(false);
 
     UseExternal = MakeOptionBox(QStringLiteral("UseExternal"), QStringLiteral("External"), {152, 8, 73, 17}, Panel2);
@@ -240,6 +243,7 @@ void TForm1::BindEvents()
     connect(FileSave, &QToolButton::clicked, this, &TForm1::FileSaveClick);
     connect(UseExternal, &QCheckBox::toggled, this, &TForm1::UseExternalClick);
     connect(GetSource, &QToolButton::clicked, this, &TForm1::GetSourceClick);
+    connect(Header, &QToolButton::clicked, this, &TForm1::HeaderClick);
 }
 
 }  // namespace vintrel::ui

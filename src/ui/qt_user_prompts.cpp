@@ -50,6 +50,11 @@ QString QtUserPrompts::ChooseUnitToRead()
     return RememberIfChosen(lastUnitRead_, RunFileDialog(*MakeReadUnitDialog(parent_), lastUnitRead_));
 }
 
+QString QtUserPrompts::ChooseHeaderToRead()
+{
+    return RememberIfChosen(lastHeader_, RunFileDialog(*MakeOpenHeaderDialog(parent_), lastHeader_));
+}
+
 void QtUserPrompts::ShowError(const QString& text)
 {
     MakeErrorBox(parent_, text)->exec();

@@ -17,6 +17,7 @@ public:
     QString ChooseDllToOpen() override;
     QString ChooseUnitToSave(const QString& proposedName) override;
     QString ChooseUnitToRead() override;
+    QString ChooseHeaderToRead() override;
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text) override;
     void ShowInformation(const QString& text) override;
@@ -26,6 +27,7 @@ private:
     // The file each open dialog returned last; it proposes it again.
     QString lastDll_;
     QString lastUnitRead_;
+    QString lastHeader_;
 };
 
 }  // namespace vintrel::ui

@@ -15,10 +15,11 @@ public:
     virtual QString ChooseDllToOpen() = 0;
     virtual QString ChooseUnitToSave(const QString& proposedName) = 0;
     virtual QString ChooseUnitToRead() = 0;
+    virtual QString ChooseHeaderToRead() = 0;
 
     // The error box: `text` already ends with the full stop.
     virtual void ShowError(const QString& text) = 0;
-    // The notice box: the unit reader's messages.
+    // The notice box: the unit reader's messages and the header report.
     virtual void ShowNotice(const QString& text) = 0;
     // The information box: the confirmation of a save.
     virtual void ShowInformation(const QString& text) = 0;

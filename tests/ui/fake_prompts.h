@@ -15,6 +15,7 @@ public:
     QString dllToOpen;
     QString unitToSave;
     QString unitToRead;
+    QString headerToRead;
 
     QString proposedSaveName;
     int dialogsShown = 0;
@@ -31,6 +32,7 @@ public:
         return Answer(unitToSave);
     }
     QString ChooseUnitToRead() override { return Answer(unitToRead); }
+    QString ChooseHeaderToRead() override { return Answer(headerToRead); }
     void ShowError(const QString& text) override { errors << text; }
     void ShowNotice(const QString& text) override
     {

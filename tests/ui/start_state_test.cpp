@@ -52,6 +52,7 @@ TEST_F(StartState, ShowsOnlyTheToolBarWithOpenAndReadEnabled)
     ExpectControls(form, {{"FileOpen", true, false},
                           {"FileSave", false, false},
                           {"GetSource", true, false},
+                          {"Header", false, false},
                           {"SetSource", false, false},
                           {"UseExternal", false, true},
                           {"UseIndex", false, false},
@@ -61,19 +62,20 @@ TEST_F(StartState, ShowsOnlyTheToolBarWithOpenAndReadEnabled)
 TEST_F(StartState, DisabledControlsDoNotReact)
 {
     for (QWidget* control : {static_cast<QWidget*>(form.FileSave), static_cast<QWidget*>(form.SetSource),
-                             static_cast<QWidget*>(form.UseExternal)})
+                             static_cast<QWidget*>(form.Header), static_cast<QWidget*>(form.UseExternal)})
         Click(control);
     EXPECT_EQ(prompts->dialogsShown, 0);
     EXPECT_TRUE(form.UseExternal->isChecked());
     EXPECT_FALSE(form.SourcePanel->isVisible());
 }
 
-TEST_F(StartState, TooltipsOnlyOnTheFourButtonsAndExternal)
+TEST_F(StartState, TooltipsOnlyOnTheButtonsAndExternal)
 {
     const std::vector<std::pair<QWidget*, QString>> tips = {
         {form.FileOpen, "Open the DLL"},
         {form.FileSave, "Save the DLL Unit"},
         {form.GetSource, "Read a previous Unit"},
+        {form.Header, "Take kinds and parameters from a C header"},
         {form.SetSource, "Build the DLL Interface"},
         {form.UseExternal, "Use 'external' keyword"},
         {form.UseIndex, ""},
@@ -92,7 +94,7 @@ TEST_F(StartState, TabOrderRunsThroughTheOptionsIntoTheTableAndThePane)
     EXPECT_EQ(NextTabStop(form.UseIndex), form.UseStdCall);
     EXPECT_EQ(NextTabStop(form.UseStdCall), form.Procs);
     EXPECT_EQ(NextTabStop(form.Procs), form.Source);
-    for (QToolButton* button : {form.FileOpen, form.FileSave, form.GetSource, form.SetSource})
+    for (QToolButton* button : {form.FileOpen, form.FileSave, form.GetSource, form.Header, form.SetSource})
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
 

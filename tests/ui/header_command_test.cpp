@@ -1,0 +1,56 @@
+#include <QToolButton>
+
+#include "form_fixture.h"
+
+namespace vintrel::test {
+namespace {
+
+// Tools.dll's exports with a header of our own that declares some of them.
+class HeaderCommand : public FormTest {
+protected:
+    void ReadHeader(const std::string& text)
+    {
+        const std::string file = temp.File("tools.h");
+        WriteFileBytes(file, text);
+        prompts->headerToRead = QString::fromStdString(file);
+        Click(form.Header);
+    }
+};
+
+TEST_F(HeaderCommand, FillsTheDeclaredRowsAndShowsTheReport)
+{
+    OpenTools();
+    ReadHeader("int AddNumbers(int a, int b);\nvoid SetMode(int mode);\nvoid Other(void);\n");
+    EXPECT_EQ(Cell(0, 1), "Function");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+    EXPECT_EQ(Cell(0, 6), "Procedure");
+    EXPECT_EQ(Cell(3, 6), "(mode: LongInt); cdecl");
+    EXPECT_EQ(Cell(0, 2), "");
+    EXPECT_EQ(prompts->notices,
+              QStringList{"tools.h: 2 of 2 declared exports filled\n"
+                          "Exported names the header does not declare: 4: CloseTool, GetVersion, OpenTool, ResetTool\n"
+                          "Functions the header declares that the DLL does not export: 1: Other"});
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(HeaderCommand, AHeaderThatCannotBeParsedShowsTheErrorAndChangesNothing)
+{
+    OpenTools();
+    ReadHeader("#include \"nowhere.h\"\nint AddNumbers(int a, int b);\n");
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("'nowhere.h' file not found")) << prompts->errors[0].toStdString();
+    EXPECT_EQ(Cell(3, 1), "");
+}
+
+TEST_F(HeaderCommand, CancellingTheDialogChangesNothing)
+{
+    OpenTools();
+    prompts->headerToRead.clear();
+    Click(form.Header);
+    EXPECT_EQ(prompts->dialogsShown, 2);
+    EXPECT_EQ(prompts->BoxesShown(), 0);
+    EXPECT_EQ(Cell(0, 1), "");
+}
+
+}  // namespace
+}  // namespace vintrel::test
