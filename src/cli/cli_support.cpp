@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/exception.h"
 #ifdef VINTREL_HEADER
 #include "header/import_header.h"
 #endif
@@ -56,26 +57,27 @@ const std::string& SingleFile(const Arguments& arguments)
 
 std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 {
-    more.insert({"--read", "--decls"});
-#ifdef VINTREL_HEADER
-    more.insert({"--header", "-I", "-D"});
-#endif
+    more.insert({"--read", "--decls", "--header", "-I", "-D"});
     return more;
 }
 
-#ifdef VINTREL_HEADER
 namespace {
 
-void ApplyHeader(Workspace& workspace, const std::string& header, const Arguments& arguments)
+// Builds without libclang (the Windows one) know the option but refuse it.
+void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& header,
+                 [[maybe_unused]] const Arguments& arguments)
 {
+#ifdef VINTREL_HEADER
     const HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
     const HeaderReport report = ImportHeader(workspace.Procs, header, options);
     for (const std::string& line : ReportLines(header, report))
         PrintDiagnostic(line);
+#else
+    throw Exception("Cannot read " + header + ": this build of vintrel-cli has no libclang to parse C headers");
+#endif
 }
 
 }  // namespace
-#endif
 
 Workspace PrepareWorkspace(const Arguments& arguments)
 {
@@ -84,10 +86,8 @@ Workspace PrepareWorkspace(const Arguments& arguments)
     for (const auto& [option, value] : arguments.ordered) {
         if (option == "--read")
             ReadUnit(workspace.Procs, value, PrintDiagnostic);
-#ifdef VINTREL_HEADER
         else if (option == "--header")
             ApplyHeader(workspace, value, arguments);
-#endif
     }
     const std::string decls = arguments.Single("--decls");
     if (!decls.empty())
