@@ -107,8 +107,13 @@ void TForm1::HeaderClick()
         if (path.isEmpty())
             return;
         const std::string header = PathBytes(path);
-        const ProcsModel::CellsChangedScope changed(*model_);
-        const HeaderReport report = ImportHeader(workspace_.Procs, header, {});
+        HeaderReport report;
+        {
+            // windows.h takes the parser about a second.
+            const BusyCursor busy;
+            const ProcsModel::CellsChangedScope changed(*model_);
+            report = ImportHeader(workspace_.Procs, header, {});
+        }
         QStringList lines;
         for (const std::string& line : ReportLines(FileNamePart(header), report))
             lines << TextFromBytes(line);
