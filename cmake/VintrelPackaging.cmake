@@ -16,8 +16,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # dpkg-shlibdeps works out the libraries the programs need, Qt included.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's SVG icons are drawn by a Qt plugin that no program links to.
+set(depends "")
 if(VINTREL_BUILD_UI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+  list(APPEND depends libqt6svg6)
 endif()
+# Parsing headers needs clang's own headers and mingw-w64's Windows headers,
+# which libclang reads at run time.
+if(VINTREL_BUILD_HEADER)
+  list(APPEND depends libclang-common-14-dev mingw-w64-i686-dev)
+endif()
+list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
