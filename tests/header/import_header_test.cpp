@@ -39,21 +39,29 @@ Filled FillFrom(const std::string& header, const std::vector<std::string>& expor
     return filled;
 }
 
-// One declaration, exported under its own name: the row's kind and text.
+// One declaration of a routine named f: the row's kind and text.
 struct Case {
     std::string declaration;
     std::string kind;
     std::string parms;
 };
 
+// One header for all cases, parsed once (windows.h takes a while): case i
+// declares f as f<i>, the name its row exports.
 void ExpectFilled(const std::vector<Case>& cases)
 {
+    std::string header = "#include <windows.h>\n";
+    std::vector<std::string> names;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.declaration);
-        const Filled filled = FillFrom("#include <windows.h>\n" + c.declaration + "\n", {"f"});
-        EXPECT_EQ(filled.report.filled, 1);
-        EXPECT_EQ(filled.table.Cell(KindColumn, 1), c.kind);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), c.parms);
+        names.push_back("f" + std::to_string(names.size() + 1));
+        header += "#define f " + names.back() + "\n" + c.declaration + "\n#undef f\n";
+    }
+    const Filled filled = FillFrom(header, names);
+    EXPECT_EQ(filled.report.filled, static_cast<int>(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].declaration);
+        EXPECT_EQ(filled.table.Cell(KindColumn, static_cast<int>(i) + 1), cases[i].kind);
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, static_cast<int>(i) + 1), cases[i].parms);
     }
 }
 
@@ -106,9 +114,14 @@ TEST(HeaderNames, UnnamedReservedAndClashingNamesBecomeUnique)
         {"void f(int x, int X, int x_);", "Procedure", "(x: LongInt; X_: LongInt; x__: LongInt); cdecl"},
         {"int f(int result, int longint, int pointer, void* p);", "Function",
          "(result_: LongInt; longint_: LongInt; pointer_: LongInt; p: Pointer): LongInt; cdecl"},
-        {"void f(int F);", "Procedure", "(F_: LongInt); cdecl"},
         {"void f(int cardinal);", "Procedure", "(cardinal: LongInt); cdecl"},
     });
+}
+
+TEST(HeaderNames, AParameterNamedAsTheRoutineGivesWay)
+{
+    const Filled filled = FillFrom("void Open(int open, int OPEN_);\n", {"Open"});
+    EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), "(open_: LongInt; OPEN__: LongInt); cdecl");
 }
 
 TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
