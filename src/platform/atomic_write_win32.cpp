@@ -115,11 +115,16 @@ void WriteNewFileInPlace(const std::string& path, std::string_view bytes)
 
 }  // namespace
 
-// MoveFileEx refuses to replace a folder, a read-only file or one that
-// another program holds open: each such failure leaves the old file as it was.
+// MoveFileEx refuses to replace a folder or a file that another program
+// holds open: each such failure leaves the old file as it was.
 void WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    const bool exists = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A read-only file is not ours to replace (not every file system's
+    // MoveFileEx says so itself).
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == FILE_ATTRIBUTE_READONLY)
+        Fail(path, SystemReason(ERROR_ACCESS_DENIED));
     TemporaryFile temporary(path);
     if (temporary.CreationError() != 0) {
         if (exists)

@@ -65,5 +65,31 @@ compare frobnicate FOO.DLL
 
 # The units written with -o, byte for byte, and no temporary files left behind.
 diff -r "$work/linux" "$work/windows" || failures=$((failures + 1))
+
+# Targets the writer must refuse, whose messages are the system's own words and
+# so differ between the two: exit code 1, one message naming the target, the
+# old content kept and nothing else left in the folder.
+refused=$work/refused
+mkdir -p "$refused/Folder.pas"
+cp "$inputs/FOO.DLL" "$refused/"
+printf 'old unit' >"$refused/ReadOnly.pas"
+chmod a-w "$refused/ReadOnly.pas"
+expect_refusal() {
+  local target=$1 before
+  before=$(cd "$refused" && ls -A && cat ReadOnly.pas)
+  (cd "$refused" && wine "$windows_cli" unit FOO.DLL -o "$target" >"$work/refused.out" 2>"$work/refused.err"
+   echo $? >"$work/refused.code") || true
+  local message
+  message=$(tr -d '\r' <"$work/refused.err")
+  if [[ $(cat "$work/refused.code") != 1 || -s $work/refused.out ||
+        ! $message =~ ^"vintrel-cli: Couldn't write file $target: "[^$'\n']+\.$ ||
+        $(cd "$refused" && ls -A && cat ReadOnly.pas) != "$before" ]]; then
+    echo "FAIL: Windows vintrel-cli unit -o $target: exit $(cat "$work/refused.code"), said: $message"
+    ls -A "$refused"
+    failures=$((failures + 1))
+  fi
+}
+expect_refusal Folder.pas
+expect_refusal ReadOnly.pas
 echo "Windows vintrel-cli under Wine: $failures differences from Linux"
 [[ $failures -eq 0 ]]
