@@ -3,12 +3,11 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "form_fixture.h"
 #include "generator/unit_generator.h"
+#include "support/file_size_limit.h"
 
 namespace vintrel::test {
 namespace {
@@ -125,28 +124,6 @@ TEST_F(BuildAndSave, ACharacterWithoutASingleByteFormIsRefusedNamingItsLine)
     EXPECT_EQ(ReadFileBytes(file), "old content");
     EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
 }
-
-// A file size limit makes the write fail even for the superuser.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
 
 TEST_F(BuildAndSave, AFailingWriteKeepsTheOldFileAndLeavesNoPartialFile)
 {
