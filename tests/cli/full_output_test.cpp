@@ -2,6 +2,10 @@
 // so and exits with 1 instead of ending as if all went well.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -55,13 +59,23 @@ TEST(CliFullOutput, ALongListingStopsAtTheFirstFailedWrite)
 }
 
 // A device as OUT is written directly: it has no old content to keep, and
-// replacing it with a file would be wrong.
+// replacing it with a file would be wrong. The superuser could replace the
+// system's own /dev/full, so it gets a node of its own in the test's folder.
 TEST(CliFullOutput, AFullDeviceAsOutIsReported)
 {
-    const test::ProcessResult result = test::RunProcess({test::CliPath(), "unit", FooDll, "-o", FullDevice});
+    const test::TempDir dir;
+    std::string device = dir.File("full");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "cannot make a device node to stand for /dev/full: " << std::strerror(errno);
+        device = FullDevice;
+    }
+    const test::ProcessResult result = test::RunProcess({test::CliPath(), "unit", FooDll, "-o", device});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "vintrel-cli: Couldn't write file " + FullDevice + ": " + std::strerror(ENOSPC) + ".\n");
+    EXPECT_EQ(result.err, "vintrel-cli: Couldn't write file " + device + ": " + std::strerror(ENOSPC) + ".\n");
+    struct stat info {};
+    EXPECT_TRUE(::stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) << "the device stays a device";
 }
 
 }  // namespace
