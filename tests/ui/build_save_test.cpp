@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "form_fixture.h"
@@ -142,6 +144,25 @@ TEST_F(BuildAndSave, AFailingWriteKeepsTheOldFileAndLeavesNoPartialFile)
     EXPECT_TRUE(prompts->informations.isEmpty());
     EXPECT_EQ(ReadFileBytes(file), "old content");
     EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
+}
+
+// With no room for a temporary file beside it, an existing unit must not be
+// written in place: the box names the file and the system's reason.
+TEST_F(BuildAndSave, ASaveThatCannotBeAtomicKeepsTheOldFileAndSaysWhy)
+{
+    Click(form.SetSource);
+    const std::string file = temp.File(std::string(240, 'T') + ".PAS");
+    WriteFileBytes(file, "old content");
+    prompts->unitToSave = QString::fromStdString(file);
+
+    Click(form.FileSave);
+
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_EQ(prompts->errors[0], QString::fromStdString("Couldn't make a temporary file beside " + file + ": " +
+                                                         std::strerror(ENAMETOOLONG) + "."));
+    EXPECT_TRUE(prompts->informations.isEmpty());
+    EXPECT_EQ(ReadFileBytes(file), "old content");
+    EXPECT_EQ(FilesInTemp().size(), 1u);
 }
 
 }  // namespace
