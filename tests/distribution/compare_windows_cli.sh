@@ -29,12 +29,15 @@ cp -r "$inputs" "$work/windows"
 wine wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
 
 failures=0
+# compare ARGS...: with $stdout set (such as /dev/full), standard output goes
+# there instead and only the message and the exit code are compared.
 compare() {
   local side
   for side in linux windows; do
-    local run=("$linux_cli")
+    local run=("$linux_cli") out=${stdout:-$work/$side.out}
     [[ $side == windows ]] && run=(wine "$windows_cli")
-    (cd "$work/$side" && "${run[@]}" "$@" >"$work/$side.out" 2>"$work/$side.err"; echo $? >"$work/$side.code") || true
+    : >"$work/$side.out"
+    (cd "$work/$side" && "${run[@]}" "$@" >"$out" 2>"$work/$side.err"; echo $? >"$work/$side.code") || true
   done
   tr -d '\r' <"$work/windows.err" >"$work/windows.err.lf"
   if ! cmp -s "$work/linux.out" "$work/windows.out" || ! cmp -s "$work/linux.err" "$work/windows.err.lf" ||
@@ -62,6 +65,11 @@ compare exports damaged.dll
 compare exports absent.dll
 compare exports folder
 compare frobnicate FOO.DLL
+# Every command's output is checked: a full device is an error on both.
+for call in --version --help "exports FOO.DLL" "table FOO.DLL" "unit FOO.DLL"; do
+  read -ra words <<<"$call"
+  stdout=/dev/full compare "${words[@]}"
+done
 
 # The units written with -o, byte for byte, and no temporary files left behind.
 diff -r "$work/linux" "$work/windows" || failures=$((failures + 1))
