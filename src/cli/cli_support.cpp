@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/exception.h"
-
 #include "reader/read_unit.h"
 #include "table/declarations_file.h"
 #include "table/load_dll.h"

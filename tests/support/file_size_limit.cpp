@@ -5,13 +5,14 @@
 
 namespace vintrel::test {
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN))
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
     getrlimit(RLIMIT_FSIZE, &previous_);
     rlimit limited = previous_;
     limited.rlim_cur = bytes;
     if (setrlimit(RLIMIT_FSIZE, &limited) != 0)
         throw std::runtime_error("cannot limit the file size");
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
 }
 
 FileSizeLimit::~FileSizeLimit()

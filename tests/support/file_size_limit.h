@@ -16,7 +16,7 @@ public:
 
 private:
     rlimit previous_{};
-    void (*previousHandler_)(int);
+    void (*previousHandler_)(int) = nullptr;
 };
 
 }  // namespace vintrel::test

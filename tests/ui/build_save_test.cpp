@@ -140,7 +140,8 @@ TEST_F(BuildAndSave, AFailingWriteKeepsTheOldFileAndLeavesNoPartialFile)
     }
 
     ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].endsWith('.'));
+    EXPECT_EQ(prompts->errors[0],
+              QString::fromStdString("Couldn't write file " + file + ": " + std::strerror(EFBIG) + "."));
     EXPECT_TRUE(prompts->informations.isEmpty());
     EXPECT_EQ(ReadFileBytes(file), "old content");
     EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
