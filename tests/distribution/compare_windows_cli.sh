@@ -3,7 +3,8 @@
 # build of vintrel-cli under Wine and the Linux build side by side, each in a
 # folder of its own holding the same inputs, and expects the same standard
 # output, standard error (Windows writes CR LF there) and exit code for every
-# call, and the same files written.
+# call, and the same files written. Then checks that the Windows build refuses
+# a folder and a read-only file as -o with a message, leaving nothing behind.
 set -euo pipefail
 linux_cli=$1 windows_cli=$2
 shift 2
@@ -99,5 +100,5 @@ expect_refusal() {
 }
 expect_refusal Folder.pas
 expect_refusal ReadOnly.pas
-echo "Windows vintrel-cli under Wine: $failures differences from Linux"
+echo "Windows vintrel-cli under Wine: $failures failures"
 [[ $failures -eq 0 ]]
