@@ -45,7 +45,12 @@ std::set<std::string> WorkspaceOptions(std::set<std::string> more);
 // and warnings go to standard error.
 Workspace PrepareWorkspace(const Arguments& arguments);
 
+// Every byte of a command's output goes through these two: a failed write or
+// flush throws vintrel::Exception, so a full disk or a closed pipe is an
+// error and never a silently short output.
 void WriteStdout(std::string_view bytes);
+void FlushStdout();
+
 void PrintDiagnostic(const std::string& text);  // "vintrel-cli: " + text + LF on stderr
 
 }  // namespace vintrel::cli
