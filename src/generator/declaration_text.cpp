@@ -63,14 +63,19 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The last word of the text after a ";", lowered, with the text before that
-// ";"; an empty word when the text does not end so.
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The word that ends the text (blanks and ";" after it left aside) when a ";"
+// stands before it, else the empty word; `text` keeps what precedes that ";".
 std::string_view LastDirective(std::string_view& text)
 {
     while (!text.empty() && (IsBlank(text.back()) || text.back() == ';'))
         text.remove_suffix(1);
     std::size_t start = text.size();
-    while (start > 0 && ((text[start - 1] >= 'a' && text[start - 1] <= 'z') || (text[start - 1] >= 'A' && text[start - 1] <= 'Z')))
+    while (start > 0 && IsAsciiLetter(text[start - 1]))
         --start;
     const std::string_view word = text.substr(start);
     std::size_t before = start;
