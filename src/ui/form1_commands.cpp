@@ -7,8 +7,8 @@
 #include <QFrame>
 
 #include "generator/unit_generator.h"
-#include "platform/atomic_write.h"
 #include "header/import_header.h"
+#include "platform/atomic_write.h"
 #include "reader/read_unit.h"
 #include "ui/busy_cursor.h"
 #include "ui/form1.h"
