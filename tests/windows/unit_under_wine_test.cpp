@@ -46,6 +46,7 @@ struct DllUnderTest {
     std::string dll32;
     std::string variables;  // the program's var section
     std::vector<Call> calls;
+    std::string otherDeclarations;  // lines of rows that declare no routine
     // Wine has a builtin DLL of this name that its own DLLs import, so every
     // program has it loaded: it cannot be missing, and FreeLibrary only drops
     // the program's reference.
@@ -74,7 +75,9 @@ const DllUnderTest Probe = {
          "WriteLn('ProbeMixStd=', ProbeMixStd(1, 0.5, 5000000000):0:2);", "ProbeMixStd=5000000001.50", true},
         {{"Procedure\tProbeCountStd\t", "Function\tProbeCountedStd\t:Integer;"},
          "ProbeCountStd; ProbeCountStd; WriteLn('ProbeCountedStd=', ProbeCountedStd);", "ProbeCountedStd=200", true},
-    }};
+    },
+    "",
+    false};
 
 // Debian's zlib1.dll (libz-mingw-w64), typed as zlib.h declares it; an
 // unsigned long is 32 bits on Windows. Wine's user32.dll imports a zlib1.dll
@@ -105,6 +108,7 @@ const DllUnderTest Zlib = {
          "Inflating, ' ', RoundTrip);",
          "compress=0 smaller=TRUE uncompress=0 vintrel vintrel vintrel vintrel vintrel vintrel"},
     },
+    "Comment\tzlibCompileFlags\tnot called here\n",
     true};
 
 struct UnitCase {
@@ -167,7 +171,7 @@ protected:
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(target == WindowsTarget::Win64 ? c.dll->dll64 : c.dll->dll32, dll);
 
-        std::string declarations;
+        std::string declarations = c.dll->otherDeclarations;
         std::string statements;
         for (const Call* call : CallsOf(c)) {
             for (const std::string& line : call->declarations)
