@@ -47,10 +47,6 @@ struct DllUnderTest {
     std::string variables;  // the program's var section
     std::vector<Call> calls;
     std::string otherDeclarations;  // lines of rows that declare no routine
-    // Wine has a builtin DLL of this name that its own DLLs import, so every
-    // program has it loaded: it cannot be missing, and FreeLibrary only drops
-    // the program's reference.
-    bool wineBuiltin = false;
 };
 
 const DllUnderTest Probe = {
@@ -76,8 +72,7 @@ const DllUnderTest Probe = {
         {{"Procedure\tProbeCountStd\t", "Function\tProbeCountedStd\t:Integer;"},
          "ProbeCountStd; ProbeCountStd; WriteLn('ProbeCountedStd=', ProbeCountedStd);", "ProbeCountedStd=200", true},
     },
-    "",
-    false};
+    ""};
 
 // Debian's zlib1.dll (libz-mingw-w64), typed as zlib.h declares it; an
 // unsigned long is 32 bits on Windows. Wine's user32.dll imports a zlib1.dll
@@ -108,8 +103,7 @@ const DllUnderTest Zlib = {
          "Inflating, ' ', RoundTrip);",
          "compress=0 smaller=TRUE uncompress=0 vintrel vintrel vintrel vintrel vintrel vintrel"},
     },
-    "Comment\tzlibCompileFlags\tnot called here\n",
-    true};
+    "Comment\tzlibCompileFlags\tnot called here\n"};
 
 struct UnitCase {
     const DllUnderTest* dll;
@@ -160,39 +154,52 @@ std::string Lower(std::string text)
     return text;
 }
 
+// The calling program: every call inside one try, so a failure prints its
+// exception's class and message instead of stopping the program.
+std::string ProgramText(const UnitCase& c)
+{
+    std::string statements;
+    for (const Call* call : CallsOf(c))
+        statements += "    " + call->statements + "\n";
+    const std::string& stem = c.dll->stem;
+    return "program call_" + stem + ";\n\nuses SysUtils, " + stem + ";\n\nvar\n  " + c.dll->variables +
+           "\nbegin\n  try\n" + statements +
+           "  except\n    on E: Exception do\n      WriteLn(E.ClassName, ': ', E.Message);\n  end;\nend.\n";
+}
+
+// Writes the case's declarations list beside `dll` and the unit vintrel-cli makes of both.
+void WriteUnit(const UnitCase& c, const std::string& dll)
+{
+    const std::string folder = std::filesystem::path(dll).parent_path().string();
+    std::string declarations = c.dll->otherDeclarations;
+    for (const Call* call : CallsOf(c)) {
+        for (const std::string& line : call->declarations)
+            declarations += line + "\n";
+    }
+    test::WriteFileBytes(folder + "/unit.decls", declarations);
+    std::vector<std::string> args = {test::CliPath(), "unit", dll, "--decls", folder + "/unit.decls",
+                                     "-o", folder + "/" + c.dll->stem + ".pas"};
+    for (const auto& [on, option] : {std::pair{c.loader, "--loader"}, {c.index, "--index"}, {c.stdcall, "--stdcall"}}) {
+        if (on)
+            args.push_back(option);
+    }
+    const ProcessResult unit = RunProcess(args);
+    EXPECT_EQ(unit.exitCode, 0) << unit.err;
+}
+
 class UnitOnWindows : public testing::TestWithParam<UnitCase> {
 protected:
-    // In `folder`: the DLL, the unit vintrel-cli writes for it with the case's
-    // options and the program calling it, compiled for `target`. Returns the program's path.
+    // In `folder`: the DLL for `target`, its unit and the calling program,
+    // compiled for `target`. Returns the program's path.
     std::string BuildProgram(WindowsTarget target, const std::string& folder)
     {
         const UnitCase& c = GetParam();
         const std::string dll = folder + "/" + c.dll->stem + ".dll";
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(target == WindowsTarget::Win64 ? c.dll->dll64 : c.dll->dll32, dll);
-
-        std::string declarations = c.dll->otherDeclarations;
-        std::string statements;
-        for (const Call* call : CallsOf(c)) {
-            for (const std::string& line : call->declarations)
-                declarations += line + "\n";
-            statements += "    " + call->statements + "\n";
-        }
-        test::WriteFileBytes(folder + "/unit.decls", declarations);
-        std::vector<std::string> args = {test::CliPath(), "unit", dll, "--decls", folder + "/unit.decls",
-                                         "-o", folder + "/" + c.dll->stem + ".pas"};
-        for (const auto& [on, option] : {std::pair{c.loader, "--loader"}, {c.index, "--index"}, {c.stdcall, "--stdcall"}}) {
-            if (on)
-                args.push_back(option);
-        }
-        const ProcessResult unit = RunProcess(args);
-        EXPECT_EQ(unit.exitCode, 0) << unit.err;
-
+        WriteUnit(c, dll);
         const std::string program = folder + "/call_" + c.dll->stem + ".pas";
-        test::WriteFileBytes(program, "program call_" + c.dll->stem + ";\n\nuses SysUtils, " + c.dll->stem +
-                                          ";\n\nvar\n  " + c.dll->variables + "\nbegin\n  try\n" + statements +
-                                          "  except\n    on E: Exception do\n      WriteLn(E.ClassName, ': ', "
-                                          "E.Message);\n  end;\nend.\n");
+        test::WriteFileBytes(program, ProgramText(c));
         const ProcessResult build = test::CompileForWindows(target, program);
         EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
         return program;
@@ -219,12 +226,15 @@ TEST_P(UnitOnWindows, Win64ProgramPrintsWhatTheDllDefines)
     EXPECT_EQ(run.out, ExpectedOutput());
 }
 
+// For DLLs that Wine has no builtin of: one that Wine's own DLLs import is
+// loaded into every program, so it cannot be missing, and FreeLibrary only
+// drops the program's reference to it.
+class UnitOfItsOwnDllOnWindows : public UnitOnWindows {};
+
 // The loader unit frees the DLL at exit; an imported DLL stays loaded until the process ends.
-TEST_P(UnitOnWindows, Win64ProgramUnloadsTheDllOnlyInLoaderMode)
+TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramUnloadsTheDllOnlyInLoaderMode)
 {
     const UnitCase& c = GetParam();
-    if (c.dll->wineBuiltin)
-        GTEST_SKIP() << "Wine's own DLLs keep " << c.dll->stem << " loaded";
     const std::string exe = test::ExeOf(BuildProgram(WindowsTarget::Win64, dir_.File("win64")));
     ASSERT_TRUE(std::filesystem::exists(exe));
 
@@ -240,11 +250,9 @@ TEST_P(UnitOnWindows, Win64ProgramUnloadsTheDllOnlyInLoaderMode)
     EXPECT_EQ(unloaded, c.loader) << run.err;
 }
 
-TEST_P(UnitOnWindows, Win64ProgramWithoutTheDll)
+TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramWithoutTheDll)
 {
     const UnitCase& c = GetParam();
-    if (c.dll->wineBuiltin)
-        GTEST_SKIP() << "Wine's own DLLs load " << c.dll->stem << " into every program";
     const std::string folder = dir_.File("win64");
     const std::string exe = test::ExeOf(BuildProgram(WindowsTarget::Win64, folder));
     std::filesystem::remove(folder + "/" + c.dll->stem + ".dll");
@@ -294,13 +302,22 @@ TEST_P(UnitOnWindows, Win32ProgramImportsWhatTheUnitNames)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, UnitOnWindows,
-                         testing::Values(UnitCase{&Probe, false, false, false}, UnitCase{&Probe, false, true, false},
-                                         UnitCase{&Probe, false, false, true}, UnitCase{&Probe, false, true, true},
-                                         UnitCase{&Probe, true, false, false}, UnitCase{&Probe, true, false, true},
-                                         UnitCase{&Zlib, false, false, false}, UnitCase{&Zlib, false, true, false},
-                                         UnitCase{&Zlib, true, false, false}),
-                         [](const testing::TestParamInfo<UnitCase>& info) { return CaseName(info.param); });
+const std::vector<UnitCase> ProbeCases = {
+    {&Probe, false, false, false}, {&Probe, false, true, false}, {&Probe, false, false, true},
+    {&Probe, false, true, true},   {&Probe, true, false, false}, {&Probe, true, false, true},
+};
+const std::vector<UnitCase> ZlibCases = {
+    {&Zlib, false, false, false}, {&Zlib, false, true, false}, {&Zlib, true, false, false},
+};
+
+std::string ParamName(const testing::TestParamInfo<UnitCase>& info)
+{
+    return CaseName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, UnitOnWindows, testing::ValuesIn(ProbeCases), ParamName);
+INSTANTIATE_TEST_SUITE_P(Zlib, UnitOnWindows, testing::ValuesIn(ZlibCases), ParamName);
+INSTANTIATE_TEST_SUITE_P(Probe, UnitOfItsOwnDllOnWindows, testing::ValuesIn(ProbeCases), ParamName);
 
 }  // namespace
 }  // namespace vintrel
