@@ -283,11 +283,16 @@ TEST_P(UnitOnWindows, Win32ProgramImportsWhatTheUnitNames)
         if (Lower(import.dll) == c.dll->stem + ".dll")
             fromDll.push_back(import);
     }
+    const std::vector<std::string> names = RoutineNames(CallsOf(c));
     if (c.loader) {
+        // It loads the DLL itself: the names for LoadLibrary and GetProcAddress are in its data.
         EXPECT_TRUE(fromDll.empty()) << "a loader unit's program imports nothing from " << c.dll->stem;
+        const std::string bytes = test::ReadFileBytes(exe);
+        EXPECT_NE(bytes.find(c.dll->stem + ".DLL" + '\0'), std::string::npos);
+        for (const std::string& name : names)
+            EXPECT_NE(bytes.find(name + '\0'), std::string::npos) << name;
         return;
     }
-    const std::vector<std::string> names = RoutineNames(CallsOf(c));
     ASSERT_EQ(fromDll.size(), names.size());
     const auto exports = ExportsOf(WindowsTarget::Win32, folder + "/" + c.dll->stem + ".dll");
     for (const std::string& name : names) {
