@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "generator/unit_generator.h"
 #include "header/import_header.h"
-#include "support/run_process.h"
 #include "table/load_dll.h"
 
 // Real DLLs with their real headers: Debian's zlib1.dll with zlib.h, Wine's
-// system DLLs with mingw-w64's Windows headers. The units are compiled by
-// Free Pascal in Delphi mode, in both forms.
+// system DLLs with mingw-w64's Windows headers. tests/windows compiles their
+// units for Windows and runs programs using them under Wine.
 
 namespace vintrel {
 namespace {
-
-using test::ProcessResult;
-using test::RunProcess;
-using test::TempDir;
 
 struct Imported {
     Workspace workspace;
@@ -33,23 +26,7 @@ Imported ImportPair(const std::string& dll, const std::string& header)
     return imported;
 }
 
-// Compiles the external and the loader unit; the loader's Windows unit is
-// the generator tests' small stand-in.
-void ExpectUnitsCompile(const Workspace& workspace)
-{
-    for (const bool external : {true, false}) {
-        SCOPED_TRACE(external ? "external" : "loader");
-        const TempDir dir;
-        const std::string unit = dir.File(workspace.DLLName + ".pas");
-        test::WriteFileBytes(unit, GenerateUnit(workspace, {.UseExternal = external, .UseIndex = false, .UseStdCall = true}));
-        if (!external)
-            std::filesystem::copy_file(std::string(FPC_FIXTURE_DIR) + "/windows.pas", dir.File("windows.pas"));
-        const ProcessResult build = RunProcess({FPC_PROGRAM, "-Mdelphi", unit}, dir.Path());
-        EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
-    }
-}
-
-TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilledAndTheUnitsCompile)
+TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilled)
 {
     for (const std::string dll : {ZLIB_DLL_X86_64, ZLIB_DLL_I686}) {
         SCOPED_TRACE(dll);
@@ -66,11 +43,10 @@ TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilledAndTheUnitsCompile)
         const int row = zlib.workspace.Procs.FindRow("compress");
         EXPECT_EQ(zlib.workspace.Procs.Cell(ParmsColumn, row),
                   "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: Cardinal): LongInt; cdecl");
-        ExpectUnitsCompile(zlib.workspace);
     }
 }
 
-TEST(RealPairs, WineSystemDllsFillAtLeast95PercentOfTheirDeclaredFunctionsAndTheUnitsCompile)
+TEST(RealPairs, WineSystemDllsFillAtLeast95PercentOfTheirDeclaredFunctions)
 {
     for (const char* name : {"kernel32", "user32", "gdi32", "advapi32", "shell32", "version", "winmm", "ws2_32"}) {
         SCOPED_TRACE(name);
@@ -80,7 +56,6 @@ TEST(RealPairs, WineSystemDllsFillAtLeast95PercentOfTheirDeclaredFunctionsAndThe
         EXPECT_GT(r.declared, 0);
         EXPECT_GE(r.filled * 100, r.declared * 95);
         EXPECT_TRUE(r.errors.empty());
-        ExpectUnitsCompile(system.workspace);
     }
 }
 
