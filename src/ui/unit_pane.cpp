@@ -1,0 +1,108 @@
+#include "ui/unit_pane.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <algorithm>
+#include <Qsci/qscilexerpascal.h>
+
+#include "ui/pane_text.h"
+
+namespace vintrel::ui {
+
+namespace {
+
+bool HasSingleByteForm(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar character) { return character.unicode() <= 0xFF; });
+}
+
+// The pane's own undo and redo keys stay with the pane, not with the
+// window's shortcuts for the table.
+bool IsEditingShortcut(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
+           key.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+}  // namespace
+
+UnitPane::UnitPane(const QFont& font, QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(false);
+    setEolMode(EolWindows);
+    setFont(font);
+    auto* lexer = new QsciLexerPascal(this);
+    lexer->setDefaultFont(font);
+    // -1: every style of the lexer, so bold keywords keep the grid of columns.
+    lexer->setFont(font, -1);
+    setLexer(lexer);
+    setMarginWidth(1, 0);
+    setWrapMode(WrapCharacter);
+    SendScintilla(SCI_SETHSCROLLBAR, 0L);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void UnitPane::SetBytes(std::string_view bytes)
+{
+    const std::string text = WithCrLfLineEnds(bytes);
+    setUpdatesEnabled(false);
+    // No undo record of the replaced text: a built unit is the pane's start.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    setUpdatesEnabled(true);
+}
+
+std::string UnitPane::Bytes() const
+{
+    const auto length = static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH));
+    // Room for the terminating zero that Scintilla adds.
+    std::string bytes(length + 1, '\0');
+    SendScintilla(SCI_GETTEXT, length + 1, static_cast<void*>(bytes.data()));
+    bytes.resize(length);
+    return WithCrLfLineEnds(bytes);
+}
+
+bool UnitPane::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsEditingShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QsciScintilla::event(event);
+}
+
+void UnitPane::keyPressEvent(QKeyEvent* event)
+{
+    if (!HasSingleByteForm(event->text())) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void UnitPane::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!HasSingleByteForm(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::inputMethodEvent(event);
+}
+
+bool UnitPane::canInsertFromMimeData(const QMimeData* source) const
+{
+    // Dropped files are the window's to open, not text to insert.
+    return !source->hasUrls() && source->hasText() && HasSingleByteForm(source->text());
+}
+
+QByteArray UnitPane::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    rectangular = false;
+    return canInsertFromMimeData(source) ? QsciScintilla::fromMimeData(source, rectangular) : QByteArray();
+}
+
+}  // namespace vintrel::ui
