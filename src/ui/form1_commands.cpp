@@ -124,6 +124,7 @@ void TForm1::ReadUnitFile(const QString& path)
 
 void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
 {
+    std::erase_if(changes, [](const CellChange& change) { return change.before == change.after; });
     if (!changes.empty())
         Changes->push(new CellChangesCommand(*model_, std::move(changes), name));
 }

@@ -33,6 +33,9 @@ ProcsGrid::ProcsGrid(ProcsModel& model, std::function<bool(const QModelIndex&)> 
     verticalHeader()->hide();
     // Qt drops the current cell on a reset; the table still knows it.
     connect(&model, &QAbstractItemModel::modelReset, this, &ProcsGrid::ShowTableCurrentCell);
+    // Undo and redo show the row they changed.
+    connect(&model, &ProcsModel::CellsWritten, this,
+            [this](int row) { setCurrentIndex(model_.IndexOfCell(model_.CurrentCellIndex().column(), row)); });
 }
 
 void ProcsGrid::CloseCellEditor()
