@@ -1,6 +1,21 @@
 #include "ui/pane_text.h"
 
+#include <cstring>
+
 namespace vintrel::ui {
+
+namespace {
+
+std::size_t Count(std::string_view bytes, char byte)
+{
+    std::size_t count = 0;
+    for (const char* at = bytes.data(), *end = at + bytes.size();
+         (at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
+}
+
+}  // namespace
 
 QString TextFromBytes(std::string_view bytes)
 {
@@ -13,20 +28,34 @@ std::string BytesFromText(const QString& text)
     return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
 }
 
+LineEnds CountLineEnds(std::string_view bytes)
+{
+    LineEnds ends;
+    std::size_t crLf = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+        ++ends.lines;
+        crLf += at > 0 && bytes[at - 1] == '\r' ? 1 : 0;
+    }
+    ends.allCrLf = crLf == ends.lines && Count(bytes, '\r') == crLf;
+    return ends;
+}
+
 std::string WithCrLfLineEnds(std::string_view bytes)
 {
+    if (CountLineEnds(bytes).allCrLf)
+        return std::string(bytes);
     std::string text;
-    text.reserve(bytes.size());
-    std::size_t copied = 0;
-    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
-         at = bytes.find_first_of("\r\n", at)) {
-        const bool crLf = bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
-        text.append(bytes.substr(copied, at - copied));
+    text.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const char byte = bytes[at];
+        if (byte != '\r' && byte != '\n') {
+            text += byte;
+            continue;
+        }
         text += "\r\n";
-        at += crLf ? 2 : 1;
-        copied = at;
+        if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+            ++at;
     }
-    text.append(bytes.substr(copied));
     return text;
 }
 

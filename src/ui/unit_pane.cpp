@@ -11,6 +11,11 @@ namespace vintrel::ui {
 
 namespace {
 
+// Wrapping makes Scintilla measure every line with Qt's text layout, some
+// 40 microseconds a line; beyond this many lines a unit scrolls sideways
+// instead, so that going to its end never stalls the window for seconds.
+constexpr std::size_t MaxWrappedLines = 20000;
+
 bool HasSingleByteForm(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar character) { return character.unicode() <= 0xFF; });
@@ -37,22 +42,35 @@ UnitPane::UnitPane(const QFont& font, QWidget* parent) : QsciScintilla(parent)
     lexer->setFont(font, -1);
     setLexer(lexer);
     setMarginWidth(1, 0);
-    setWrapMode(WrapCharacter);
-    SendScintilla(SCI_SETHSCROLLBAR, 0L);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    WrapLongLines(true);
+}
+
+void UnitPane::WrapLongLines(bool wrap)
+{
+    setWrapMode(wrap ? WrapWord : WrapNone);
+    SendScintilla(SCI_SETHSCROLLBAR, wrap ? 0L : 1L);
 }
 
 void UnitPane::SetBytes(std::string_view bytes)
 {
-    const std::string text = WithCrLfLineEnds(bytes);
+    const LineEnds ends = CountLineEnds(bytes);
+    // A generated unit ends its lines with CR LF and goes in without a copy.
+    const std::string normalised = ends.allCrLf ? std::string() : WithCrLfLineEnds(bytes);
+    const std::string_view text = ends.allCrLf ? bytes : std::string_view(normalised);
     setUpdatesEnabled(false);
+    // Lines inserted while wrapping is on are all measured at once; switched
+    // on afterwards, it measures the lines in view and the rest when idle.
+    WrapLongLines(false);
     // No undo record of the replaced text: a built unit is the pane's start.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size()));
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_GOTOPOS, 0L);
+    WrapLongLines(ends.lines < MaxWrappedLines);
     setUpdatesEnabled(true);
 }
 

@@ -9,6 +9,7 @@ namespace vintrel::ui {
 // The unit's text pane: a code editor with Pascal highlighting that holds
 // the unit as bytes, one character each (Latin-1), with CR LF line ends.
 // Characters without a single-byte form cannot be typed, pasted or dropped.
+// Long lines wrap on the screen, except in a unit of some 20,000 lines or more.
 class UnitPane : public QsciScintilla {
     Q_OBJECT
 
@@ -27,6 +28,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+private:
+    // Long lines wrap at the pane's width, or scroll sideways.
+    void WrapLongLines(bool wrap);
 };
 
 }  // namespace vintrel::ui
