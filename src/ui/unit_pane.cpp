@@ -31,11 +31,15 @@ bool IsEditingShortcut(const QKeyEvent& key)
 
 }  // namespace
 
-UnitPane::UnitPane(const QFont& font, QWidget* parent) : QsciScintilla(parent)
+UnitPane::UnitPane(const QFont& pixelFont, QWidget* parent) : QsciScintilla(parent)
 {
     setUtf8(false);
     setEolMode(EolWindows);
-    setFont(font);
+    setFont(pixelFont);
+    // Scintilla sizes its styles in points only.
+    QFont font = pixelFont;
+    if (pixelFont.pixelSize() > 0)
+        font.setPointSizeF(pixelFont.pixelSize() * 72.0 / logicalDpiY());
     auto* lexer = new QsciLexerPascal(this);
     lexer->setDefaultFont(font);
     // -1: every style of the lexer, so bold keywords keep the grid of columns.

@@ -14,7 +14,7 @@ class UnitPane : public QsciScintilla {
     Q_OBJECT
 
 public:
-    explicit UnitPane(const QFont& font, QWidget* parent = nullptr);
+    explicit UnitPane(const QFont& pixelFont, QWidget* parent = nullptr);
 
     // Replaces the whole text in one step, drawn once when it is done; the
     // pane's own undo history starts again from it.
