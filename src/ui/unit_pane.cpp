@@ -21,14 +21,6 @@ bool HasSingleByteForm(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar character) { return character.unicode() <= 0xFF; });
 }
 
-// The pane's own undo and redo keys stay with the pane, not with the
-// window's shortcuts for the table.
-bool IsEditingShortcut(const QKeyEvent& key)
-{
-    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
-           key.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-}
-
 }  // namespace
 
 UnitPane::UnitPane(const QFont& pixelFont, QWidget* parent) : QsciScintilla(parent)
@@ -86,15 +78,6 @@ std::string UnitPane::Bytes() const
     SendScintilla(SCI_GETTEXT, length + 1, static_cast<void*>(bytes.data()));
     bytes.resize(length);
     return WithCrLfLineEnds(bytes);
-}
-
-bool UnitPane::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride && IsEditingShortcut(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
-    return QsciScintilla::event(event);
 }
 
 void UnitPane::keyPressEvent(QKeyEvent* event)

@@ -105,5 +105,18 @@ TEST(PaneText, LatinOneCharactersAreTypedAndPastedAsOneByteEach)
     EXPECT_EQ(pane.Bytes(), "\xff\xa0\xe9\r\nz");
 }
 
+TEST(PaneText, LongLinesWrapExceptInAHugeUnit)
+{
+    ui::UnitPane pane(PaneFont());
+    std::string huge;
+    for (int line = 0; line < 100000; ++line)
+        huge += "  Routine;\r\n";
+    for (const auto& [text, wraps] : {std::pair{std::string("unit X;\r\n"), true}, std::pair{huge, false}}) {
+        pane.SetBytes(text);
+        EXPECT_EQ(pane.wrapMode() != QsciScintilla::WrapNone, wraps);
+        EXPECT_EQ(pane.SendScintilla(QsciScintilla::SCI_GETHSCROLLBAR) != 0, !wraps);
+    }
+}
+
 }  // namespace
 }  // namespace vintrel::test

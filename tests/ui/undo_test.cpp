@@ -121,6 +121,19 @@ TEST_F(UndoAndEscape, UndoWithTheEditorOpenEndsTheEditFirstAndUndoesIt)
     EXPECT_EQ(Cell(ParmsColumn, 2), "(a: Integer)");
 }
 
+TEST_F(UndoAndEscape, CtrlZInThePaneUndoesTheTypingThereNotTheTable)
+{
+    EditParms(2, "(a: Integer)");
+    Click(form.SetSource);
+    const std::string built = PaneBytes();
+    form.Source->setFocus();
+    QTest::keyClicks(form.Source, "xy");
+    ASSERT_NE(PaneBytes(), built);
+    QTest::keyClick(form.Source, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PaneBytes(), built);
+    EXPECT_EQ(Cell(ParmsColumn, 2), "(a: Integer)");
+}
+
 TEST_F(UndoAndEscape, AFailingReadIsOneStepWithTheRowsItChanged)
 {
     const auto start = Declarations();
