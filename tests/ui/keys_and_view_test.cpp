@@ -90,6 +90,18 @@ TEST_F(KeysAndView, TypingAfterAnyKeyChangesTheHighlightedRow)
     EXPECT_EQ(HighlightedCells(), (std::vector<std::pair<int, int>>{{ParmsColumn, 2}}));
 }
 
+TEST_F(KeysAndView, TabInTheEditorGoesOnToTheNextRowsParameters)
+{
+    MakeCurrent(2);
+    Type("a");
+    QTest::keyClick(form.Procs->CellEditor(), Qt::Key_Tab);
+    Type("b");
+    EXPECT_EQ(Cell(ParmsColumn, 2), "a");
+    EXPECT_EQ(Cell(ParmsColumn, 3), "b");
+    EXPECT_EQ(CurrentCell(), std::make_pair(3, 3));
+    EXPECT_EQ(HighlightedCells(), (std::vector<std::pair<int, int>>{{ParmsColumn, 3}}));
+}
+
 TEST_F(KeysAndView, TheKindColumnStaysInViewWhileAParameterCellIsCurrent)
 {
     for (const int width : {737, 1100}) {
