@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -64,7 +65,13 @@ QString ProcsGrid::CutCellText(const QModelIndex& cell) const
 
 void ProcsGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    const int horizontal = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
+    // A pressed cell is in view already; the cells stay under the pointer.
+    if (pressing_) {
+        horizontalScrollBar()->setValue(horizontal);
+        return;
+    }
     // Where the cell's left edge fits in the view with the first column
     // shown, the kind of its row stays in sight too.
     const int cellLeft = columnViewportPosition(index.column()) + horizontalOffset();
@@ -78,6 +85,7 @@ void ProcsGrid::mousePressEvent(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     const QModelIndex pressed = indexAt(position);
     const bool onCurrentCell = pressed.isValid() && pressed == currentIndex();
+    const QScopedValueRollback pressing(pressing_, true);
     QTableView::mousePressEvent(event);
     emit MouseDown(event->button(), event->modifiers(), position);
     if (onCurrentCell && event->button() == Qt::LeftButton)

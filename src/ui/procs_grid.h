@@ -28,7 +28,8 @@ public:
     QString CutCellText(const QModelIndex& cell) const;
 
     // Keeps the rows' scrolling but, while the current cell starts within
-    // the view, leaves the kind column in view.
+    // the view, leaves the kind column in view; a mouse press scrolls no
+    // column away from under the pointer.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
@@ -54,6 +55,7 @@ private:
 
     ProcsModel& model_;
     CellEditorDelegate* delegate_;
+    bool pressing_ = false;
 };
 
 }  // namespace vintrel::ui

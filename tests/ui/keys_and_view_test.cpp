@@ -121,6 +121,20 @@ TEST_F(KeysAndView, TheKindColumnStaysInViewWhileAParameterCellIsCurrent)
     }
 }
 
+TEST_F(KeysAndView, APressWhileScrolledSidewaysKeepsTheCellsUnderThePointer)
+{
+    form.Procs->horizontalScrollBar()->setValue(form.Procs->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QPoint at = CellCentre(ParmsColumn, 4);
+    const int scrolled = form.Procs->horizontalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const PressOutcome outcome = Press(Qt::LeftButton, at);
+    EXPECT_FALSE(outcome.menuOpened);
+    EXPECT_EQ(CurrentCell(), std::make_pair(3, 4));
+    EXPECT_EQ(form.Procs->horizontalScrollBar()->value(), scrolled);
+    EXPECT_EQ(form.Procs->indexAt(at).column(), ParmsColumn);
+}
+
 TEST_F(KeysAndView, ACellCutShortShowsItsWholeTextAsTooltip)
 {
     const std::string longParms = "(" + std::string(120, 'a') + ": Integer)";
