@@ -157,6 +157,7 @@ void AddShortcut(QWidget* window, QToolButton* button, const QKeySequence& key)
     button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), key.toString(QKeySequence::NativeText)));
 }
 
+// A key of the window's own, with no button.
 QAction* AddKey(QWidget* window, const QString& name, const QList<QKeySequence>& keys)
 {
     auto* action = new QAction(name, window);
@@ -232,7 +233,11 @@ void TForm1::BuildShortcuts()
     connect(UndoChange, &QAction::triggered, this, [this] { RunCommand([this] { Changes->undo(); }); });
     connect(RedoChange, &QAction::triggered, this, [this] { RunCommand([this] { Changes->redo(); }); });
 
-    connect(AddKey(this, QStringLiteral("FindName"), {QKeySequence::Find}), &QAction::triggered, Find, &FindBar::Open);
+    // There is nothing to find before the table is shown.
+    connect(AddKey(this, QStringLiteral("FindName"), {QKeySequence::Find}), &QAction::triggered, this, [this] {
+        if (Procs->isVisible())
+            Find->Open();
+    });
     connect(AddKey(this, QStringLiteral("FindNextName"), {QKeySequence(Qt::Key_F3)}), &QAction::triggered, this,
             &TForm1::FindNext);
     connect(AddKey(this, QStringLiteral("FindPreviousName"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)}),

@@ -37,6 +37,15 @@ TEST_F(FindBar, CtrlFOpensTheBarReadyForTyping)
     EXPECT_EQ(QApplication::focusWidget(), form.Find->Field);
 }
 
+TEST(FindBarBeforeOpen, CtrlFDoesNothingWhileThereIsNoTable)
+{
+    ui::TForm1 form(std::make_unique<FakePrompts>());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(form.Find->isHidden());
+}
+
 TEST_F(FindBar, TypingGoesToTheFirstNameHoldingTheTextWithCaseIgnored)
 {
     for (const QString& text : {QStringLiteral("tool"), QStringLiteral("TOOL"), QStringLiteral("oPeNt")}) {
