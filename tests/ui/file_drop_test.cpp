@@ -149,6 +149,13 @@ TEST_F(Shortcuts, CtrlOROpenReadBuildAndSaveOnlyWhileTheirButtonsAreEnabled)
     prompts->unitToSave = QString::fromStdString(file);
     press(Qt::Key_S);
     EXPECT_EQ(ReadFileBytes(file), PaneBytes());
+
+    // The keys work from the unit pane too.
+    const int dialogs = prompts->dialogsShown;
+    form.Source->setFocus();
+    prompts->unitToSave = QString();
+    QTest::keyClick(form.Source, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompts->dialogsShown, dialogs + 1);
 }
 
 }  // namespace
