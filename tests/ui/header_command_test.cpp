@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QToolButton>
 
 #include "form_fixture.h"
@@ -31,6 +32,18 @@ TEST_F(HeaderCommand, FillsTheDeclaredRowsAndShowsTheReport)
                           "Exported names the header does not declare: 4: CloseTool, GetVersion, OpenTool, ResetTool\n"
                           "Functions the header declares that the DLL does not export: 1: Other"});
     EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(HeaderCommand, IsOneUndoStep)
+{
+    OpenTools();
+    ReadHeader("int AddNumbers(int a, int b);\nvoid SetMode(int mode);\n");
+    form.UndoChange->trigger();
+    for (const int row : {1, 6}) {
+        EXPECT_EQ(Cell(0, row), "");
+        EXPECT_EQ(Cell(3, row), "");
+    }
+    EXPECT_FALSE(form.UndoChange->isEnabled());
 }
 
 TEST_F(HeaderCommand, AHeaderThatCannotBeParsedShowsTheErrorAndChangesNothing)

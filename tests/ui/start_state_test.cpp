@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "form_fixture.h"
@@ -69,14 +68,14 @@ TEST_F(StartState, DisabledControlsDoNotReact)
     EXPECT_FALSE(form.SourcePanel->isVisible());
 }
 
-TEST_F(StartState, TooltipsOnlyOnTheButtonsAndExternal)
+TEST_F(StartState, TooltipsOnlyOnTheButtonsWithTheirKeysAndExternal)
 {
     const std::vector<std::pair<QWidget*, QString>> tips = {
-        {form.FileOpen, "Open the DLL"},
-        {form.FileSave, "Save the DLL Unit"},
-        {form.GetSource, "Read a previous Unit"},
+        {form.FileOpen, "Open the DLL (Ctrl+O)"},
+        {form.FileSave, "Save the DLL Unit (Ctrl+S)"},
+        {form.GetSource, "Read a previous Unit (Ctrl+R)"},
         {form.Header, "Take kinds and parameters from a C header"},
-        {form.SetSource, "Build the DLL Interface"},
+        {form.SetSource, "Build the DLL Interface (Ctrl+B)"},
         {form.UseExternal, "Use 'external' keyword"},
         {form.UseIndex, ""},
         {form.UseStdCall, ""},
@@ -117,8 +116,8 @@ TEST_F(StartState, GridAndPaneLook)
     EXPECT_EQ(form.Procs->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(form.Procs->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_TRUE(QFontInfo(form.Source->font()).fixedPitch());
-    EXPECT_EQ(form.Source->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(form.Source->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(form.Source->wrapMode(), QsciScintilla::WrapNone);
+    EXPECT_EQ(form.Source->SendScintilla(QsciScintilla::SCI_GETHSCROLLBAR), 0);
     EXPECT_FALSE(form.windowIcon().isNull());
     EXPECT_FALSE(form.FileOpen->icon().isNull());
 }
