@@ -101,6 +101,7 @@ private:
     // Open and Read of a file already chosen.
     void LoadDllFile(const QString& path);
     void ReadUnitFile(const QString& path);
+    void ReadHeaderFile(const QString& path);
     void FindFrom(int row, SearchDirection direction);
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);

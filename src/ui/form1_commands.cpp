@@ -136,29 +136,33 @@ void TForm1::ProcsCellEdited(const QModelIndex& cell, const QString& before, con
                   QStringLiteral("Parameters"));
 }
 
-// Fills the table from a C header as one undo step and shows the report in
-// the notice box. A header that cannot be parsed changes nothing.
 void TForm1::HeaderClick()
 {
     RunCommand([this] {
         const QString path = prompts_->ChooseHeaderToRead();
-        if (path.isEmpty())
-            return;
-        const std::string header = PathBytes(path);
-        const UserColumnsSnapshot before(workspace_.Procs);
-        HeaderReport report;
-        {
-            // windows.h takes the parser about a second.
-            const BusyCursor busy;
-            const ProcsModel::CellsChangedScope changed(*model_);
-            report = ImportHeader(workspace_.Procs, header, {});
-        }
-        RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
-        QStringList lines;
-        for (const std::string& line : ReportLines(FileNamePart(header), report))
-            lines << TextFromBytes(line);
-        prompts_->ShowNotice(lines.join(QLatin1Char('\n')));
+        if (!path.isEmpty())
+            ReadHeaderFile(path);
     });
+}
+
+// Fills the table from a C header as one undo step and shows the report in
+// the notice box. A header that cannot be parsed changes nothing.
+void TForm1::ReadHeaderFile(const QString& path)
+{
+    const std::string header = PathBytes(path);
+    const UserColumnsSnapshot before(workspace_.Procs);
+    HeaderReport report;
+    {
+        // windows.h takes the parser about a second.
+        const BusyCursor busy;
+        const ProcsModel::CellsChangedScope changed(*model_);
+        report = ImportHeader(workspace_.Procs, header, {});
+    }
+    RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
+    QStringList lines;
+    for (const std::string& line : ReportLines(FileNamePart(header), report))
+        lines << TextFromBytes(line);
+    prompts_->ShowNotice(lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace vintrel::ui

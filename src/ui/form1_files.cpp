@@ -24,9 +24,9 @@ QString DroppedFile(const QMimeData& data)
     return {};
 }
 
-bool IsUnitFile(const QString& path)
+bool HasSuffix(const QString& path, const QString& suffix)
 {
-    return QFileInfo(path).suffix().compare(QStringLiteral("pas"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -36,8 +36,10 @@ void TForm1::OpenFile(const QString& path)
     RunCommand([this, &path] {
         // Throws the file layer's own words for a file that cannot be opened.
         const FileHandle readable(PathBytes(path));
-        if (IsUnitFile(path))
+        if (HasSuffix(path, QStringLiteral("pas")))
             ReadUnitFile(path);
+        else if (HasSuffix(path, QStringLiteral("h")))
+            ReadHeaderFile(path);
         else
             LoadDllFile(path);
     });

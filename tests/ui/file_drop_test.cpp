@@ -77,6 +77,20 @@ TEST_F(FileDrop, ADroppedUnitIsReadWhateverTheCaseOfItsExtension)
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
+TEST_F(FileDrop, ADroppedHeaderFillsTheTableAsHeaderWould)
+{
+    OpenTools();
+    const std::string header = temp.File("TOOLS.H");
+    WriteFileBytes(header, "int AddNumbers(int a, int b);\n");
+    ASSERT_TRUE(DropFile(QString::fromStdString(header)));
+    EXPECT_EQ(Cell(KindColumn, 1), "Function");
+    EXPECT_EQ(Cell(ParmsColumn, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+    ASSERT_EQ(prompts->notices.size(), 1);
+    EXPECT_TRUE(prompts->notices[0].startsWith("TOOLS.H: 1 of 1 declared exports filled"));
+    EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
 TEST_F(FileDrop, AFileThatCannotBeReadShowsTheErrorBoxAndChangesNothing)
 {
     OpenTools();
