@@ -16,8 +16,7 @@ Listing ScanFile(const std::string& path)
 {
     const TDLLScanner scanner(path);
     Listing listing;
-    for (const TExportEntry& entry : scanner.fExports)
-        listing.emplace_back(entry.Name, entry.Index);
+    scanner.ForEachName([&](const TExportEntry& entry) { listing.emplace_back(entry.Name, entry.Index); });
     return listing;
 }
 
