@@ -20,10 +20,10 @@ Listing ScanFile(const std::string& path)
     return listing;
 }
 
-std::string ScanFailure(const std::string& path)
+std::string ScanFailure(const std::string& path, ExportTables tables)
 {
     try {
-        const TDLLScanner scanner(path);
+        const TDLLScanner scanner(path, tables);
     } catch (const Exception& failure) {
         return failure.what();
     }
@@ -37,11 +37,11 @@ Listing ScanImage(const PeImage& image)
     return ScanFile(dir.File("image.dll"));
 }
 
-std::string ScanImageFailure(const PeImage& image)
+std::string ScanImageFailure(const PeImage& image, ExportTables tables)
 {
     const TempDir dir;
     image.WriteTo(dir.File("image.dll"));
-    return ScanFailure(dir.File("image.dll"));
+    return ScanFailure(dir.File("image.dll"), tables);
 }
 
 PeSection StandardSection()
