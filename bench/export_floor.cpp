@@ -1,6 +1,8 @@
 // The floor of "list the export names": map the file, walk the name table,
-// format "INDEX<TAB>NAME" lines into one buffer and write it at once. It
-// checks nothing, so it is what the hardware allows for the job, not a tool.
+// format "INDEX<TAB>NAME" lines into one fixed 64 KiB buffer and write it
+// whenever the next line would not fit. It keeps no list and checks nothing
+// but the output buffer's room, so it is what the hardware allows for the
+// job, not a tool.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,11 +11,46 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace {
 
 const unsigned char* image;
+
+constexpr std::size_t kOutputSize = 1 << 16;
+char output[kOutputSize];
+std::size_t used = 0;
+
+void Flush()
+{
+    for (std::size_t done = 0; done < used;) {
+        const ssize_t written = write(1, output + done, used - done);
+        if (written <= 0)
+            _exit(1);
+        done += static_cast<std::size_t>(written);
+    }
+    used = 0;
+}
+
+// "INDEX<TAB>NAME<LF>"; a line longer than the whole buffer goes out in pieces.
+void Line(std::uint16_t index, const char* name, std::size_t length)
+{
+    constexpr std::size_t kIndexAndTab = 6;
+    if (kOutputSize - used < kIndexAndTab + length + 1)
+        Flush();
+    used = static_cast<std::size_t>(std::to_chars(output + used, output + used + 5, index).ptr - output);
+    output[used++] = '\t';
+    while (length > kOutputSize - used) {
+        const std::size_t part = kOutputSize - used;
+        std::memcpy(output + used, name, part);
+        used += part;
+        name += part;
+        length -= part;
+        Flush();
+    }
+    std::memcpy(output + used, name, length);
+    used += length;
+    output[used++] = '\n';
+}
 
 std::uint32_t U32(std::size_t pos)
 {
@@ -62,17 +99,10 @@ int main(int argc, char** argv)
     const std::size_t names = U32(dir + 0x20) + delta;
     const std::size_t ordinals = U32(dir + 0x24) + delta;
 
-    // Untouched until written: no page of it is faulted in twice.
-    const auto out = std::make_unique_for_overwrite<char[]>(std::size_t{count} * 7 + static_cast<std::size_t>(info.st_size));
-    char* at = out.get();
     for (std::uint32_t i = 0; i < count; ++i) {
-        at = std::to_chars(at, at + 5, U16(ordinals + 2 * i)).ptr;
-        *at++ = '\t';
         const char* name = reinterpret_cast<const char*>(image + U32(names + 4 * i) + delta);
-        const std::size_t length = std::strlen(name);
-        std::memcpy(at, name, length);
-        at += length;
-        *at++ = '\n';
+        Line(U16(ordinals + 2 * i), name, std::strlen(name));
     }
-    return write(1, out.get(), static_cast<std::size_t>(at - out.get())) < 0;
+    Flush();
+    return 0;
 }

@@ -1,31 +1,55 @@
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace vintrel::cli {
 
-// Standard output gathered in chunks: a listing of any length needs no more
-// memory than one chunk, and each chunk is one write.
+// Standard output through one fixed 64 KiB buffer, written whenever it is
+// full: a listing of any length needs no more memory than the buffer.
 class ChunkedOutput {
 public:
     static constexpr std::size_t ChunkSize = 1 << 16;
 
-    ChunkedOutput() { chunk_.reserve(2 * ChunkSize); }
-
-    // The chunk being filled; append to it, then call EndRecord.
-    std::string& Chunk() { return chunk_; }
-    // Writes the chunk out once it is full; records stay whole within a chunk.
-    void EndRecord()
+    void Append(char c)
     {
-        if (chunk_.size() >= ChunkSize)
-            Flush();
+        if (used_ == ChunkSize)
+            WriteOut();
+        buffer_[used_++] = c;
     }
+
+    void Append(std::string_view text)
+    {
+        if (text.size() > ChunkSize - used_) {
+            AppendPieces(text);
+            return;
+        }
+        std::memcpy(buffer_.data() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    void AppendNumber(std::uint64_t value)
+    {
+        constexpr std::size_t MaxDigits = 20;
+        if (ChunkSize - used_ < MaxDigits)
+            WriteOut();
+        used_ = static_cast<std::size_t>(
+            std::to_chars(buffer_.data() + used_, buffer_.data() + ChunkSize, value).ptr - buffer_.data());
+    }
+
     // Writes what is left; call once, at the end.
-    void Flush();
+    void Flush() { WriteOut(); }
 
 private:
-    std::string chunk_;
+    void WriteOut();
+    void AppendPieces(std::string_view text);
+
+    std::array<char, ChunkSize> buffer_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace vintrel::cli

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,13 +22,6 @@ struct ExportRecord {
     std::string_view forwarder;  // empty unless the export is forwarded
 };
 
-void AppendNumber(std::string& out, std::uint64_t value)
-{
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
-}
-
 // Writes the records as INDEX<TAB>NAME[<TAB>-> TARGET] lines or as one JSON
 // document, chunk by chunk.
 class ExportWriter {
@@ -38,61 +30,60 @@ public:
         : base_(scanner.fOrdinalBase), json_(json), all_(all)
     {
         if (json_)
-            AppendJsonHead(out_.Chunk(), fileName, scanner.fMachine, base_, "exports");
+            AppendJsonHead(out_, fileName, scanner.fMachine, base_, "exports");
     }
 
     void Write(const ExportRecord& record)
     {
         if (json_)
-            AppendJson(out_.Chunk(), record);
+            AppendJson(record);
         else
-            AppendText(out_.Chunk(), record);
+            AppendText(record);
         ++count_;
-        out_.EndRecord();
     }
 
     void Finish()
     {
         if (json_)
-            AppendJsonTail(out_.Chunk());
+            AppendJsonTail(out_);
         out_.Flush();
     }
 
 private:
-    static void AppendText(std::string& out, const ExportRecord& record)
+    void AppendText(const ExportRecord& record)
     {
-        AppendNumber(out, record.index);
-        out += '\t';
-        out += record.name.value_or(std::string_view());
+        out_.AppendNumber(record.index);
+        out_.Append('\t');
+        out_.Append(record.name.value_or(std::string_view()));
         if (!record.forwarder.empty()) {
-            out += "\t-> ";
-            out += record.forwarder;
+            out_.Append("\t-> ");
+            out_.Append(record.forwarder);
         }
-        out += '\n';
+        out_.Append('\n');
     }
 
-    void AppendJson(std::string& out, const ExportRecord& record) const
+    void AppendJson(const ExportRecord& record)
     {
-        AppendJsonSeparator(out, count_);
-        out += "{\"index\":";
-        AppendNumber(out, record.index);
-        out += ",\"ordinal\":";
-        AppendNumber(out, std::uint64_t{record.index} + base_);
-        out += ",\"name\":";
-        AppendJsonOrNull(out, record.name);
+        AppendJsonSeparator(out_, count_);
+        out_.Append("{\"index\":");
+        out_.AppendNumber(record.index);
+        out_.Append(",\"ordinal\":");
+        out_.AppendNumber(std::uint64_t{record.index} + base_);
+        out_.Append(",\"name\":");
+        AppendJsonOrNull(record.name);
         if (all_) {
-            out += ",\"forwarder\":";
-            AppendJsonOrNull(out, record.forwarder.empty() ? std::nullopt : std::optional(record.forwarder));
+            out_.Append(",\"forwarder\":");
+            AppendJsonOrNull(record.forwarder.empty() ? std::nullopt : std::optional(record.forwarder));
         }
-        out += '}';
+        out_.Append('}');
     }
 
-    static void AppendJsonOrNull(std::string& out, std::optional<std::string_view> text)
+    void AppendJsonOrNull(std::optional<std::string_view> text)
     {
         if (text)
-            AppendJsonString(out, *text);
+            AppendJsonString(out_, *text);
         else
-            out += "null";
+            out_.Append("null");
     }
 
     ChunkedOutput out_;

@@ -9,63 +9,74 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789abcdef";
 
-void AppendEscapedControl(std::string& out, unsigned char byte)
+// Bytes that stand for themselves inside a JSON string.
+bool IsPlain(unsigned char byte)
 {
+    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+void AppendEscaped(ChunkedOutput& out, unsigned char byte)
+{
+    if (byte >= 0x80) {
+        out.Append(static_cast<char>(0xC0 | byte >> 6));
+        out.Append(static_cast<char>(0x80 | (byte & 0x3F)));
+        return;
+    }
     switch (byte) {
-    case '\t': out += "\\t"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
+    case '"': out.Append("\\\""); break;
+    case '\\': out.Append("\\\\"); break;
+    case '\t': out.Append("\\t"); break;
+    case '\n': out.Append("\\n"); break;
+    case '\r': out.Append("\\r"); break;
     default:
-        out += "\\u00";
-        out += HexDigits[byte >> 4];
-        out += HexDigits[byte & 0xF];
+        out.Append("\\u00");
+        out.Append(HexDigits[byte >> 4]);
+        out.Append(HexDigits[byte & 0xF]);
     }
 }
 
 }  // namespace
 
-void AppendJsonString(std::string& out, std::string_view bytes)
+// Runs of plain bytes go out whole; names are mostly such runs.
+void AppendJsonString(ChunkedOutput& out, std::string_view bytes)
 {
-    out += '"';
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            out += static_cast<char>(0xC0 | byte >> 6);
-            out += static_cast<char>(0x80 | (byte & 0x3F));
-        } else if (byte < 0x20) {
-            AppendEscapedControl(out, byte);
-        } else {
-            if (c == '"' || c == '\\')
-                out += '\\';
-            out += c;
-        }
+    out.Append('"');
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (IsPlain(byte))
+            continue;
+        out.Append(bytes.substr(runStart, i - runStart));
+        AppendEscaped(out, byte);
+        runStart = i + 1;
     }
-    out += '"';
+    out.Append(bytes.substr(runStart));
+    out.Append('"');
 }
 
-void AppendJsonHead(std::string& out, std::string_view fileName, std::uint16_t machine, std::uint32_t base,
+void AppendJsonHead(ChunkedOutput& out, std::string_view fileName, std::uint16_t machine, std::uint32_t base,
                     std::string_view arrayName)
 {
-    out += "{\"file\":";
+    out.Append("{\"file\":");
     AppendJsonString(out, fileName);
-    out += ",\"machine\":";
+    out.Append(",\"machine\":");
     AppendJsonString(out, MachineName(machine));
-    out += ",\"base\":";
-    out += std::to_string(base);
-    out += ",\"";
-    out += arrayName;
-    out += "\":[";
+    out.Append(",\"base\":");
+    out.AppendNumber(base);
+    out.Append(",\"");
+    out.Append(arrayName);
+    out.Append("\":[");
 }
 
 // One element a line, so that a long document stays readable and diffable.
-void AppendJsonSeparator(std::string& out, std::size_t index)
+void AppendJsonSeparator(ChunkedOutput& out, std::size_t index)
 {
-    out += index == 0 ? "\n" : ",\n";
+    out.Append(index == 0 ? "\n" : ",\n");
 }
 
-void AppendJsonTail(std::string& out)
+void AppendJsonTail(ChunkedOutput& out)
 {
-    out += "\n]}\n";
+    out.Append("\n]}\n");
 }
 
 std::string MachineName(std::uint16_t machine)

@@ -11,52 +11,52 @@ namespace vintrel::cli {
 namespace {
 
 // Keeps every row on one line of the listing.
-void AppendEscaped(std::string& out, const std::string& cell)
+void AppendEscaped(ChunkedOutput& out, const std::string& cell)
 {
     for (const char c : cell) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\': out.Append("\\\\"); break;
+        case '\t': out.Append("\\t"); break;
+        case '\r': out.Append("\\r"); break;
+        case '\n': out.Append("\\n"); break;
+        default: out.Append(c);
         }
     }
 }
 
-void AppendTextRow(std::string& out, const DeclarationTable& table, int row)
+void AppendTextRow(ChunkedOutput& out, const DeclarationTable& table, int row)
 {
     for (int col = 0; col < ColumnCount; ++col) {
         AppendEscaped(out, table.Cell(col, row));
-        out += col + 1 < ColumnCount ? '\t' : '\n';
+        out.Append(col + 1 < ColumnCount ? '\t' : '\n');
     }
 }
 
 // LoadDLL fills the Index column with decimal numbers; a cell holding
 // anything else stays a string rather than break the document.
-void AppendJsonIndex(std::string& out, const std::string& cell)
+void AppendJsonIndex(ChunkedOutput& out, const std::string& cell)
 {
     const bool number = !cell.empty() && cell.size() < 16 &&
                         std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                         (cell == "0" || cell[0] != '0');
     if (number)
-        out += cell;
+        out.Append(cell);
     else
         AppendJsonString(out, cell);
 }
 
-void AppendJsonRow(std::string& out, const DeclarationTable& table, int row)
+void AppendJsonRow(ChunkedOutput& out, const DeclarationTable& table, int row)
 {
     AppendJsonSeparator(out, static_cast<std::size_t>(row - 1));
-    out += "{\"kind\":";
+    out.Append("{\"kind\":");
     AppendJsonString(out, table.Cell(KindColumn, row));
-    out += ",\"name\":";
+    out.Append(",\"name\":");
     AppendJsonString(out, table.Cell(NameColumn, row));
-    out += ",\"index\":";
+    out.Append(",\"index\":");
     AppendJsonIndex(out, table.Cell(IndexColumn, row));
-    out += ",\"parameters\":";
+    out.Append(",\"parameters\":");
     AppendJsonString(out, table.Cell(ParmsColumn, row));
-    out += '}';
+    out.Append('}');
 }
 
 }  // namespace
@@ -69,16 +69,15 @@ int RunTable(const std::vector<std::string>& args)
 
     ChunkedOutput out;
     if (json)
-        AppendJsonHead(out.Chunk(), workspace.CurrentDLL, workspace.Machine, workspace.OrdinalBase, "rows");
+        AppendJsonHead(out, workspace.CurrentDLL, workspace.Machine, workspace.OrdinalBase, "rows");
     for (int row = 1; row <= workspace.ProcCount; ++row) {
         if (json)
-            AppendJsonRow(out.Chunk(), workspace.Procs, row);
+            AppendJsonRow(out, workspace.Procs, row);
         else
-            AppendTextRow(out.Chunk(), workspace.Procs, row);
-        out.EndRecord();
+            AppendTextRow(out, workspace.Procs, row);
     }
     if (json)
-        AppendJsonTail(out.Chunk());
+        AppendJsonTail(out);
     out.Flush();
     return 0;
 }

@@ -124,12 +124,27 @@ void TDLLScanner::ReadAddressTable(std::int64_t dirPos, std::int64_t dirSize)
 }
 
 // One pass over the tables before anyone lists them: a damaged name or
-// forwarder fails the open, never a listing half written.
+// forwarder fails the open, never a listing half written. A text starting
+// at or before the file's last zero byte ends inside the file, so the pass
+// reads each name's position only; a text elsewhere is read, to fail with
+// the message that says what is wrong with it.
 void TDLLScanner::CheckEveryEntry() const
 {
-    ForEachName([](const TExportEntry&) {});
-    for (std::size_t i = 0; i < addressCount_; ++i)
-        Address(i);
+    const PeReader file = Reader();
+    const std::int64_t lastZero = file.LastZeroByte();
+    const auto checkText = [&](std::int64_t pos, std::string_view structure) {
+        if (pos < 0 || pos > lastZero)
+            file.ZeroTerminated(pos, structure);
+    };
+    for (std::size_t i = 0; i < nameCount_; ++i) {
+        const auto at = static_cast<std::int64_t>(i);
+        checkText(file.I32(nameTable_ + 4 * at, "export name table") + delta_, "export name");
+    }
+    for (std::size_t i = 0; i < addressCount_; ++i) {
+        const std::int32_t rva = file.I32(addressTable_ + 4 * static_cast<std::int64_t>(i), "export address table");
+        if (IsForwarder(rva))
+            checkText(rva + delta_, "export forwarder");
+    }
 }
 
 TExportEntry TDLLScanner::Name(std::size_t i) const
@@ -148,7 +163,7 @@ TExportAddress TDLLScanner::Address(std::size_t index) const
     const PeReader file = Reader();
     const std::int32_t rva = file.I32(addressTable_ + 4 * static_cast<std::int64_t>(index), "export address table");
     TExportAddress address{static_cast<std::uint32_t>(rva), {}};
-    if (rva != 0 && dirRva_ <= rva && rva < dirRva_ + dirSize_)
+    if (IsForwarder(rva))
         address.Forwarder = file.ZeroTerminated(rva + delta_, "export forwarder");
     return address;
 }

@@ -65,6 +65,7 @@ private:
     void ReadNameTables(std::int64_t dirPos);
     void ReadAddressTable(std::int64_t dirPos, std::int64_t dirSize);
     void CheckEveryEntry() const;
+    bool IsForwarder(std::int64_t rva) const { return rva != 0 && dirRva_ <= rva && rva < dirRva_ + dirSize_; }
 
     // Declared in acquisition order, so destruction releases the view, then
     // the mapping, then the file.

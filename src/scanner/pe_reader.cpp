@@ -53,4 +53,13 @@ std::string_view PeReader::ZeroTerminated(std::int64_t pos, std::string_view str
     return std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(end) - start));
 }
 
+std::int64_t PeReader::LastZeroByte() const
+{
+    for (std::int64_t pos = size_ - 1; pos >= 0; --pos) {
+        if (data_[pos] == 0)
+            return pos;
+    }
+    return -1;
+}
+
 }  // namespace vintrel

@@ -29,6 +29,8 @@ public:
     // The bytes from `pos` up to the next zero byte, which must lie inside the
     // file; a view into the file's bytes, valid while they are.
     std::string_view ZeroTerminated(std::int64_t pos, std::string_view structure) const;
+    // The position of the file's last zero byte, or -1 when it has none.
+    std::int64_t LastZeroByte() const;
 
 private:
     const unsigned char* data_;
