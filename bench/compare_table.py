@@ -41,7 +41,8 @@ print("| Input | vintrel-cli / floor (target <= 1.5) | --json / plain | vintrel-
       f"| above floor KB (target <= {ABOVE_FLOOR_KB}) | vintrel-cli / fastest peer |")
 print("|---|---:|---:|---:|---:|---:|---:|")
 for name, means, cli, floor in rows:
-    fastest_peer = min(mean for tool, mean in means.items() if tool not in OURS)
+    peers = [mean for tool, mean in means.items() if tool not in OURS]
+    versus_peer = f"{means['vintrel-cli'] / min(peers):.2f}" if peers else "-"
     print(f"| {name} | {means['vintrel-cli'] / means['floor']:.2f} | "
           f"{means['vintrel-cli --json'] / means['vintrel-cli']:.2f} | {cli} | {floor} | {cli - floor} | "
-          f"{means['vintrel-cli'] / fastest_peer:.2f} |")
+          f"{versus_peer} |")

@@ -15,7 +15,8 @@ namespace {
 
 void CheckNoZeroByte(std::string_view text, const char* failure)
 {
-    Check(std::memchr(text.data(), 0, text.size()) == nullptr, failure);
+    // An empty view may hold no pointer, which memchr must not get.
+    Check(text.empty() || std::memchr(text.data(), 0, text.size()) == nullptr, failure);
 }
 
 void Scan(const std::string& path, std::size_t size, vintrel::ExportTables tables)
