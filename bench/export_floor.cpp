@@ -12,7 +12,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scanner/pe_layout.h"
+
 namespace {
+
+namespace pe = vintrel::pe;
 
 const unsigned char* image;
 
@@ -70,10 +74,10 @@ std::uint16_t U16(std::size_t pos)
 std::size_t FilePosition(std::uint32_t rva, std::size_t sectionTable, unsigned sections)
 {
     for (unsigned i = 0; i < sections; ++i) {
-        const std::size_t header = sectionTable + 40 * i;
-        const std::uint32_t va = U32(header + 12);
-        if (va <= rva && rva < va + U32(header + 16))
-            return rva - va + U32(header + 20);
+        const std::size_t header = sectionTable + pe::kSectionHeaderSize * i;
+        const std::uint32_t va = U32(header + pe::kVirtualAddress);
+        if (va <= rva && rva < va + U32(header + pe::kSizeOfRawData))
+            return rva - va + U32(header + pe::kPointerToRawData);
     }
     return 0;
 }
@@ -89,15 +93,15 @@ int main(int argc, char** argv)
     fstat(fd, &info);
     image = static_cast<const unsigned char*>(mmap(nullptr, info.st_size, PROT_READ, MAP_PRIVATE, fd, 0));
 
-    const std::size_t pe = U32(0x3C);
-    const bool pe32Plus = U16(pe + 0x18) == 0x20B;
-    const std::size_t sectionTable = pe + 0x18 + U16(pe + 0x14);
-    const std::uint32_t dirRva = U32(pe + (pe32Plus ? 0x88 : 0x78));
-    const std::size_t dir = FilePosition(dirRva, sectionTable, U16(pe + 6));
+    const std::size_t pe = U32(pe::kPeHeaderPosition);
+    const bool pe32Plus = U16(pe + pe::kMagic) == pe::kPe32PlusMagic;
+    const std::size_t sectionTable = pe + pe::kOptionalHeader + U16(pe + pe::kSizeOfOptionalHeader);
+    const std::uint32_t dirRva = U32(pe + (pe32Plus ? pe::kPe32PlusExportDirectory : pe::kPe32ExportDirectory));
+    const std::size_t dir = FilePosition(dirRva, sectionTable, U16(pe + pe::kNumberOfSections));
     const std::int64_t delta = static_cast<std::int64_t>(dir) - dirRva;
-    const std::uint32_t count = U32(dir + 0x18);
-    const std::size_t names = U32(dir + 0x20) + delta;
-    const std::size_t ordinals = U32(dir + 0x24) + delta;
+    const std::uint32_t count = U32(dir + pe::kNumberOfNames);
+    const std::size_t names = U32(dir + pe::kAddressOfNames) + delta;
+    const std::size_t ordinals = U32(dir + pe::kAddressOfNameOrdinals) + delta;
 
     for (std::uint32_t i = 0; i < count; ++i) {
         const char* name = reinterpret_cast<const char*>(image + U32(names + 4 * i) + delta);
