@@ -46,10 +46,10 @@ TEST(CliExportsAll, ListsUnnamedSlotsAndForwardersOfADefBuiltDll)
     }
 }
 
-// A forwarded export, a code address and a gap, the names pointing at the first two.
+// A code address, a forwarded export and a gap; the names point at the first two.
 test::PeImage ImageWithAddresses()
 {
-    test::PeExportDirectory directory{{{"Open", 1}, {"Close", 0}}, 1, 0, {{0x1000, ""}, {0, "OTHER.Open"}, {}}};
+    test::PeExportDirectory directory{{{"Open", 1}, {"Close", 0}}, 1, 0, {{0x5000, ""}, {0, "OTHER.Open"}, {}}};
     return test::PeBuilder().AddSection(test::PeSection(0x1000, directory)).Build();
 }
 
@@ -86,6 +86,21 @@ TEST(CliExportsAll, DamagedAddressTablesFailOnlyWithAll)
         EXPECT_EQ(plain.exitCode, 0) << plain.err;
         EXPECT_EQ(plain.out, "1\tOpen\n0\tClose\n");
     }
+}
+
+// A DLL that exports by ordinal only has no name table to list, but its
+// address table and ordinal base are still read with --all.
+TEST(CliExportsAll, ListsADllWithoutNames)
+{
+    const test::PeExportDirectory directory{{}, 100, 0, {{0x5000, ""}, {0x5010, ""}}};
+    const test::TempDir dir;
+    test::PeBuilder().AddSection(test::PeSection(0x1000, directory)).Build().WriteTo(dir.File("ordinals.dll"));
+    EXPECT_EQ(Cli({"exports", dir.File("ordinals.dll")}).out, "");
+    EXPECT_EQ(Cli({"exports", "--all", dir.File("ordinals.dll")}).out, "0\t\n1\t\n");
+    const ProcessResult json = Cli({"exports", "--all", "--json", dir.File("ordinals.dll")});
+    EXPECT_EQ(json.out, "{\"file\":\"ordinals.dll\",\"machine\":\"i386\",\"base\":100,\"exports\":[\n"
+                        "{\"index\":0,\"ordinal\":100,\"name\":null,\"forwarder\":null},\n"
+                        "{\"index\":1,\"ordinal\":101,\"name\":null,\"forwarder\":null}\n]}\n");
 }
 
 // The export data directory's size decides what is a forwarder: an RVA from

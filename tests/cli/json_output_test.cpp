@@ -69,7 +69,7 @@ protected:
         directory.base = 7;
         for (std::size_t i = 0; i < names.size(); ++i) {
             directory.names.push_back({names[i], static_cast<std::uint16_t>(i)});
-            directory.functions.push_back({0x1000, ""});
+            directory.functions.push_back({0x5000, ""});  // code, outside the directory
         }
         directory.functions.push_back({0, forwarder});  // one more slot, unnamed and forwarded
         test::PeBuilder().AddSection(test::PeSection(0x1000, directory)).Build().WriteTo(dll);
