@@ -24,6 +24,8 @@ public:
 
     void Append(std::string_view text)
     {
+        if (text.empty())
+            return;  // an empty view may hold no pointer, which memcpy must not get
         if (text.size() > ChunkSize - used_) {
             AppendPieces(text);
             return;
