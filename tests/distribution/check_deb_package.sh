@@ -24,17 +24,16 @@ deb=${debs[0]}
 synopsis=$(dpkg-deb -f "$deb" Description)
 synopsis=${synopsis%%$'\n'*}
 [[ -n "$synopsis" && ${#synopsis} -le 80 ]] || fail "description line '$synopsis' is empty or over 80 characters"
-# Versioned dependencies come from dpkg-shlibdeps, not from a hand-written
-# list. vintrel-cli has the C++ runtime linked in; the window needs it.
+# Versioned dependencies come from dpkg-shlibdeps, not from a hand-written list.
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ "$depends" == *"libc6 (>="* ]] || fail "Depends '$depends' lacks the C runtime"
+[[ "$depends" == *"libc6 (>="* && "$depends" == *"libstdc++6 (>="* ]] ||
+  fail "Depends '$depends' lacks the C and C++ runtimes"
 
 dpkg -x "$deb" "$scratch/root"
 expect_files "$scratch/root/usr" "$@"
 [[ ! -x "$scratch/root/usr/bin/vintrel" ||
-   ("$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6* && "$depends" == *libqscintilla2-qt6* &&
-    "$depends" == *"libstdc++6 (>="*) ]] ||
-  fail "Depends '$depends' lacks Qt's widgets, its SVG plugins, QScintilla or the C++ runtime for the window"
+   ("$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6* && "$depends" == *libqscintilla2-qt6*) ]] ||
+  fail "Depends '$depends' lacks Qt's widgets, its SVG plugins or QScintilla for the window"
 for program in "$scratch"/root/usr/bin/*; do
   [[ $(file -b "$program") == *', stripped'* ]] || fail "$program is not stripped"
 done
