@@ -26,7 +26,7 @@ public:
             return;
         while (!source_.AtEndOfFile()) {
             source_.NextToken();
-            const std::string& token = source_.Token();
+            const std::string_view token = source_.Token();
             if (token == KindProcedure || token == KindFunction)
                 ReadDeclaration();
             else if (token == "Implementation")
@@ -42,7 +42,7 @@ private:
         try {
             do {
                 source_.NextToken();
-            } while (UpperAscii(source_.Token()) != keyword);
+            } while (!IsKeyword(source_.Token(), keyword));
             return true;
         } catch (const Exception&) {
             notice_(std::string(keyword) + " not found");
@@ -54,40 +54,42 @@ private:
     // parameter text into the row of the routine named next, if there is one.
     void ReadDeclaration()
     {
-        const std::string kind = source_.Token();
+        // The kind is one of two constants, so it outlives the token.
+        const std::string_view kind = source_.Token() == KindProcedure ? KindProcedure : KindFunction;
         source_.NextToken();
         const int row = table_.FindRow(source_.Token());
         if (row < 0)
             return;
-        table_.SetCell(KindColumn, row, kind);
+        table_.SetCell(KindColumn, row, std::string(kind));
         source_.NextToken();
-        std::string parms = source_.Token();
-        if (source_.Token() == "(") {
+        // Gathered in a buffer kept for the next heading: the cell gets one
+        // allocation of its final size.
+        parms_.assign(source_.Token());
+        if (IsChar(source_.Token(), '(')) {
             // Inside the parentheses the spacing of the file is kept.
-            do {
-                source_.NextToken();
-                parms += source_.Blanks();
-                parms += source_.Token();
-            } while (source_.Token() != ")");
-            AppendNextToken(parms);
+            source_.AppendThrough(')', parms_);
+            AppendNextToken();
         }
-        if (source_.Token() == ":") {
+        if (IsChar(source_.Token(), ':')) {
             // The result type and the ";" behind it, without their spaces.
-            AppendNextToken(parms);
-            AppendNextToken(parms);
+            AppendNextToken();
+            AppendNextToken();
         }
-        table_.SetCell(ParmsColumn, row, std::move(parms));
+        table_.SetCell(ParmsColumn, row, parms_);
     }
 
-    void AppendNextToken(std::string& text)
+    void AppendNextToken()
     {
         source_.NextToken();
-        text += source_.Token();
+        parms_ += source_.Token();
     }
+
+    static bool IsChar(std::string_view token, char c) { return token.size() == 1 && token[0] == c; }
 
     DeclarationTable& table_;
     SourceTokenizer source_;
     const NoticeCallback& notice_;
+    std::string parms_;
 };
 
 }  // namespace
