@@ -59,6 +59,22 @@ int DeclarationTable::FindRow(std::string_view name) const
     return found;
 }
 
+DeclarationTable::Match DeclarationTable::MatchName(std::string_view name) const
+{
+    const int first = FindRow(name);
+    if (first < 0 || Cell(NameColumn, first) == name || !slotHasTwins_[NameSlot(name)])
+        return {first, false};
+    // Case twins are rare: a walk over the rows finds the exact one.
+    int folded = 0;
+    for (int row = first; row < rowCount_; ++row) {
+        const std::string& rowName = Cell(NameColumn, row);
+        if (rowName == name)
+            return {row, false};
+        folded += EqualFolded(rowName, name) ? 1 : 0;
+    }
+    return {first, folded > 1};
+}
+
 std::size_t DeclarationTable::NameSlot(std::string_view name) const
 {
     const std::vector<std::string>& names = cells_[NameColumn];
@@ -76,10 +92,13 @@ void DeclarationTable::RebuildNameIndex() const
     while (slots < 2 * names.size())
         slots *= 2;
     nameSlots_.assign(slots, 0);
+    slotHasTwins_.assign(slots, false);
     for (std::size_t row = 1; row < names.size(); ++row) {
-        int& slot = nameSlots_[NameSlot(names[row])];
-        if (slot == 0)
-            slot = static_cast<int>(row);
+        const std::size_t slot = NameSlot(names[row]);
+        if (nameSlots_[slot] == 0)
+            nameSlots_[slot] = static_cast<int>(row);
+        else
+            slotHasTwins_[slot] = true;
     }
     nameIndexStale_ = false;
 }

@@ -37,6 +37,16 @@ public:
     // case of letters (A to Z and the Latin-1 letters) is ignored, or -1.
     int FindRow(std::string_view name) const;
 
+    // The row a name given by the user means: the first data row holding it
+    // byte for byte, else FindRow's. `caseTwins` is set when no row holds it
+    // exactly and several hold it with case ignored ("_Exit" and "_exit").
+    struct Match {
+        int row = -1;
+        bool caseTwins = false;
+    };
+    Match MatchName(std::string_view name) const;
+    int FindRowExactFirst(std::string_view name) const { return MatchName(name).row; }
+
     int CurrentCol() const { return currentCol_; }
     int CurrentRow() const { return currentRow_; }
     // Makes (col, row) the current cell if ProcsSelectCell allows it.
@@ -63,6 +73,8 @@ private:
     // slot) keyed by the rows' case-folded names, holding the first row of
     // each name; at most half full. Rebuilt after names change.
     mutable std::vector<int> nameSlots_;
+    // Per slot: more rows than the one kept hold the name, case ignored.
+    mutable std::vector<bool> slotHasTwins_;
     mutable bool nameIndexStale_ = true;
 };
 

@@ -112,7 +112,8 @@ TEST(UnitGenerator, IndexClauseNamesTheOrdinalEntryPlusBase)
     }
 }
 
-TEST(UnitGenerator, CommentRowsAreWrittenUnchangedInTheInterfaceOnly)
+// A "}" would end the comment early; it goes into a comment of its own.
+TEST(UnitGenerator, CommentRowsAreWrittenInTheInterfaceOnlyAndCloseWhereTheirTextEnds)
 {
     const Workspace notes = MakeWorkspace("FOO.DLL", {
         {"Comment", "Empty", "7", ""},
@@ -123,17 +124,18 @@ TEST(UnitGenerator, CommentRowsAreWrittenUnchangedInTheInterfaceOnly)
         const std::string unit = GenerateUnit(notes, {.UseExternal = external, .UseIndex = true});
         const std::vector<std::string> lines = SplitUnitLines(unit);
         EXPECT_THAT(lines, Contains("{Empty }"));
-        EXPECT_THAT(lines, Contains("{Brace} holds } and ;}"));
+        EXPECT_THAT(lines, Contains("{Brace}(*}*){ holds }(*}*){ and ;}"));
         EXPECT_EQ(unit.find("Empty"), unit.rfind("Empty"));
         EXPECT_EQ(unit.find(" 7"), std::string::npos);
     }
 }
 
-TEST(UnitGenerator, LoaderWithoutRoutinesStillWritesFreeAndLoad)
+// An empty Var section does not compile, so there is none.
+TEST(UnitGenerator, LoaderWithoutRoutinesWritesNoVarButFreeAndLoad)
 {
     const Workspace notes = MakeWorkspace("FOO.DLL", {{"Comment", "Gamma", "4", "obsolete"}});
     const std::string unit = GenerateUnit(notes, {.UseExternal = false});
-    EXPECT_NE(unit.find(UnitLines({"Implementation", "", "Var", "", "Procedure FreeFOO; far;"})), std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({"Implementation", "", "Procedure FreeFOO; far;"})), std::string::npos);
     EXPECT_NE(unit.find(UnitLines({"   AddExitProc(FreeFOO);", "  end;", " end;", "", "", "end."})),
               std::string::npos);
 }

@@ -1,0 +1,169 @@
+#include "naming/identifier_plan.h"
+
+#include <unordered_map>
+
+#include "naming/pascal_words.h"
+#include "table/kinds.h"
+#include "table/latin1_case.h"
+
+namespace vintrel {
+
+namespace {
+
+// The unit's own names: "Load" + unit is the longest.
+constexpr std::size_t MaxUnitIdentifier = SignificantLength - 6;
+
+// The names a loader unit uses from Windows, SysUtils and System.
+constexpr std::string_view LoaderImports[] = {
+    "Windows", "SysUtils", "LoadLibrary", "GetProcAddress", "FreeLibrary", "SetErrorMode",
+    "SEM_NOOPENFILEERRORBOX", "THandle", "Exception", "AddExitProc", "Word",
+};
+
+struct FoldedHasher {
+    std::size_t operator()(std::string_view text) const { return FoldedHash(text); }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return EqualFolded(a, b); }
+};
+
+std::string UpperAscii(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+std::string FileStem(const std::string& fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+// The identifiers taken so far, case ignored, each marked whether it is a
+// routine's (whose loader variable is "_" + it). Keys view strings that
+// outlive the plan's making: table cells, made identifiers, own identifiers.
+class TakenNames {
+public:
+    explicit TakenNames(bool loader) : loader_(loader) {}
+
+    bool Free(std::string_view candidate)
+    {
+        if (taken_.count(candidate) != 0)
+            return false;
+        if (!loader_)
+            return true;
+        // Its variable must be free, and it must not be another routine's variable.
+        variable_.assign("_").append(candidate);
+        if (taken_.count(variable_) != 0)
+            return false;
+        if (candidate.front() != '_')
+            return true;
+        const auto owner = taken_.find(candidate.substr(1));
+        return owner == taken_.end() || !owner->second;
+    }
+
+    void Take(std::string_view name, bool routine) { taken_.emplace(name, routine); }
+
+private:
+    bool loader_;
+    std::string variable_;
+    std::unordered_map<std::string_view, bool, FoldedHasher, FoldedEqual> taken_;
+};
+
+bool KeepsItsName(const std::string& name)
+{
+    return name.size() <= MaxRoutineIdentifier && IsIdentifierSyntax(name) && !IsReservedWord(name);
+}
+
+// The first of base, base_1, base_2, ... that is free, cut so that the
+// number fits. `next` remembers where each base's numbering stands.
+std::string Numbered(const std::string& base, TakenNames& taken, std::unordered_map<std::string, int>& next)
+{
+    if (taken.Free(base))
+        return base;
+    int& number = next[UpperAscii(base)];
+    for (;;) {
+        const std::string suffix = "_" + std::to_string(++number);
+        std::string candidate = base.substr(0, MaxRoutineIdentifier - suffix.size()) + suffix;
+        if (taken.Free(candidate))
+            return candidate;
+    }
+}
+
+}  // namespace
+
+std::string UnitIdentifier(const Workspace& workspace)
+{
+    const std::string& name = workspace.DLLName;
+    if (name.size() <= MaxUnitIdentifier && IsIdentifierSyntax(name) && !IsReservedWord(name))
+        return name;
+    return IdentifierFrom(name.empty() ? FileStem(workspace.CurrentDLL) : name, MaxUnitIdentifier);
+}
+
+std::string LibraryConstantName(std::string_view unit)
+{
+    return UpperAscii(unit) + "DLL";
+}
+
+std::vector<std::string> OwnIdentifiers(std::string_view unit, bool loader)
+{
+    const std::string u(unit);
+    if (!loader)
+        return {u, LibraryConstantName(u)};
+    std::vector<std::string> own = {u, u + "Handle", "E" + u, "Free" + u, "Load" + u};
+    own.insert(own.end(), std::begin(LoaderImports), std::end(LoaderImports));
+    return own;
+}
+
+IdentifierPlan::IdentifierPlan(const DeclarationTable& table, std::string_view unit, bool loader)
+    : table_(table), made_(static_cast<std::size_t>(table.RowCount()))
+{
+    const std::vector<std::string> own = OwnIdentifiers(unit, loader);
+    TakenNames taken(loader);
+    for (const std::string& name : own)
+        taken.Take(name, false);
+
+    // Names that can be their own identifiers claim them first, so a made
+    // identifier never takes a name that a later row holds.
+    std::vector<bool> kept(made_.size(), false);
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const std::string& name = table.Cell(NameColumn, row);
+        if (KeepsItsName(name) && taken.Free(name)) {
+            taken.Take(name, true);
+            kept[static_cast<std::size_t>(row)] = true;
+        }
+    }
+    std::unordered_map<std::string, int> next;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        if (kept[index])
+            continue;
+        made_[index] = Numbered(IdentifierFrom(table.Cell(NameColumn, row), MaxRoutineIdentifier), taken, next);
+        taken.Take(made_[index], true);
+    }
+}
+
+const std::string& IdentifierPlan::Identifier(int row) const
+{
+    return Renamed(row) ? made_[static_cast<std::size_t>(row)] : table_.Cell(NameColumn, row);
+}
+
+bool IdentifierPlan::Renamed(int row) const
+{
+    return row > 0 && static_cast<std::size_t>(row) < made_.size() && !made_[static_cast<std::size_t>(row)].empty();
+}
+
+int IdentifierPlan::RenamedRoutineCount() const
+{
+    int count = 0;
+    for (int row = 1; row < table_.RowCount(); ++row) {
+        if (Renamed(row) && IsRoutineKind(table_.Cell(KindColumn, row)))
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace vintrel
