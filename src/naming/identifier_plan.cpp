@@ -10,7 +10,7 @@ namespace vintrel {
 
 namespace {
 
-// The unit's own names: "Load" + unit is the longest.
+// The unit's own names: unit + "Handle" is the longest.
 constexpr std::size_t MaxUnitIdentifier = SignificantLength - 6;
 
 // The names a loader unit uses from Windows, SysUtils and System.

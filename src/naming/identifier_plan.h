@@ -11,7 +11,7 @@ namespace vintrel {
 
 // The unit's name: DLLName where it is an identifier, else one made from it
 // (from the file name up to its last "." when DLLName is empty), short enough
-// for "Load" + name and name + "Handle" to count in full.
+// for name + "Handle" to count in full.
 std::string UnitIdentifier(const Workspace& workspace);
 
 // LIB, the external unit's library constant: the unit's name with a to z in

@@ -18,7 +18,7 @@ function SetErrorMode(Mode: Cardinal): Cardinal;
 
 implementation
 
-uses dynlibs;
+uses dynlibs, SysUtils;
 
 var
   ErrorMode: Cardinal = 0;
@@ -28,9 +28,12 @@ begin
   Result := THandle(dynlibs.LoadLibrary(AnsiString(Name)));
 end;
 
+{ ELF symbol names cannot hold "@" (the linker reads it as a version), so the
+  test libraries spell it "_at_". }
 function GetProcAddress(Module: THandle; Name: PChar): Pointer;
 begin
-  Result := dynlibs.GetProcAddress(TLibHandle(Module), AnsiString(Name));
+  Result := dynlibs.GetProcAddress(TLibHandle(Module),
+    StringReplace(AnsiString(Name), '@', '_at_', [rfReplaceAll]));
 end;
 
 { Reports the call, so the test sees the unit free the library at exit. }
