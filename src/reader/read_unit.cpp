@@ -87,12 +87,13 @@ private:
         table_.SetCell(ParmsColumn, row, std::move(parms));
     }
 
-    // By name (exact, then case ignored), else by the identifier the unit
-    // was written with: the plan of the unit's own name, in the form its
-    // interface shows (a loader unit's has a uses clause).
+    // By name, case ignored, else by the identifier the unit was written
+    // with: the plan of the unit's own name, in the form its interface shows
+    // (a loader unit's has a uses clause). A made identifier never equals a
+    // row's name, and of names alike but for case the first keeps its own.
     int FindRoutineRow(const std::string& identifier)
     {
-        const int row = table_.FindRowExactFirst(identifier);
+        const int row = table_.FindRow(identifier);
         if (row >= 0)
             return row;
         if (!rowsByMadeIdentifier_)

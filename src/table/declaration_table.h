@@ -45,7 +45,6 @@ public:
         bool caseTwins = false;
     };
     Match MatchName(std::string_view name) const;
-    int FindRowExactFirst(std::string_view name) const { return MatchName(name).row; }
 
     int CurrentCol() const { return currentCol_; }
     int CurrentRow() const { return currentRow_; }
