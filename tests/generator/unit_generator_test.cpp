@@ -140,6 +140,32 @@ TEST(UnitGenerator, LoaderWithoutRoutinesWritesNoVarButFreeAndLoad)
               std::string::npos);
 }
 
+// Free Pascal cannot compile one procedure with some 13,000 fetches.
+TEST(UnitGenerator, LoaderFetchesMoreThan4096AddressesInNestedProcedures)
+{
+    for (const int routines : {4096, 4097}) {
+        SCOPED_TRACE(routines);
+        std::vector<test::TableRow> rows;
+        for (int i = 1; i <= routines; ++i)
+            rows.push_back({"Procedure", "R" + std::to_string(i), std::to_string(i), ""});
+        const std::string unit = GenerateUnit(MakeWorkspace("FOO.DLL", rows), {.UseExternal = false});
+        const std::string afterAddExitProc = UnitLines({"   AddExitProc(FreeFOO);", "   @_R1:=GetProcAddress(FOOHandle,'R1');"});
+        if (routines == 4096) {
+            EXPECT_NE(unit.find(afterAddExitProc), std::string::npos);
+            EXPECT_EQ(unit.find("Fetch"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(unit.find(UnitLines({"Procedure LoadFOO;", " Procedure Fetch1;", "  begin",
+                                       "   @_R1:=GetProcAddress(FOOHandle,'R1');"})),
+                  std::string::npos);
+        EXPECT_NE(unit.find(UnitLines({"   @_R4096:=GetProcAddress(FOOHandle,'R4096');", "  end;", " Procedure Fetch2;",
+                                       "  begin", "   @_R4097:=GetProcAddress(FOOHandle,'R4097');", "  end;", " Var"})),
+                  std::string::npos);
+        EXPECT_NE(unit.find(UnitLines({"   AddExitProc(FreeFOO);", "   Fetch1;", "   Fetch2;", "  end;", " end;"})),
+                  std::string::npos);
+    }
+}
+
 TEST(UnitGenerator, LoaderCallLinesPassTheParameterNames)
 {
     const Workspace calls = MakeWorkspace("FOO.DLL", {

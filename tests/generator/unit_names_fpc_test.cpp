@@ -71,5 +71,15 @@ TEST(UnitNames, LoaderUnitWithoutRoutinesCompiles)
     ExpectUnitCompiles(MakeWorkspace("FOO.DLL", {{"Comment", "Gamma", "4", "obsolete"}}), {.UseExternal = false});
 }
 
+// One procedure fetching every address would need more registers than Free
+// Pascal gives a procedure.
+TEST(UnitNames, LoaderUnitOfFourteenThousandRoutinesCompiles)
+{
+    std::vector<test::TableRow> rows;
+    for (int i = 0; i < 14000; ++i)
+        rows.push_back({"Procedure", "Routine" + std::to_string(i), std::to_string(i), ""});
+    ExpectUnitCompiles(MakeWorkspace("BIG.DLL", rows), {.UseExternal = false});
+}
+
 }  // namespace
 }  // namespace vintrel
