@@ -26,16 +26,6 @@ struct FoldedEqual {
     bool operator()(std::string_view a, std::string_view b) const { return EqualFolded(a, b); }
 };
 
-std::string UpperAscii(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
 std::string FileStem(const std::string& fileName)
 {
     const std::size_t dot = fileName.rfind('.');

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "table/latin1_case.h"
+
 namespace vintrel {
 
 namespace {
@@ -23,8 +25,6 @@ constexpr std::size_t LongestReservedWord = 14;
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentifierChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // "_f@8", "f@8" and "@f@8" give "f": the stdcall and fastcall decorations of
 // 32-bit names. Anything else comes back unchanged.
@@ -51,9 +51,7 @@ bool IsReservedWord(std::string_view text)
 {
     if (text.size() > LongestReservedWord)
         return false;
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-    return std::binary_search(ReservedWords.begin(), ReservedWords.end(), upper);
+    return std::binary_search(ReservedWords.begin(), ReservedWords.end(), UpperAscii(text));
 }
 
 std::string IdentifierFrom(std::string_view text, std::size_t maxLength)

@@ -7,6 +7,7 @@
 #include "core/exception.h"
 #include "naming/identifier_plan.h"
 #include "reader/source_tokenizer.h"
+#include "table/latin1_case.h"
 #include "table/kinds.h"
 
 namespace vintrel {

@@ -1,6 +1,7 @@
 #include "reader/source_tokenizer.h"
 
 #include "core/exception.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
@@ -11,22 +12,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Decided on the upper-cased line, where a to z already stand as A to Z.
 bool IsIdentChar(char c) { return (c >= 'A' && c <= 'Z') || c == '_'; }
 
-void MakeUpperAscii(std::string& text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-}
-
 }  // namespace
-
-std::string UpperAscii(std::string_view text)
-{
-    std::string upper(text);
-    MakeUpperAscii(upper);
-    return upper;
-}
 
 SourceTokenizer::SourceTokenizer(const std::string& fileName)
     : lines_(fileName)

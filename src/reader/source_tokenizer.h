@@ -8,9 +8,6 @@
 
 namespace vintrel {
 
-// The text with the letters a to z turned into A to Z, every other byte kept.
-std::string UpperAscii(std::string_view text);
-
 // Cuts a unit file into identifiers, digit runs and single characters, and
 // keeps the spaces that stood before each token on its line, so that a
 // parameter list can be rebuilt with its spacing. Knows no comments, strings

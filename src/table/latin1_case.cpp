@@ -34,4 +34,19 @@ bool EqualFolded(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldByte(x) == FoldByte(y); });
 }
 
+void MakeUpperAscii(std::string& text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+}
+
+std::string UpperAscii(std::string_view text)
+{
+    std::string upper(text);
+    MakeUpperAscii(upper);
+    return upper;
+}
+
 }  // namespace vintrel
