@@ -1,7 +1,10 @@
 #include "cli/cli_support.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "core/exception.h"
 #include "reader/read_unit.h"
 #include "table/declarations_file.h"
 #include "table/load_dll.h"
@@ -62,9 +65,25 @@ Workspace PrepareWorkspace(const Arguments& arguments)
     return workspace;
 }
 
+namespace {
+
+[[noreturn]] void FailToWriteStdout()
+{
+    throw Exception(std::string("Couldn't write to standard output: ") + std::strerror(errno));
+}
+
+}  // namespace
+
 void WriteStdout(std::string_view bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        FailToWriteStdout();
+}
+
+void FlushStdout()
+{
+    if (std::fflush(stdout) != 0)
+        FailToWriteStdout();
 }
 
 void PrintDiagnostic(const std::string& text)

@@ -38,7 +38,12 @@ const std::string& SingleFile(const Arguments& arguments);
 // order and applies --decls. Notices and warnings go to standard error.
 Workspace PrepareWorkspace(const Arguments& arguments);
 
+// Every byte of a command's output goes through these two: a failed write or
+// flush throws vintrel::Exception, so a full disk or a closed pipe is an
+// error and never a silently short output.
 void WriteStdout(std::string_view bytes);
+void FlushStdout();
+
 void PrintDiagnostic(const std::string& text);  // "vintrel-cli: " + text + LF on stderr
 
 }  // namespace vintrel::cli

@@ -43,11 +43,11 @@ int Dispatch(const std::vector<std::string>& args)
     const std::string& command = args.front();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" && rest.empty()) {
-        std::fputs(Usage, stdout);
+        vintrel::cli::WriteStdout(Usage);
         return 0;
     }
     if (command == "--version" && rest.empty()) {
-        std::puts("vintrel-cli " VINTREL_VERSION);
+        vintrel::cli::WriteStdout("vintrel-cli " VINTREL_VERSION "\n");
         return 0;
     }
     if (command == "exports")
@@ -69,7 +69,8 @@ int main(int argc, char** argv)
 #endif
     try {
         const int code = Dispatch(std::vector<std::string>(argv + 1, argv + argc));
-        return std::fflush(stdout) == 0 ? code : 1;
+        vintrel::cli::FlushStdout();
+        return code;
     } catch (const vintrel::cli::UsageError& error) {
         vintrel::cli::PrintDiagnostic(error.what());
         std::fputs(Usage, stderr);

@@ -8,21 +8,23 @@ namespace vintrel {
 
 // The three steps of a read-only view of a whole file, each an owning handle
 // so that whatever was acquired is released in reverse order on any failure.
-// POSIX: open/fstat/mmap. Windows: CreateFileA/CreateFileMappingA/MapViewOfFile.
+// POSIX: open/mmap (the mapping step only refuses an empty file).
+// Windows: CreateFileA/CreateFileMappingA/MapViewOfFile.
+// They live as members of their user, so they are neither copied nor moved.
 
 // A regular file open for reading. Throws "Couldn't open file " + path.
 class FileHandle {
 public:
-    FileHandle() = default;
     explicit FileHandle(const std::string& path);
-    FileHandle(FileHandle&& other) noexcept;
-    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle();
 
 #ifdef _WIN32
     void* Native() const { return handle_; }
 #else
     int Native() const { return fd_; }
+    std::uint64_t Size() const { return size_; }
 #endif
 
 private:
@@ -30,6 +32,7 @@ private:
     void* handle_ = nullptr;
 #else
     int fd_ = -1;
+    std::uint64_t size_ = 0;  // learnt when the file was checked to be regular
 #endif
 };
 
@@ -37,10 +40,9 @@ private:
 // "CreateFileMapping failed", also for a file of length 0.
 class FileMapping {
 public:
-    FileMapping() = default;
     explicit FileMapping(const FileHandle& file);
-    FileMapping(FileMapping&& other) noexcept;
-    FileMapping& operator=(FileMapping&& other) noexcept;
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
     ~FileMapping();
 
     std::uint64_t Size() const { return size_; }
@@ -58,10 +60,9 @@ private:
 // The view of the whole file. Throws "MapViewOfFile failed".
 class MappedView {
 public:
-    MappedView() = default;
     explicit MappedView(const FileMapping& mapping);
-    MappedView(MappedView&& other) noexcept;
-    MappedView& operator=(MappedView&& other) noexcept;
+    MappedView(const MappedView&) = delete;
+    MappedView& operator=(const MappedView&) = delete;
     ~MappedView();
 
     const unsigned char* Data() const { return data_; }

@@ -1,72 +1,44 @@
 #include "platform/mapped_file.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <limits>
-#include <utility>
 
 #include "core/exception.h"
+#include "platform/regular_file.h"
 
 namespace vintrel {
 
 namespace {
 
-// Opens non-blocking so that a FIFO without a writer cannot hang us before
-// we get to see that it is no regular file.
-int OpenRegularFile(const std::string& path)
+OpenedRegularFile OpenOrThrow(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    OpenedRegularFile opened = OpenRegularFile(path);
+    if (opened.fd < 0)
         throw Exception("Couldn't open file " + path);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw Exception("Couldn't open file " + path);
-    }
-    return fd;
+    return opened;
 }
 
 }  // namespace
 
-FileHandle::FileHandle(const std::string& path) : fd_(OpenRegularFile(path)) {}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+FileHandle::FileHandle(const std::string& path)
 {
-    std::swap(fd_, other.fd_);
-    return *this;
+    const OpenedRegularFile opened = OpenOrThrow(path);
+    fd_ = opened.fd;
+    size_ = opened.size;
 }
 
 FileHandle::~FileHandle()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    CloseRegularFile(fd_);
 }
 
-// POSIX has no mapping object: this step only learns the size, and refuses
-// an empty file as CreateFileMapping does.
-FileMapping::FileMapping(const FileHandle& file) : fd_(file.Native())
+// POSIX has no mapping object: the size is the one the open learnt, and an
+// empty file is refused as CreateFileMapping does.
+FileMapping::FileMapping(const FileHandle& file) : fd_(file.Native()), size_(file.Size())
 {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || info.st_size <= 0)
+    if (size_ == 0)
         throw Exception("CreateFileMapping failed");
-    size_ = static_cast<std::uint64_t>(info.st_size);
-}
-
-FileMapping::FileMapping(FileMapping&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0))
-{
-}
-
-FileMapping& FileMapping::operator=(FileMapping&& other) noexcept
-{
-    std::swap(fd_, other.fd_);
-    std::swap(size_, other.size_);
-    return *this;
 }
 
 FileMapping::~FileMapping() = default;
@@ -83,22 +55,9 @@ MappedView::MappedView(const FileMapping& mapping)
     size_ = size;
 }
 
-MappedView::MappedView(MappedView&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
-
-MappedView& MappedView::operator=(MappedView&& other) noexcept
-{
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    return *this;
-}
-
 MappedView::~MappedView()
 {
-    if (data_ != nullptr)
-        ::munmap(const_cast<unsigned char*>(data_), size_);
+    ::munmap(const_cast<unsigned char*>(data_), size_);
 }
 
 }  // namespace vintrel

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <limits>
-#include <utility>
 
 #include "core/exception.h"
 
@@ -12,7 +11,7 @@ namespace vintrel {
 namespace {
 
 // Others may read the file while we hold it, but nobody may write it.
-HANDLE OpenRegularFile(const std::string& path)
+HANDLE OpenDiskFile(const std::string& path)
 {
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -28,20 +27,11 @@ HANDLE OpenRegularFile(const std::string& path)
 
 }  // namespace
 
-FileHandle::FileHandle(const std::string& path) : handle_(OpenRegularFile(path)) {}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
-{
-    std::swap(handle_, other.handle_);
-    return *this;
-}
+FileHandle::FileHandle(const std::string& path) : handle_(OpenDiskFile(path)) {}
 
 FileHandle::~FileHandle()
 {
-    if (handle_ != nullptr)
-        ::CloseHandle(handle_);
+    ::CloseHandle(handle_);
 }
 
 FileMapping::FileMapping(const FileHandle& file)
@@ -56,22 +46,9 @@ FileMapping::FileMapping(const FileHandle& file)
     size_ = static_cast<std::uint64_t>(length.QuadPart);
 }
 
-FileMapping::FileMapping(FileMapping&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
-
-FileMapping& FileMapping::operator=(FileMapping&& other) noexcept
-{
-    std::swap(handle_, other.handle_);
-    std::swap(size_, other.size_);
-    return *this;
-}
-
 FileMapping::~FileMapping()
 {
-    if (handle_ != nullptr)
-        ::CloseHandle(handle_);
+    ::CloseHandle(handle_);
 }
 
 MappedView::MappedView(const FileMapping& mapping)
@@ -85,22 +62,9 @@ MappedView::MappedView(const FileMapping& mapping)
     size_ = static_cast<std::size_t>(mapping.size_);
 }
 
-MappedView::MappedView(MappedView&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
-
-MappedView& MappedView::operator=(MappedView&& other) noexcept
-{
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    return *this;
-}
-
 MappedView::~MappedView()
 {
-    if (data_ != nullptr)
-        ::UnmapViewOfFile(data_);
+    ::UnmapViewOfFile(data_);
 }
 
 }  // namespace vintrel

@@ -1,19 +1,11 @@
 #include "reader/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "core/exception.h"
+#include "platform/regular_file.h"
 
 namespace vintrel {
 
@@ -24,58 +16,34 @@ constexpr char LineFeed = '\n';
 constexpr char EndOfFileMark = 26;
 
 #ifdef _WIN32
-int OpenForReading(const char* name) { return _open(name, _O_RDONLY | _O_BINARY); }
 std::FILE* StreamOf(int fd) { return _fdopen(fd, "rb"); }
-int CloseDescriptor(int fd) { return _close(fd); }
 #else
-// Non-blocking, so that a FIFO named as the unit cannot stall the open.
-int OpenForReading(const char* name) { return ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
 std::FILE* StreamOf(int fd) { return ::fdopen(fd, "rb"); }
-int CloseDescriptor(int fd) { return ::close(fd); }
 #endif
 
-// Why the open file cannot serve as a unit, or nullptr when it is a regular
-// file: a directory or a device would fail or block at the first read.
-const char* NotRegularReason(int fd)
-{
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return std::strerror(errno);
-    if (S_ISDIR(info.st_mode))
-        return std::strerror(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        return "Not a regular file";
-    return nullptr;
-}
-
-[[noreturn]] void FailToOpen(const std::string& fileName, const char* reason)
+[[noreturn]] void FailToOpen(const std::string& fileName, const std::string& reason)
 {
     throw Exception("Couldn't open file " + fileName + ": " + reason);
 }
 
-[[noreturn]] void CloseAndFail(int fd, const std::string& fileName, const std::string& reason)
+std::FILE* OpenStream(const std::string& fileName)
 {
-    CloseDescriptor(fd);
-    FailToOpen(fileName, reason.c_str());
-}
-
-std::FILE* OpenRegularFile(const std::string& fileName)
-{
-    const int fd = OpenForReading(fileName.c_str());
-    if (fd < 0)
-        FailToOpen(fileName, std::strerror(errno));
-    if (const char* reason = NotRegularReason(fd))
-        CloseAndFail(fd, fileName, reason);
-    std::FILE* stream = StreamOf(fd);
-    if (stream == nullptr)
-        CloseAndFail(fd, fileName, std::strerror(errno));
+    const OpenedRegularFile opened = OpenRegularFile(fileName);
+    if (opened.fd < 0)
+        FailToOpen(fileName, opened.failure);
+    std::FILE* stream = StreamOf(opened.fd);
+    if (stream == nullptr) {
+        const int error = errno;
+        CloseRegularFile(opened.fd);
+        FailToOpen(fileName, std::strerror(error));
+    }
     return stream;
 }
 
 }  // namespace
 
 LineReader::LineReader(const std::string& fileName, std::size_t bufferSize)
-    : fileName_(fileName), file_(OpenRegularFile(fileName), &std::fclose), buffer_(std::max<std::size_t>(bufferSize, 1))
+    : fileName_(fileName), file_(OpenStream(fileName), &std::fclose), buffer_(std::max<std::size_t>(bufferSize, 1))
 {
 }
 

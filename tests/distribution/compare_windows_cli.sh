@@ -3,7 +3,8 @@
 # build of vintrel-cli under Wine and the Linux build side by side, each in a
 # folder of its own holding the same inputs, and expects the same standard
 # output, standard error (Windows writes CR LF there) and exit code for every
-# call, and the same files written.
+# call, and the same files written. Then checks that the Windows build refuses
+# a folder and a read-only file as -o with a message, leaving nothing behind.
 set -euo pipefail
 linux_cli=$1 windows_cli=$2
 shift 2
@@ -29,12 +30,15 @@ cp -r "$inputs" "$work/windows"
 wine wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
 
 failures=0
+# compare ARGS...: with $stdout set (such as /dev/full), standard output goes
+# there instead and only the message and the exit code are compared.
 compare() {
   local side
   for side in linux windows; do
-    local run=("$linux_cli")
+    local run=("$linux_cli") out=${stdout:-$work/$side.out}
     [[ $side == windows ]] && run=(wine "$windows_cli")
-    (cd "$work/$side" && "${run[@]}" "$@" >"$work/$side.out" 2>"$work/$side.err"; echo $? >"$work/$side.code") || true
+    : >"$work/$side.out"
+    (cd "$work/$side" && "${run[@]}" "$@" >"$out" 2>"$work/$side.err"; echo $? >"$work/$side.code") || true
   done
   tr -d '\r' <"$work/windows.err" >"$work/windows.err.lf"
   if ! cmp -s "$work/linux.out" "$work/windows.out" || ! cmp -s "$work/linux.err" "$work/windows.err.lf" ||
@@ -62,8 +66,39 @@ compare exports damaged.dll
 compare exports absent.dll
 compare exports folder
 compare frobnicate FOO.DLL
+# Every command's output is checked: a full device is an error on both.
+for call in --version --help "exports FOO.DLL" "table FOO.DLL" "unit FOO.DLL"; do
+  read -ra words <<<"$call"
+  stdout=/dev/full compare "${words[@]}"
+done
 
 # The units written with -o, byte for byte, and no temporary files left behind.
 diff -r "$work/linux" "$work/windows" || failures=$((failures + 1))
-echo "Windows vintrel-cli under Wine: $failures differences from Linux"
+
+# Targets the writer must refuse, whose messages are the system's own words and
+# so differ between the two: exit code 1, one message naming the target, the
+# old content kept and nothing else left in the folder.
+refused=$work/refused
+mkdir -p "$refused/Folder.pas"
+cp "$inputs/FOO.DLL" "$refused/"
+printf 'old unit' >"$refused/ReadOnly.pas"
+chmod a-w "$refused/ReadOnly.pas"
+expect_refusal() {
+  local target=$1 before
+  before=$(cd "$refused" && ls -A && cat ReadOnly.pas)
+  (cd "$refused" && wine "$windows_cli" unit FOO.DLL -o "$target" >"$work/refused.out" 2>"$work/refused.err"
+   echo $? >"$work/refused.code") || true
+  local message
+  message=$(tr -d '\r' <"$work/refused.err")
+  if [[ $(cat "$work/refused.code") != 1 || -s $work/refused.out ||
+        ! $message =~ ^"vintrel-cli: Couldn't write file $target: "[^$'\n']+\.$ ||
+        $(cd "$refused" && ls -A && cat ReadOnly.pas) != "$before" ]]; then
+    echo "FAIL: Windows vintrel-cli unit -o $target: exit $(cat "$work/refused.code"), said: $message"
+    ls -A "$refused"
+    failures=$((failures + 1))
+  fi
+}
+expect_refusal Folder.pas
+expect_refusal ReadOnly.pas
+echo "Windows vintrel-cli under Wine: $failures failures"
 [[ $failures -eq 0 ]]

@@ -26,7 +26,8 @@ std::string ReadAndRemove(const std::string& path)
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDir)
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDir,
+                         const std::string& stdoutFile)
 {
     TempDir capture;
     const std::string outPath = capture.File("out");
@@ -35,7 +36,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (stdoutFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!workingDir.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
@@ -55,7 +59,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     waitpid(pid, &status, 0);
     ProcessResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadAndRemove(outPath);
+    if (stdoutFile.empty())
+        result.out = ReadAndRemove(outPath);
     result.err = ReadAndRemove(errPath);
     return result;
 }

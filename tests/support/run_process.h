@@ -12,8 +12,11 @@ struct ProcessResult {
 };
 
 // Runs a program (looked up on PATH) with no standard input and returns what
-// it printed. `workingDir` empty keeps the test's own folder.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDir = {});
+// it printed. `workingDir` empty keeps the test's own folder. `stdoutFile`, an
+// existing file or device such as /dev/full, takes the standard output
+// instead of the returned `out`.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workingDir = {},
+                         const std::string& stdoutFile = {});
 
 // The vintrel-cli built with the tests (ctest passes its path in VINTREL_CLI).
 std::string CliPath();

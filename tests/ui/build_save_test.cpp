@@ -3,12 +3,13 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "form_fixture.h"
 #include "generator/unit_generator.h"
+#include "support/file_size_limit.h"
 
 namespace vintrel::test {
 namespace {
@@ -140,28 +141,6 @@ TEST_F(BuildAndSave, ACharacterWithoutASingleByteFormIsRefusedNamingItsLine)
     EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
 }
 
-// A file size limit makes the write fail even for the superuser.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
-
 TEST_F(BuildAndSave, AFailingWriteKeepsTheOldFileAndLeavesNoPartialFile)
 {
     Click(form.SetSource);
@@ -175,10 +154,30 @@ TEST_F(BuildAndSave, AFailingWriteKeepsTheOldFileAndLeavesNoPartialFile)
     }
 
     ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].endsWith('.'));
+    EXPECT_EQ(prompts->errors[0],
+              QString::fromStdString("Couldn't write file " + file + ": " + std::strerror(EFBIG) + "."));
     EXPECT_TRUE(prompts->informations.isEmpty());
     EXPECT_EQ(ReadFileBytes(file), "old content");
     EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
+}
+
+// With no room for a temporary file beside it, an existing unit must not be
+// written in place: the box names the file and the system's reason.
+TEST_F(BuildAndSave, ASaveThatCannotBeAtomicKeepsTheOldFileAndSaysWhy)
+{
+    Click(form.SetSource);
+    const std::string file = temp.File(std::string(240, 'T') + ".PAS");
+    WriteFileBytes(file, "old content");
+    prompts->unitToSave = QString::fromStdString(file);
+
+    Click(form.FileSave);
+
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_EQ(prompts->errors[0], QString::fromStdString("Couldn't make a temporary file beside " + file + ": " +
+                                                         std::strerror(ENAMETOOLONG) + "."));
+    EXPECT_TRUE(prompts->informations.isEmpty());
+    EXPECT_EQ(ReadFileBytes(file), "old content");
+    EXPECT_EQ(FilesInTemp().size(), 1u);
 }
 
 }  // namespace
