@@ -1,6 +1,8 @@
 #include "naming/identifier_plan.h"
 
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "naming/pascal_words.h"
 #include "table/kinds.h"
@@ -19,13 +21,6 @@ constexpr std::string_view LoaderImports[] = {
     "SEM_NOOPENFILEERRORBOX", "THandle", "Exception", "AddExitProc", "Word",
 };
 
-struct FoldedHasher {
-    std::size_t operator()(std::string_view text) const { return FoldedHash(text); }
-};
-struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return EqualFolded(a, b); }
-};
-
 std::string FileStem(const std::string& fileName)
 {
     const std::size_t dot = fileName.rfind('.');
@@ -33,34 +28,79 @@ std::string FileStem(const std::string& fileName)
 }
 
 // The identifiers taken so far, case ignored, each marked whether it is a
-// routine's (whose loader variable is "_" + it). Keys view strings that
-// outlive the plan's making: table cells, made identifiers, own identifiers.
+// routine's (whose loader variable is "_" + it). The views are of strings that
+// outlive the plan's making: table cells, made and own identifiers. Found
+// through an open-addressing table of small slots, at most half full, so a
+// table of many thousand names is checked in a few cache misses a name.
 class TakenNames {
 public:
-    explicit TakenNames(bool loader) : loader_(loader) {}
+    TakenNames(bool loader, std::size_t most) : loader_(loader)
+    {
+        std::size_t slots = 16;
+        while (slots < 2 * most)
+            slots *= 2;
+        slots_.resize(slots);
+        entries_.reserve(most);
+    }
 
     bool Free(std::string_view candidate)
     {
-        if (taken_.count(candidate) != 0)
+        if (Find(candidate) != nullptr)
             return false;
         if (!loader_)
             return true;
         // Its variable must be free, and it must not be another routine's variable.
         variable_.assign("_").append(candidate);
-        if (taken_.count(variable_) != 0)
+        if (Find(variable_) != nullptr)
             return false;
         if (candidate.front() != '_')
             return true;
-        const auto owner = taken_.find(candidate.substr(1));
-        return owner == taken_.end() || !owner->second;
+        const Entry* owner = Find(candidate.substr(1));
+        return owner == nullptr || !owner->routine;
     }
 
-    void Take(std::string_view name, bool routine) { taken_.emplace(name, routine); }
+    // Takes a name that Free allowed.
+    void Take(std::string_view name, bool routine)
+    {
+        const std::size_t hash = FoldedHash(name);
+        Slot& slot = slots_[SlotOf(name, hash)];
+        if (slot.entry != 0)
+            return;
+        entries_.push_back({name, routine});
+        slot = {static_cast<std::uint32_t>(entries_.size()), static_cast<std::uint32_t>(hash)};
+    }
 
 private:
+    struct Entry {
+        std::string_view name;
+        bool routine;
+    };
+    struct Slot {
+        std::uint32_t entry = 0;  // 1 + index into entries_, 0 for a free slot
+        std::uint32_t hash = 0;   // low bits of the name's hash, checked before the name
+    };
+
+    std::size_t SlotOf(std::string_view name, std::size_t hash) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        const auto check = static_cast<std::uint32_t>(hash);
+        std::size_t slot = hash & mask;
+        while (slots_[slot].entry != 0 &&
+               (slots_[slot].hash != check || !EqualFolded(entries_[slots_[slot].entry - 1].name, name)))
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    const Entry* Find(std::string_view name) const
+    {
+        const Slot& slot = slots_[SlotOf(name, FoldedHash(name))];
+        return slot.entry == 0 ? nullptr : &entries_[slot.entry - 1];
+    }
+
     bool loader_;
     std::string variable_;
-    std::unordered_map<std::string_view, bool, FoldedHasher, FoldedEqual> taken_;
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;
 };
 
 bool KeepsItsName(const std::string& name)
@@ -81,6 +121,28 @@ std::string Numbered(const std::string& base, TakenNames& taken, std::unordered_
         if (taken.Free(candidate))
             return candidate;
     }
+}
+
+// Whether every row keeps its name, checked through the table's own index of
+// names, which lasts from build to build: the usual case costs no hashing.
+bool EveryNameKeptAsItIs(const DeclarationTable& table, const std::vector<std::string>& own, bool loader)
+{
+    if (table.HasCaseTwins())
+        return false;
+    for (const std::string& name : own) {
+        const bool variableOwn = loader && name.front() == '_';
+        if (table.FindRow(name) >= 0 || (variableOwn && table.FindRow(std::string_view(name).substr(1)) >= 0))
+            return false;
+    }
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const std::string& name = table.Cell(NameColumn, row);
+        if (!KeepsItsName(name))
+            return false;
+        // X's variable _X would clash with the routine _X.
+        if (loader && name.front() == '_' && table.FindRow(std::string_view(name).substr(1)) >= 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -109,10 +171,14 @@ std::vector<std::string> OwnIdentifiers(std::string_view unit, bool loader)
 }
 
 IdentifierPlan::IdentifierPlan(const DeclarationTable& table, std::string_view unit, bool loader)
-    : table_(table), made_(static_cast<std::size_t>(table.RowCount()))
+    : table_(table)
 {
     const std::vector<std::string> own = OwnIdentifiers(unit, loader);
-    TakenNames taken(loader);
+    if (EveryNameKeptAsItIs(table, own, loader))
+        return;
+    made_.resize(static_cast<std::size_t>(table.RowCount()));
+    // Each row takes one name at most, besides the unit's own.
+    TakenNames taken(loader, own.size() + made_.size());
     for (const std::string& name : own)
         taken.Take(name, false);
 

@@ -43,7 +43,8 @@ public:
 
 private:
     const DeclarationTable& table_;
-    std::vector<std::string> made_;  // per row; empty where the name is the identifier
+    // Per row; empty where the name is the identifier; no rows when every one is.
+    std::vector<std::string> made_;
 };
 
 }  // namespace vintrel

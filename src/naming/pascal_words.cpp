@@ -42,9 +42,16 @@ std::string_view WithoutDecoration(std::string_view name)
 
 }  // namespace
 
+// A plain loop: every name of every unit passes here.
 bool IsIdentifierSyntax(std::string_view text)
 {
-    return !text.empty() && !IsDigit(text.front()) && std::all_of(text.begin(), text.end(), IsIdentifierChar);
+    if (text.empty() || IsDigit(text.front()))
+        return false;
+    for (const char c : text) {
+        if (!IsIdentifierChar(c))
+            return false;
+    }
+    return true;
 }
 
 bool IsReservedWord(std::string_view text)

@@ -75,6 +75,13 @@ DeclarationTable::Match DeclarationTable::MatchName(std::string_view name) const
     return {first, folded > 1};
 }
 
+bool DeclarationTable::HasCaseTwins() const
+{
+    if (nameIndexStale_)
+        RebuildNameIndex();
+    return hasCaseTwins_;
+}
+
 std::size_t DeclarationTable::NameSlot(std::string_view name) const
 {
     const std::vector<std::string>& names = cells_[NameColumn];
@@ -93,12 +100,13 @@ void DeclarationTable::RebuildNameIndex() const
         slots *= 2;
     nameSlots_.assign(slots, 0);
     slotHasTwins_.assign(slots, false);
+    hasCaseTwins_ = false;
     for (std::size_t row = 1; row < names.size(); ++row) {
         const std::size_t slot = NameSlot(names[row]);
         if (nameSlots_[slot] == 0)
             nameSlots_[slot] = static_cast<int>(row);
         else
-            slotHasTwins_[slot] = true;
+            slotHasTwins_[slot] = hasCaseTwins_ = true;
     }
     nameIndexStale_ = false;
 }

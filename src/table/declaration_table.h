@@ -45,6 +45,8 @@ public:
         bool caseTwins = false;
     };
     Match MatchName(std::string_view name) const;
+    // Whether two rows' names are equal with case ignored (hidden rows too).
+    bool HasCaseTwins() const;
 
     int CurrentCol() const { return currentCol_; }
     int CurrentRow() const { return currentRow_; }
@@ -74,6 +76,7 @@ private:
     mutable std::vector<int> nameSlots_;
     // Per slot: more rows than the one kept hold the name, case ignored.
     mutable std::vector<bool> slotHasTwins_;
+    mutable bool hasCaseTwins_ = false;
     mutable bool nameIndexStale_ = true;
 };
 
