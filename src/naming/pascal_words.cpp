@@ -66,7 +66,7 @@ std::string IdentifierFrom(std::string_view text, std::size_t maxLength)
     std::string identifier(WithoutDecoration(text));
     std::replace_if(identifier.begin(), identifier.end(), [](char c) { return !IsIdentifierChar(c); }, '_');
     if (identifier.empty() || IsDigit(identifier.front()))
-        identifier.insert(0, "_");
+        identifier.insert(identifier.begin(), '_');
     if (IsReservedWord(identifier))
         identifier += '_';
     if (identifier.size() > maxLength)
