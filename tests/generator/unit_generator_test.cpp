@@ -166,6 +166,37 @@ TEST(UnitGenerator, LoaderFetchesMoreThan4096AddressesInNestedProcedures)
     }
 }
 
+// The unit is named by an identifier made from the DLL's name; the library
+// string keeps that name, quotes doubled.
+TEST(UnitGenerator, FileNameThatIsNoIdentifierNamesTheUnitByOneMadeFromIt)
+{
+    struct Case {
+        const char* fileName;
+        const char* unitLine;
+        const char* libraryLine;  // external form
+        const char* loadLine;     // loader form
+    };
+    const Case cases[] = {
+        {"libstdc++-6.dll", "Unit libstdc___6;", " LIBSTDC___6DLL='libstdc++-6.DLL';",
+         "  libstdc___6Handle:=LoadLibrary('libstdc++-6.DLL');"},
+        {"windows.media.dll", "Unit windows_media;", " WINDOWS_MEDIADLL='windows.media.DLL';",
+         "  windows_mediaHandle:=LoadLibrary('windows.media.DLL');"},
+        {"vulkan-1.dll", "Unit vulkan_1;", " VULKAN_1DLL='vulkan-1.DLL';",
+         "  vulkan_1Handle:=LoadLibrary('vulkan-1.DLL');"},
+        {"ab.d", "Unit ab;", " ABDLL='.DLL';", "  abHandle:=LoadLibrary('.DLL');"},
+        {"my.library", "Unit my_lib;", " MY_LIBDLL='my.lib.DLL';", "  my_libHandle:=LoadLibrary('my.lib.DLL');"},
+        {"it's.dll", "Unit it_s;", " IT_SDLL='it''s.DLL';", "  it_sHandle:=LoadLibrary('it''s.DLL');"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const Workspace workspace = MakeWorkspace(c.fileName, {{"Procedure", "Alpha", "0", ""}});
+        const std::vector<std::string> external = SplitUnitLines(GenerateUnit(workspace, {.UseExternal = true}));
+        EXPECT_THAT(external, Contains(c.unitLine));
+        EXPECT_THAT(external, Contains(c.libraryLine));
+        EXPECT_THAT(SplitUnitLines(GenerateUnit(workspace, {.UseExternal = false})), Contains(c.loadLine));
+    }
+}
+
 TEST(UnitGenerator, LoaderCallLinesPassTheParameterNames)
 {
     const Workspace calls = MakeWorkspace("FOO.DLL", {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+
+// Free Pascal for Windows and Wine, for tests that prove a unit where it is
+// used: the toolchain that scripts/setup-fpc-windows builds, and the test
+// run's own Wine prefix, which the windows_session fixture of tests/windows
+// makes and keeps one wineserver alive for.
+
+namespace vintrel::test {
+
+enum class WindowsTarget { Win64, Win32 };
+
+std::string TargetName(WindowsTarget target);  // "win64" or "win32"
+
+// Compiles a program in Delphi mode against the real Windows and SysUtils
+// units; its own units are looked up beside it, and the .exe is written there.
+ProcessResult CompileForWindows(WindowsTarget target, const std::string& programPath);
+
+// The .exe that CompileForWindows makes of a program.
+std::string ExeOf(const std::string& programPath);
+
+// Runs a 64-bit Windows program under Wine from its own folder, the first
+// place Windows looks for the DLLs it loads. A DLL that Wine has as a builtin
+// of its own (zlib1.dll) is taken from Wine, whatever lies in the folder. `wineDebug` is WINEDEBUG's value
+// ("+loaddll" traces each DLL loaded and unloaded on standard error).
+// Programs print CR LF line ends.
+ProcessResult RunUnderWine(const std::string& exePath, const std::string& wineDebug = "-all");
+
+// One entry of a PE file's import table: by name, or by ordinal when `name` is empty.
+struct ImportedRoutine {
+    std::string dll;
+    std::string name;
+    std::uint32_t ordinal = 0;
+};
+
+// A program's or DLL's import table as the matching mingw-w64 objdump reads it.
+std::vector<ImportedRoutine> ImportsOf(WindowsTarget target, const std::string& path);
+
+// A DLL's exported names with their ordinals (the entry plus the export
+// directory's Base), as objdump reads them.
+struct ExportedName {
+    std::string name;
+    std::uint32_t ordinal = 0;
+};
+std::vector<ExportedName> ExportsOf(WindowsTarget target, const std::string& dllPath);
+
+}  // namespace vintrel::test
