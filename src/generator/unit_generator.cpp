@@ -10,7 +10,7 @@ namespace {
 
 void WriteHead(const UnitWriter& w)
 {
-    w.out.AddLine("{ Interface for " + w.workspace.CurrentDLL + " }");
+    w.out.AddLine(PascalComment(" Interface for " + w.workspace.CurrentDLL + " "));
     w.out.AddLine(std::string("{ This Unit was build with Vintrel322.EXE By Kestraven <") + BannerContact + "> }");
     w.out.AddLine("Unit " + w.Stem() + ";");
 }

@@ -186,6 +186,7 @@ TEST(UnitGenerator, FileNameThatIsNoIdentifierNamesTheUnitByOneMadeFromIt)
         {"ab.d", "Unit ab;", " ABDLL='.DLL';", "  abHandle:=LoadLibrary('.DLL');"},
         {"my.library", "Unit my_lib;", " MY_LIBDLL='my.lib.DLL';", "  my_libHandle:=LoadLibrary('my.lib.DLL');"},
         {"it's.dll", "Unit it_s;", " IT_SDLL='it''s.DLL';", "  it_sHandle:=LoadLibrary('it''s.DLL');"},
+        {"a}b.dll", "Unit a_b;", " A_BDLL='a}b.DLL';", "  a_bHandle:=LoadLibrary('a}b.DLL');"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
@@ -195,6 +196,7 @@ TEST(UnitGenerator, FileNameThatIsNoIdentifierNamesTheUnitByOneMadeFromIt)
         EXPECT_THAT(external, Contains(c.libraryLine));
         EXPECT_THAT(SplitUnitLines(GenerateUnit(workspace, {.UseExternal = false})), Contains(c.loadLine));
     }
+    EXPECT_EQ(SplitUnitLines(GenerateUnit(MakeWorkspace("a}b.dll", {}), {}))[0], "{ Interface for a}(*}*){b.dll }");
 }
 
 TEST(UnitGenerator, LoaderCallLinesPassTheParameterNames)

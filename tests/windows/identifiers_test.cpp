@@ -193,7 +193,7 @@ void ExpectUnitCompiles(const Workspace& workspace, bool loader)
 TEST(UnitNamesOnWindows, FileNameThatIsNoIdentifierGivesAUnitThatCompiles)
 {
     for (const char* fileName : {"libstdc++-6.dll", "windows.media.dll", "vulkan-1.dll", "ab.d", "my.library",
-                                 "it's.dll"}) {
+                                 "it's.dll", "a}b.dll"}) {
         for (const bool loader : {false, true}) {
             SCOPED_TRACE(std::string(fileName) + (loader ? " loader" : " external"));
             ExpectUnitCompiles(Opened(fileName, 2), loader);
