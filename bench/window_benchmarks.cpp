@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <memory>
 
 #include "bench_inputs.h"
@@ -15,6 +13,7 @@
 #include "generator/unit_generator.h"
 #include "table/load_dll.h"
 #include "ui/form1.h"
+#include "ui/unit_pane.h"
 
 namespace vintrel::bench {
 
@@ -81,7 +80,7 @@ void WindowBuild(benchmark::State& state)
         window.form.SetSourceClick();
         QApplication::processEvents();
     }
-    if (!window.prompts->errors.isEmpty() || window.form.Source->document()->blockCount() < static_cast<int>(kOrdinalCount))
+    if (!window.prompts->errors.isEmpty() || window.form.Source->lines() < static_cast<int>(kOrdinalCount))
         state.SkipWithError("the window did not build the unit");
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
-
 
 namespace vintrel::ui {
 
@@ -20,9 +20,16 @@ public:
 
     // The editor open now, or nullptr.
     QLineEdit* OpenEditor() const { return openEditor_; }
+    // The cell of the last editor opened, and its text before the editor changed it.
+    QPersistentModelIndex EditedCell() const { return editedCell_; }
+    QString TextBeforeEdit() const { return textBeforeEdit_; }
+    // The edit has been dealt with: EditedCell() is invalid until the next one.
+    void ForgetEdit() { editedCell_ = QPersistentModelIndex(); }
 
 private:
     mutable QPointer<QLineEdit> openEditor_;
+    mutable QPersistentModelIndex editedCell_;
+    mutable QString textBeforeEdit_;
 };
 
 }  // namespace vintrel::ui

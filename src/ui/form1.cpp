@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <exception>
 
+#include "ui/elided_label.h"
 #include "ui/path_text.h"
 #include "ui/procs_grid.h"
 #include "ui/procs_model.h"
@@ -24,9 +24,11 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
     // The restored bounds; the program shows the window maximised.
     move(196, 112);
     resize(737, 463);
+    setAcceptDrops(true);
     BuildToolBar();
     BuildMainPanel();
     BuildKindMenu();
+    BuildShortcuts();
     SetTabOrder();
     BindEvents();
     FormCreate();

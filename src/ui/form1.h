@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "generator/unit_options.h"
 #include "table/load_dll.h"
@@ -14,13 +15,18 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
+class QUndoStack;
 
 namespace vintrel::ui {
 
+struct CellChange;
+class ElidedLabel;
+class FindBar;
 class ProcsGrid;
 class ProcsModel;
+class UnitPane;
+enum class SearchDirection;
 
 // The main window: the tool bar, the table and the unit pane. It owns the
 // workspace that the commands work on; every command is one handler below.
@@ -37,7 +43,7 @@ public:
 
     // The components, named as the window's resource names them.
     QFrame* Panel2;
-    QLabel* CurrentDLL;
+    ElidedLabel* CurrentDLL;
     QToolButton* FileOpen;
     QToolButton* FileSave;
     QToolButton* GetSource;
@@ -49,15 +55,21 @@ public:
     QFrame* Panel4;
     QLabel* Label1;
     ProcsGrid* Procs;
+    FindBar* Find;
     QFrame* SourcePanel;
     QLabel* Label4;
-    QPlainTextEdit* Source;
+    UnitPane* Source;
     QMenu* ProcFuncMenu;
     QAction* Function1;
     QAction* Procedure1;
     QAction* N1;
     QAction* Comment1;
     QAction* Ignore1;
+
+    // Undo and redo of the table's kind and parameter texts.
+    QUndoStack* Changes;
+    QAction* UndoChange;
+    QAction* RedoChange;
 
 public slots:
     void FormCreate();
@@ -70,8 +82,30 @@ public slots:
     void UseExternalClick();
     void GetSourceClick();
 
+    // A file dropped on the window or named on the command line: a unit
+    // (".pas") is read, any other file opened as a DLL. A file that cannot
+    // be read is refused in the error box before anything changes.
+    void OpenFile(const QString& path);
+
+    void FindTextEdited();
+    void FindNext();
+    void FindPrevious();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    // Open and Read of a file already chosen.
+    void LoadDllFile(const QString& path);
+    void ReadUnitFile(const QString& path);
+    void FindFrom(int row, SearchDirection direction);
+    // One undo step for the changes a command made, unless there are none.
+    void RecordChanges(std::vector<CellChange> changes, const QString& name);
+    void ProcsCellEdited(const QModelIndex& cell, const QString& before, const QString& after);
+
     void BuildToolBar();
+    void BuildShortcuts();
     void BuildMainPanel();
     void BuildKindMenu();
     void SetTabOrder();

@@ -1,21 +1,23 @@
 // The window's commands: one handler a user action.
-#include <QFileInfo>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QToolButton>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
+#include <QMenu>
+#include <QToolButton>
+#include <QUndoStack>
 
 #include "generator/unit_generator.h"
 #include "naming/identifier_plan.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
 #include "ui/busy_cursor.h"
+#include "ui/cell_changes.h"
 #include "ui/form1.h"
 #include "ui/pane_text.h"
 #include "ui/path_text.h"
 #include "ui/procs_grid.h"
 #include "ui/procs_model.h"
+#include "ui/unit_pane.h"
 
 namespace vintrel::ui {
 
@@ -28,12 +30,18 @@ void TForm1::FileOpenClick()
 {
     RunCommand([this] {
         const QString path = prompts_->ChooseDllToOpen();
-        if (path.isEmpty())
-            return;
-        const BusyCursor busy;
-        const ProcsModel::ResetScope reset(*model_);
-        LoadDLL(workspace_, PathBytes(path), *this);
+        if (!path.isEmpty())
+            LoadDllFile(path);
     });
+}
+
+void TForm1::LoadDllFile(const QString& path)
+{
+    const BusyCursor busy;
+    // The steps on the undo stack name rows of the table that Open replaces.
+    Changes->clear();
+    const ProcsModel::ResetScope reset(*model_);
+    LoadDLL(workspace_, PathBytes(path), *this);
 }
 
 void TForm1::ProcsMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/, const QPoint& position)
@@ -57,7 +65,11 @@ bool TForm1::ProcsSelectCell(int col, int row)
 
 void TForm1::SetFuncType(QAction* sender)
 {
+    const DeclarationTable& table = workspace_.Procs;
+    const int row = table.CurrentRow();
+    std::string before = table.Cell(KindColumn, row);
     model_->SetFuncType(BytesFromText(sender->text()));
+    RecordChanges({{KindColumn, row, std::move(before), table.Cell(KindColumn, row)}}, QStringLiteral("Kind"));
 }
 
 void TForm1::SetSourceClick()
@@ -66,8 +78,7 @@ void TForm1::SetSourceClick()
         const BusyCursor busy;
         SourcePanel->show();
         FileSave->setEnabled(true);
-        // One replacement of the whole text: the pane lays it out once.
-        Source->setPlainText(TextFromBytes(GenerateUnit(workspace_, CheckedOptions())));
+        Source->SetBytes(GenerateUnit(workspace_, CheckedOptions()));
     });
 }
 
@@ -78,7 +89,7 @@ void TForm1::FileSaveClick()
         const QString path = prompts_->ChooseUnitToSave(PathText(UnitIdentifier(workspace_)));
         if (path.isEmpty())
             return;
-        WriteFileAtomically(PathBytes(path), PaneBytes(*Source->document()));
+        WriteFileAtomically(PathBytes(path), Source->Bytes());
         prompts_->ShowInformation(QStringLiteral("Unit saved as ") + QFileInfo(path).absoluteFilePath());
     });
 }
@@ -92,12 +103,38 @@ void TForm1::GetSourceClick()
 {
     RunCommand([this] {
         const QString path = prompts_->ChooseUnitToRead();
-        if (path.isEmpty())
-            return;
+        if (!path.isEmpty())
+            ReadUnitFile(path);
+    });
+}
+
+void TForm1::ReadUnitFile(const QString& path)
+{
+    const UserColumnsSnapshot before(workspace_.Procs);
+    // Rows that a failing read changed stay changed, and are one step too.
+    const auto record = [&] { RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Read")); };
+    try {
         const ProcsModel::CellsChangedScope changed(*model_);
         ReadUnit(workspace_.Procs, PathBytes(path),
                  [this](const std::string& notice) { prompts_->ShowNotice(TextFromBytes(notice)); });
-    });
+    } catch (...) {
+        record();
+        throw;
+    }
+    record();
+}
+
+void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
+{
+    std::erase_if(changes, [](const CellChange& change) { return change.before == change.after; });
+    if (!changes.empty())
+        Changes->push(new CellChangesCommand(*model_, std::move(changes), name));
+}
+
+void TForm1::ProcsCellEdited(const QModelIndex& cell, const QString& before, const QString& after)
+{
+    RecordChanges({{cell.column(), ProcsModel::TableRow(cell), BytesFromText(before), BytesFromText(after)}},
+                  QStringLiteral("Parameters"));
 }
 
 }  // namespace vintrel::ui

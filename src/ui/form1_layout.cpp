@@ -1,4 +1,5 @@
 // Building the window: its components with their places, looks and bindings.
+#include <QAction>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -6,17 +7,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "table/kinds.h"
+#include "ui/elided_label.h"
+#include "ui/find_bar.h"
 #include "ui/form1.h"
 #include "ui/pane_text.h"
 #include "ui/procs_grid.h"
 #include "ui/procs_model.h"
+#include "ui/unit_pane.h"
 
 // The icons are compiled into the window's static library, whose resources
 // the linker would otherwise drop.
@@ -93,27 +98,73 @@ QLabel* MakeCaptionLabel(const QString& name, const QString& text, QWidget* pare
     return label;
 }
 
-QToolButton* MakeSpeedButton(const QString& name, const QString& icon, const QString& tip, int left,
-                             QWidget* parent)
+QToolButton* MakeSpeedButton(const QString& name, const QString& icon, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(tip);
-    button->setGeometry(left, 4, 25, 25);
     // A speed button never takes the keyboard focus.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
-QCheckBox* MakeOptionBox(const QString& name, const QString& caption, const QRect& place, QWidget* parent)
+QCheckBox* MakeOptionBox(const QString& name, const QString& caption, int width, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
-    box->setGeometry(place);
+    box->resize(width, 17);
     box->setEnabled(false);
     return box;
+}
+
+// Places the tool bar's controls from the left: the buttons of a group side
+// by side, the groups and then the option boxes set apart. Returns where the
+// last control ends.
+int PlaceToolBar(const std::vector<std::vector<QToolButton*>>& groups, const std::vector<QCheckBox*>& options)
+{
+    constexpr int buttonStep = 24;
+    constexpr int groupGap = 12;
+    constexpr int optionsGap = 40;
+    constexpr int optionStep = 80;
+    int left = 4;
+    for (const std::vector<QToolButton*>& group : groups) {
+        for (QToolButton* button : group) {
+            button->setGeometry(left, 4, 25, 25);
+            left += buttonStep;
+        }
+        left += groupGap;
+    }
+    left += optionsGap - groupGap;
+    int end = left;
+    for (QCheckBox* box : options) {
+        box->move(left, 8);
+        end = left + box->width();
+        left += optionStep;
+    }
+    return end;
+}
+
+// The key clicks the button while it is enabled, and its tooltip names the key.
+void AddShortcut(QWidget* window, QToolButton* button, const QKeySequence& key)
+{
+    auto* action = new QAction(button->toolTip(), window);
+    action->setObjectName(button->objectName() + QStringLiteral("Key"));
+    action->setShortcut(key);
+    window->addAction(action);
+    QObject::connect(action, &QAction::triggered, button, &QToolButton::click);
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), key.toString(QKeySequence::NativeText)));
+}
+
+// A key of the window's own, with no button.
+QAction* AddKey(QWidget* window, const QString& name, const QList<QKeySequence>& keys)
+{
+    auto* action = new QAction(name, window);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    window->addAction(action);
+    return action;
 }
 
 }  // namespace
@@ -131,7 +182,7 @@ void TForm1::BuildToolBar()
     Panel2->setFixedHeight(33);
     window->addWidget(Panel2);
     // The label fills the bar behind the buttons, its text at the right end.
-    CurrentDLL = new QLabel(TextFromBytes(NoDLLCaption), Panel2);
+    CurrentDLL = new ElidedLabel(TextFromBytes(NoDLLCaption), Panel2);
     CurrentDLL->setObjectName(QStringLiteral("CurrentDLL"));
     CurrentDLL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont captionFont = NearestFont(QStringLiteral("Arial"), QFont::SansSerif, 24);
@@ -139,25 +190,58 @@ void TForm1::BuildToolBar()
     CurrentDLL->setFont(captionFont);
     SetTextColour(CurrentDLL, Qt::blue);
     auto* fill = new QVBoxLayout(Panel2);
-    fill->setContentsMargins(1, 1, 4, 1);
     fill->addWidget(CurrentDLL);
 
     FileOpen = MakeSpeedButton(QStringLiteral("FileOpen"), QStringLiteral("open_folder"),
-                               QStringLiteral("Open the DLL"), 4, Panel2);
+                               QStringLiteral("Open the DLL"), Panel2);
     FileSave = MakeSpeedButton(QStringLiteral("FileSave"), QStringLiteral("save_unit"),
-                               QStringLiteral("Save the DLL Unit"), 28, Panel2);
+                               QStringLiteral("Save the DLL Unit"), Panel2);
     GetSource = MakeSpeedButton(QStringLiteral("GetSource"), QStringLiteral("read_unit"),
-                                QStringLiteral("Read a previous Unit"), 64, Panel2);
+                                QStringLiteral("Read a previous Unit"), Panel2);
     SetSource = MakeSpeedButton(QStringLiteral("SetSource"), QStringLiteral("build_unit"),
-                                QStringLiteral("Build the DLL Interface"), 88, Panel2);
+                                QStringLiteral("Build the DLL Interface"), Panel2);
     FileSave->setEnabled(false);
     SetSource->setEnabled(false);
 
-    UseExternal = MakeOptionBox(QStringLiteral("UseExternal"), QStringLiteral("External"), {152, 8, 73, 17}, Panel2);
+    UseExternal = MakeOptionBox(QStringLiteral("UseExternal"), QStringLiteral("External"), 73, Panel2);
     UseExternal->setToolTip(QStringLiteral("Use 'external' keyword"));
     UseExternal->setChecked(true);
-    UseIndex = MakeOptionBox(QStringLiteral("UseIndex"), QStringLiteral("Index"), {232, 8, 57, 17}, Panel2);
-    UseStdCall = MakeOptionBox(QStringLiteral("UseStdCall"), QStringLiteral("stdcall"), {312, 8, 65, 17}, Panel2);
+    UseIndex = MakeOptionBox(QStringLiteral("UseIndex"), QStringLiteral("Index"), 57, Panel2);
+    UseStdCall = MakeOptionBox(QStringLiteral("UseStdCall"), QStringLiteral("stdcall"), 65, Panel2);
+
+    const int controlsEnd = PlaceToolBar({{FileOpen, FileSave}, {GetSource, SetSource}},
+                                         {UseExternal, UseIndex, UseStdCall});
+    // The caption is cut short before it would reach the controls.
+    fill->setContentsMargins(controlsEnd + 8, 1, 4, 1);
+}
+
+void TForm1::BuildShortcuts()
+{
+    AddShortcut(this, FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddShortcut(this, GetSource, QKeySequence(Qt::CTRL | Qt::Key_R));
+    AddShortcut(this, SetSource, QKeySequence(Qt::CTRL | Qt::Key_B));
+    AddShortcut(this, FileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    Changes = new QUndoStack(this);
+    UndoChange = AddKey(this, QStringLiteral("UndoChange"), {QKeySequence::Undo});
+    RedoChange = AddKey(this, QStringLiteral("RedoChange"),
+                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(Changes, &QUndoStack::canUndoChanged, UndoChange, &QAction::setEnabled);
+    connect(Changes, &QUndoStack::canRedoChanged, RedoChange, &QAction::setEnabled);
+    UndoChange->setEnabled(false);
+    RedoChange->setEnabled(false);
+    connect(UndoChange, &QAction::triggered, this, [this] { RunCommand([this] { Changes->undo(); }); });
+    connect(RedoChange, &QAction::triggered, this, [this] { RunCommand([this] { Changes->redo(); }); });
+
+    // There is nothing to find before the table is shown.
+    connect(AddKey(this, QStringLiteral("FindName"), {QKeySequence::Find}), &QAction::triggered, this, [this] {
+        if (Procs->isVisible())
+            Find->Open();
+    });
+    connect(AddKey(this, QStringLiteral("FindNextName"), {QKeySequence(Qt::Key_F3)}), &QAction::triggered, this,
+            &TForm1::FindNext);
+    connect(AddKey(this, QStringLiteral("FindPreviousName"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)}),
+            &QAction::triggered, this, &TForm1::FindPrevious);
 }
 
 void TForm1::BuildMainPanel()
@@ -186,6 +270,8 @@ void TForm1::BuildMainPanel()
     Procs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Procs->horizontalHeader()->setFixedHeight(18);
     tableArea->addWidget(Procs);
+    Find = new FindBar(Panel4);
+    tableArea->addWidget(Find);
     work->addWidget(Panel4, 1);
 
     SourcePanel = MakePanel(QStringLiteral("SourcePanel"), QFrame::Plain, MainPanel);
@@ -193,12 +279,8 @@ void TForm1::BuildMainPanel()
     QVBoxLayout* paneArea = StackInside(SourcePanel);
     Label4 = MakeCaptionLabel(QStringLiteral("Label4"), QStringLiteral("Delphi Unit :"), SourcePanel);
     paneArea->addWidget(Label4);
-    Source = new QPlainTextEdit(SourcePanel);
+    Source = new UnitPane(FixedPitchFont(13), SourcePanel);
     Source->setObjectName(QStringLiteral("Source"));
-    Source->setFont(FixedPitchFont(13));
-    Source->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Source->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Source->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     paneArea->addWidget(Source);
     work->addWidget(SourcePanel);
 
@@ -240,6 +322,11 @@ void TForm1::BindEvents()
     connect(FileSave, &QToolButton::clicked, this, &TForm1::FileSaveClick);
     connect(UseExternal, &QCheckBox::toggled, this, &TForm1::UseExternalClick);
     connect(GetSource, &QToolButton::clicked, this, &TForm1::GetSourceClick);
+    connect(Procs, &ProcsGrid::CellEdited, this, &TForm1::ProcsCellEdited);
+    connect(Find, &FindBar::TextEdited, this, &TForm1::FindTextEdited);
+    connect(Find, &FindBar::NextWanted, this, &TForm1::FindNext);
+    connect(Find, &FindBar::PreviousWanted, this, &TForm1::FindPrevious);
+    connect(Find, &FindBar::Closed, Procs, [this] { Procs->setFocus(Qt::OtherFocusReason); });
 }
 
 }  // namespace vintrel::ui

@@ -1,25 +1,18 @@
 #include "ui/pane_text.h"
 
-#include <QTextDocument>
-
-#include "core/exception.h"
+#include <cstring>
 
 namespace vintrel::ui {
 
 namespace {
 
-// `at` is where the character starts in `raw`; one outside the first plane
-// takes two code units.
-[[noreturn]] void RefuseCharacter(const QString& raw, qsizetype at, int line)
+std::size_t Count(std::string_view bytes, char byte)
 {
-    const char32_t codePoint = QStringView(raw).mid(at, 2).toUcs4().value(0);
-    const QString character = QString::fromUcs4(&codePoint, 1);
-    const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0')).toUpper();
-    const QString message = QStringLiteral("The character \"%1\" (%2) in line %3 has no single-byte form; "
-                                           "the unit was not saved")
-                                .arg(character, code)
-                                .arg(line);
-    throw Exception(message.toLocal8Bit().toStdString());
+    std::size_t count = 0;
+    for (const char* at = bytes.data(), *end = at + bytes.size();
+         (at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
 }
 
 }  // namespace
@@ -35,26 +28,35 @@ std::string BytesFromText(const QString& text)
     return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
 }
 
-std::string PaneBytes(const QTextDocument& document)
+LineEnds CountLineEnds(std::string_view bytes)
 {
-    // The raw text keeps every character as typed (toPlainText would turn a
-    // no-break space into a blank); blocks are split by paragraph separators.
-    const QString raw = document.toRawText();
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(raw.size()) + static_cast<std::size_t>(document.blockCount()));
-    int line = 1;
-    for (qsizetype at = 0; at < raw.size(); ++at) {
-        const QChar character = raw[at];
-        if (character == QChar::ParagraphSeparator) {
-            bytes += "\r\n";
-            ++line;
-        } else if (character.unicode() > 0xFF) {
-            RefuseCharacter(raw, at, line);
-        } else {
-            bytes += static_cast<char>(character.unicode());
-        }
+    LineEnds ends;
+    std::size_t crLf = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+        ++ends.lines;
+        crLf += at > 0 && bytes[at - 1] == '\r' ? 1 : 0;
     }
-    return bytes;
+    ends.allCrLf = crLf == ends.lines && Count(bytes, '\r') == crLf;
+    return ends;
+}
+
+std::string WithCrLfLineEnds(std::string_view bytes)
+{
+    if (CountLineEnds(bytes).allCrLf)
+        return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 16);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const char byte = bytes[at];
+        if (byte != '\r' && byte != '\n') {
+            text += byte;
+            continue;
+        }
+        text += "\r\n";
+        if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+            ++at;
+    }
+    return text;
 }
 
 }  // namespace vintrel::ui

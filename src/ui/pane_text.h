@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-class QTextDocument;
-
 namespace vintrel::ui {
 
 // Bytes are Latin-1 characters in the window, so every byte 0 to 255 comes
@@ -13,9 +11,14 @@ namespace vintrel::ui {
 QString TextFromBytes(std::string_view bytes);
 std::string BytesFromText(const QString& text);
 
-// The pane's text as one byte a character with CR LF after every line.
-// Throws vintrel::Exception, naming the character and its line, when a
-// character has no single-byte form.
-std::string PaneBytes(const QTextDocument& document);
+struct LineEnds {
+    std::size_t lines = 0;  // the number of LFs
+    bool allCrLf = true;    // no CR or LF stands alone
+};
+LineEnds CountLineEnds(std::string_view bytes);
+
+// `bytes` with every line end (CR LF, a lone CR or a lone LF) written CR LF:
+// the pane shows each as a line break, and the saved unit ends its lines so.
+std::string WithCrLfLineEnds(std::string_view bytes);
 
 }  // namespace vintrel::ui

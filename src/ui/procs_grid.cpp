@@ -1,8 +1,12 @@
 #include "ui/procs_grid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include "ui/cell_editor_delegate.h"
 #include "ui/procs_model.h"
@@ -30,6 +34,9 @@ ProcsGrid::ProcsGrid(ProcsModel& model, std::function<bool(const QModelIndex&)> 
     verticalHeader()->hide();
     // Qt drops the current cell on a reset; the table still knows it.
     connect(&model, &QAbstractItemModel::modelReset, this, &ProcsGrid::ShowTableCurrentCell);
+    // Undo and redo show the row they changed.
+    connect(&model, &ProcsModel::CellsWritten, this,
+            [this](int row) { setCurrentIndex(model_.IndexOfCell(model_.CurrentCellIndex().column(), row)); });
 }
 
 void ProcsGrid::CloseCellEditor()
@@ -45,16 +52,84 @@ QLineEdit* ProcsGrid::CellEditor() const
     return state() == EditingState ? delegate_->OpenEditor() : nullptr;
 }
 
+QString ProcsGrid::CutCellText(const QModelIndex& cell) const
+{
+    if (!cell.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(cell);
+    const bool cut = itemDelegate()->sizeHint(option, cell).width() > columnWidth(cell.column());
+    return cut ? cell.data(Qt::DisplayRole).toString() : QString();
+}
+
+void ProcsGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int horizontal = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    // A pressed cell is in view already; the cells stay under the pointer.
+    if (pressing_) {
+        horizontalScrollBar()->setValue(horizontal);
+        return;
+    }
+    // Where the cell's left edge fits in the view with the first column
+    // shown, the kind of its row stays in sight too.
+    const int cellLeft = columnViewportPosition(index.column()) + horizontalOffset();
+    if (index.isValid() && cellLeft < viewport()->width())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
 void ProcsGrid::mousePressEvent(QMouseEvent* event)
 {
     CloseCellEditor();
     const QPoint position = event->position().toPoint();
     const QModelIndex pressed = indexAt(position);
     const bool onCurrentCell = pressed.isValid() && pressed == currentIndex();
+    const QScopedValueRollback pressing(pressing_, true);
     QTableView::mousePressEvent(event);
     emit MouseDown(event->button(), event->modifiers(), position);
     if (onCurrentCell && event->button() == Qt::LeftButton)
         edit(pressed);
+}
+
+bool ProcsGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString whole = CutCellText(indexAt(help->pos()));
+    if (whole.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), whole, viewport());
+    return true;
+}
+
+QModelIndex ProcsGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+    if (!current.isValid() || !moved.isValid())
+        return moved;
+    return moved.siblingAtColumn(current.column());
+}
+
+void ProcsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QPersistentModelIndex cell = delegate_->EditedCell();
+    const QString before = delegate_->TextBeforeEdit();
+    // Qt may close the same editor twice (a command, then the focus leaving it).
+    const bool ending = editor == delegate_->OpenEditor() && cell.isValid();
+    if (ending)
+        delegate_->ForgetEdit();
+    if (ending && hint == QAbstractItemDelegate::RevertModelCache)
+        model_.setData(cell, before, Qt::EditRole);
+    QTableView::closeEditor(editor, hint);
+    if (!ending)
+        return;
+    const QString after = cell.data(Qt::EditRole).toString();
+    if (after != before)
+        emit CellEdited(cell, before, after);
 }
 
 void ProcsGrid::ShowTableCurrentCell()

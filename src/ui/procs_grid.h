@@ -24,19 +24,38 @@ public:
     void CloseCellEditor();
     QLineEdit* CellEditor() const;
 
+    // The whole text of a cell that is drawn cut short, or an empty text.
+    QString CutCellText(const QModelIndex& cell) const;
+
+    // Keeps the rows' scrolling but, while the current cell starts within
+    // the view, leaves the kind column in view; a mouse press scrolls no
+    // column away from under the pointer.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // A mouse button was pressed over a cell or the empty part of the grid,
     // after the grid handled the press; `position` is in viewport coordinates.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& position);
+    // An in-place edit ended with a text other than the cell had before it.
+    void CellEdited(const QModelIndex& cell, const QString& before, const QString& after);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    // Keys move between rows only, in the current column: the selection
+    // rule allows no other.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+protected slots:
+    // Esc puts back the text from before the edit; any other end reports it.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void ShowTableCurrentCell();
 
     ProcsModel& model_;
     CellEditorDelegate* delegate_;
+    bool pressing_ = false;
 };
 
 }  // namespace vintrel::ui

@@ -1,5 +1,8 @@
 #include "ui/procs_model.h"
 
+#include <algorithm>
+
+#include "ui/cell_changes.h"
 #include "ui/pane_text.h"
 
 namespace vintrel::ui {
@@ -66,6 +69,21 @@ void ProcsModel::SetFuncType(std::string_view kind)
     table_.SetFuncType(kind);
     const QModelIndex changed = IndexOfCell(KindColumn, table_.CurrentRow());
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void ProcsModel::WriteCells(const std::vector<CellChange>& changes, std::string CellChange::*side)
+{
+    if (changes.empty())
+        return;
+    int first = changes.front().row;
+    int last = first;
+    for (const CellChange& change : changes) {
+        table_.SetCell(change.col, change.row, change.*side);
+        first = std::min(first, change.row);
+        last = std::max(last, change.row);
+    }
+    emit dataChanged(IndexOfCell(0, first), IndexOfCell(ColumnCount - 1, last), {Qt::DisplayRole, Qt::EditRole});
+    emit CellsWritten(first);
 }
 
 void ProcsModel::AllCellsChanged()

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/declaration_table.h"
 
 namespace vintrel::ui {
+
+struct CellChange;
 
 // The grid's view of the declaration table: model row r is the table's data
 // row r + 1, and the header shows the table's row 0. Nothing is copied; every
@@ -30,6 +34,9 @@ public:
 
     void FormCreate();
     void SetFuncType(std::string_view kind);
+    // Writes one side of each change (undo and redo) and tells the grid,
+    // which makes the first changed row current.
+    void WriteCells(const std::vector<CellChange>& changes, std::string CellChange::*side);
 
     // Wraps a command that may change the number of rows, also when it throws.
     class ResetScope {
@@ -55,6 +62,9 @@ public:
     private:
         ProcsModel& model_;
     };
+
+signals:
+    void CellsWritten(int firstRow);
 
 private:
     void AllCellsChanged();

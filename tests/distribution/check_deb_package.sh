@@ -31,8 +31,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 
 dpkg -x "$deb" "$scratch/root"
 expect_files "$scratch/root/usr" "$@"
-[[ ! -x "$scratch/root/usr/bin/vintrel" || ("$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6*) ]] ||
-  fail "Depends '$depends' lacks Qt's widgets or its SVG plugins for the window"
+[[ ! -x "$scratch/root/usr/bin/vintrel" ||
+   ("$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6* && "$depends" == *libqscintilla2-qt6*) ]] ||
+  fail "Depends '$depends' lacks Qt's widgets, its SVG plugins or QScintilla for the window"
 for program in "$scratch"/root/usr/bin/*; do
   [[ $(file -b "$program") == *', stripped'* ]] || fail "$program is not stripped"
 done

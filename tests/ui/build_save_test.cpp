@@ -1,13 +1,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
-#include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "form_fixture.h"
+#include "typing.h"
 #include "generator/unit_generator.h"
 #include "support/file_size_limit.h"
 
@@ -66,7 +67,7 @@ TEST_F(BuildAndSave, BuildingTwiceGivesTheSameText)
 {
     Click(form.SetSource);
     const std::string first = PaneBytes();
-    form.Source->appendPlainText(QStringLiteral("edited by hand"));
+    form.Source->append(QStringLiteral("\r\nedited by hand"));
     Click(form.SetSource);
     EXPECT_EQ(PaneBytes(), first);
 }
@@ -74,7 +75,7 @@ TEST_F(BuildAndSave, BuildingTwiceGivesTheSameText)
 TEST_F(BuildAndSave, SaveProposesTheDllNameAndWritesThePaneByteForByte)
 {
     Click(form.SetSource);
-    form.Source->appendPlainText(QStringLiteral("{ caf\u00e9\u00a0\u00ff }"));
+    form.Source->append(QStringLiteral("\r\n{ caf\u00e9\u00a0\u00ff }"));
     const std::string expected = PaneBytes();
     ASSERT_NE(expected.find("{ caf\xe9\xa0\xff }"), std::string::npos);
     const std::string file = temp.File("TOOLS.PAS");
@@ -122,23 +123,21 @@ TEST_F(BuildAndSave, CancelledSaveWritesNothing)
     EXPECT_EQ(prompts->BoxesShown(), 0);
 }
 
-TEST_F(BuildAndSave, ACharacterWithoutASingleByteFormIsRefusedNamingItsLine)
+TEST_F(BuildAndSave, ACharacterWithoutASingleByteFormCannotBeTypedSoSaveWritesWhatWasTyped)
 {
     Click(form.SetSource);
+    form.Source->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    form.Source->setFocus();
+    TypeCharacters(form.Source, QStringLiteral("{ \u20ac\u00e9 }"));
+    const std::string expected = PaneBytes();
+    ASSERT_TRUE(expected.ends_with("{ \xe9 }")) << expected.substr(expected.size() - 10);
     const std::string file = temp.File("TOOLS.PAS");
-    WriteFileBytes(file, "old content");
-    form.Source->setPlainText(QStringLiteral("unit Tools;\ninterface { \u20ac }\n"));
     prompts->unitToSave = QString::fromStdString(file);
 
     Click(form.FileSave);
 
-    ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].contains("U+20AC")) << prompts->errors[0].toStdString();
-    EXPECT_TRUE(prompts->errors[0].contains("line 2")) << prompts->errors[0].toStdString();
-    EXPECT_TRUE(prompts->errors[0].endsWith('.'));
-    EXPECT_TRUE(prompts->informations.isEmpty());
-    EXPECT_EQ(ReadFileBytes(file), "old content");
-    EXPECT_EQ(FilesInTemp(), std::vector<std::string>{"TOOLS.PAS"});
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_EQ(ReadFileBytes(file), expected);
 }
 
 TEST_F(BuildAndSave, AFailingWriteKeepsTheOldFileAndLeavesNoPartialFile)

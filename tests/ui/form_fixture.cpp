@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
-#include "ui/pane_text.h"
 #include "ui/procs_grid.h"
 
 namespace vintrel::test {
@@ -87,7 +85,7 @@ std::pair<int, int> FormTest::GridCurrentCell() const
 
 std::string FormTest::PaneBytes() const
 {
-    return ui::PaneBytes(*form.Source->document());
+    return form.Source->Bytes();
 }
 
 }  // namespace vintrel::test

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPoint>
 #include <QToolButton>
 #include <QString>
@@ -14,8 +13,11 @@
 
 #include "fake_prompts.h"
 #include "support/run_process.h"
+#include "ui/elided_label.h"
+#include "ui/find_bar.h"
 #include "ui/form1.h"
 #include "ui/procs_grid.h"
+#include "ui/unit_pane.h"
 
 namespace vintrel::test {
 

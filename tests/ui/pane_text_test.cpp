@@ -1,29 +1,56 @@
-#include <QPlainTextEdit>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/exception.h"
+#include "typing.h"
 #include "ui/pane_text.h"
+#include "ui/unit_pane.h"
 
 namespace vintrel::test {
 namespace {
 
+QFont PaneFont()
+{
+    return QFont(QStringLiteral("monospace"));
+}
+
 // What Save writes after Build put `bytes` into a pane.
 std::string ThroughThePane(const std::string& bytes)
 {
-    QPlainTextEdit pane;
-    pane.setPlainText(ui::TextFromBytes(bytes));
-    return ui::PaneBytes(*pane.document());
+    ui::UnitPane pane(PaneFont());
+    pane.SetBytes(bytes);
+    return pane.Bytes();
 }
 
-TEST(PaneText, EveryByteButTheLineBreaksComesBackUnchanged)
+std::string EveryByteButZeroAndTheLineBreaks()
 {
     std::string line;
     for (int byte = 1; byte <= 255; ++byte) {
         if (byte != '\r' && byte != '\n')
             line += static_cast<char>(byte);
     }
-    const std::string unit = "unit X;\r\n" + line + "\r\n{\xa0}\r\n";
+    return line;
+}
+
+TEST(PaneText, EveryByteButTheLineBreaksComesBackUnchanged)
+{
+    const std::string unit = "unit X;\r\n" + EveryByteButZeroAndTheLineBreaks() + "\r\n{\xa0}\r\n";
     EXPECT_EQ(ThroughThePane(unit), unit);
+}
+
+TEST(PaneText, EveryByteSurvivesAnEditBesideIt)
+{
+    const std::string line = EveryByteButZeroAndTheLineBreaks();
+    ui::UnitPane pane(PaneFont());
+    pane.SetBytes("unit X;\r\n" + line + "\r\nend.\r\n");
+    pane.show();
+    pane.setFocus();
+    pane.setCursorPosition(0, 4);
+    TypeCharacters(&pane, QStringLiteral("\u00e9"));
+    QTest::keyClick(&pane, Qt::Key_Return);
+    EXPECT_EQ(pane.Bytes(), "unit\xe9\r\n X;\r\n" + line + "\r\nend.\r\n");
 }
 
 TEST(PaneText, LoneLineBreaksInsideANameAreSavedAsCrLf)
@@ -32,6 +59,7 @@ TEST(PaneText, LoneLineBreaksInsideANameAreSavedAsCrLf)
         {"A\rB\r\n", "A\r\nB\r\n"},
         {"A\nB\r\n", "A\r\nB\r\n"},
         {"A\r\n\r\nB\r\n", "A\r\n\r\nB\r\n"},
+        {"A\n\rB", "A\r\n\r\nB"},
         {"", ""},
         {"no line end", "no line end"},
     };
@@ -39,24 +67,54 @@ TEST(PaneText, LoneLineBreaksInsideANameAreSavedAsCrLf)
         EXPECT_EQ(ThroughThePane(shown), saved) << shown;
 }
 
-TEST(PaneText, ACharacterBeyondOneByteIsNamedWithItsLine)
+TEST(PaneText, BuildStartsThePanesUndoHistoryAfresh)
 {
-    const std::vector<std::tuple<QString, QString, QString>> cases = {
-        {QStringLiteral("ok\n\u20ac"), QStringLiteral("U+20AC"), QStringLiteral("line 2")},
-        {QStringLiteral("a\nb\nc \U0001F600"), QStringLiteral("U+1F600"), QStringLiteral("line 3")},
-        {QStringLiteral("\u0100"), QStringLiteral("U+0100"), QStringLiteral("line 1")},
-    };
-    for (const auto& [text, code, line] : cases) {
-        QPlainTextEdit pane;
-        pane.setPlainText(text);
-        try {
-            ui::PaneBytes(*pane.document());
-            ADD_FAILURE() << code.toStdString() << " was accepted";
-        } catch (const Exception& failure) {
-            const QString message = QString::fromLocal8Bit(failure.what());
-            EXPECT_TRUE(message.contains(code)) << message.toStdString();
-            EXPECT_TRUE(message.contains(line)) << message.toStdString();
-        }
+    ui::UnitPane pane(PaneFont());
+    pane.SetBytes("first\r\n");
+    pane.SetBytes("second\r\n");
+    EXPECT_FALSE(pane.isUndoAvailable());
+    pane.undo();
+    EXPECT_EQ(pane.Bytes(), "second\r\n");
+}
+
+TEST(PaneText, CharactersWithoutASingleByteFormAreRefusedAsTypedOrPasted)
+{
+    const std::vector<QString> refused = {QStringLiteral("\u20ac"), QStringLiteral("\u0100"),
+                                          QStringLiteral("\U0001F600")};
+    for (const QString& character : refused) {
+        ui::UnitPane pane(PaneFont());
+        pane.SetBytes("ab");
+        pane.show();
+        pane.setFocus();
+        pane.setCursorPosition(0, 1);
+        TypeCharacters(&pane, character);
+        QApplication::clipboard()->setText(QStringLiteral("x") + character);
+        pane.paste();
+        EXPECT_EQ(pane.Bytes(), "ab") << character.toStdString();
+    }
+}
+
+TEST(PaneText, LatinOneCharactersAreTypedAndPastedAsOneByteEach)
+{
+    ui::UnitPane pane(PaneFont());
+    pane.show();
+    pane.setFocus();
+    TypeCharacters(&pane, QStringLiteral("\u00ff\u00a0"));
+    QApplication::clipboard()->setText(QStringLiteral("\u00e9\nz"));
+    pane.paste();
+    EXPECT_EQ(pane.Bytes(), "\xff\xa0\xe9\r\nz");
+}
+
+TEST(PaneText, LongLinesWrapExceptInAHugeUnit)
+{
+    ui::UnitPane pane(PaneFont());
+    std::string huge;
+    for (int line = 0; line < 100000; ++line)
+        huge += "  Routine;\r\n";
+    for (const auto& [text, wraps] : {std::pair{std::string("unit X;\r\n"), true}, std::pair{huge, false}}) {
+        pane.SetBytes(text);
+        EXPECT_EQ(pane.wrapMode() != QsciScintilla::WrapNone, wraps);
+        EXPECT_EQ(pane.SendScintilla(QsciScintilla::SCI_GETHSCROLLBAR) != 0, !wraps);
     }
 }
 

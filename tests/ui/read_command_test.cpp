@@ -1,5 +1,4 @@
 #include <QFrame>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "form_fixture.h"

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "form_fixture.h"
@@ -68,13 +67,13 @@ TEST_F(StartState, DisabledControlsDoNotReact)
     EXPECT_FALSE(form.SourcePanel->isVisible());
 }
 
-TEST_F(StartState, TooltipsOnlyOnTheFourButtonsAndExternal)
+TEST_F(StartState, TooltipsOnlyOnTheFourButtonsWithTheirKeysAndExternal)
 {
     const std::vector<std::pair<QWidget*, QString>> tips = {
-        {form.FileOpen, "Open the DLL"},
-        {form.FileSave, "Save the DLL Unit"},
-        {form.GetSource, "Read a previous Unit"},
-        {form.SetSource, "Build the DLL Interface"},
+        {form.FileOpen, "Open the DLL (Ctrl+O)"},
+        {form.FileSave, "Save the DLL Unit (Ctrl+S)"},
+        {form.GetSource, "Read a previous Unit (Ctrl+R)"},
+        {form.SetSource, "Build the DLL Interface (Ctrl+B)"},
         {form.UseExternal, "Use 'external' keyword"},
         {form.UseIndex, ""},
         {form.UseStdCall, ""},
@@ -115,8 +114,8 @@ TEST_F(StartState, GridAndPaneLook)
     EXPECT_EQ(form.Procs->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(form.Procs->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_TRUE(QFontInfo(form.Source->font()).fixedPitch());
-    EXPECT_EQ(form.Source->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(form.Source->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(form.Source->wrapMode(), QsciScintilla::WrapNone);
+    EXPECT_EQ(form.Source->SendScintilla(QsciScintilla::SCI_GETHSCROLLBAR), 0);
     EXPECT_FALSE(form.windowIcon().isNull());
     EXPECT_FALSE(form.FileOpen->icon().isNull());
 }

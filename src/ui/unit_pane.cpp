@@ -1,0 +1,113 @@
+#include "ui/unit_pane.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <algorithm>
+#include <Qsci/qscilexerpascal.h>
+
+#include "ui/pane_text.h"
+
+namespace vintrel::ui {
+
+namespace {
+
+// Wrapping makes Scintilla measure every line with Qt's text layout, some
+// 40 microseconds a line; beyond this many lines a unit scrolls sideways
+// instead, so that going to its end never stalls the window for seconds.
+constexpr std::size_t MaxWrappedLines = 20000;
+
+bool HasSingleByteForm(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar character) { return character.unicode() <= 0xFF; });
+}
+
+}  // namespace
+
+UnitPane::UnitPane(const QFont& pixelFont, QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(false);
+    setEolMode(EolWindows);
+    setFont(pixelFont);
+    // Scintilla sizes its styles in points only.
+    QFont font = pixelFont;
+    if (pixelFont.pixelSize() > 0)
+        font.setPointSizeF(pixelFont.pixelSize() * 72.0 / logicalDpiY());
+    auto* lexer = new QsciLexerPascal(this);
+    lexer->setDefaultFont(font);
+    // -1: every style of the lexer, so bold keywords keep the grid of columns.
+    lexer->setFont(font, -1);
+    setLexer(lexer);
+    setMarginWidth(1, 0);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    WrapLongLines(true);
+}
+
+void UnitPane::WrapLongLines(bool wrap)
+{
+    setWrapMode(wrap ? WrapWord : WrapNone);
+    SendScintilla(SCI_SETHSCROLLBAR, wrap ? 0L : 1L);
+}
+
+void UnitPane::SetBytes(std::string_view bytes)
+{
+    const LineEnds ends = CountLineEnds(bytes);
+    // A generated unit ends its lines with CR LF and goes in without a copy.
+    const std::string normalised = ends.allCrLf ? std::string() : WithCrLfLineEnds(bytes);
+    const std::string_view text = ends.allCrLf ? bytes : std::string_view(normalised);
+    setUpdatesEnabled(false);
+    // Lines inserted while wrapping is on are all measured at once; switched
+    // on afterwards, it measures the lines in view and the rest when idle.
+    WrapLongLines(false);
+    // No undo record of the replaced text: a built unit is the pane's start.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size()));
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    WrapLongLines(ends.lines < MaxWrappedLines);
+    setUpdatesEnabled(true);
+}
+
+std::string UnitPane::Bytes() const
+{
+    const auto length = static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH));
+    // Room for the terminating zero that Scintilla adds.
+    std::string bytes(length + 1, '\0');
+    SendScintilla(SCI_GETTEXT, length + 1, static_cast<void*>(bytes.data()));
+    bytes.resize(length);
+    return WithCrLfLineEnds(bytes);
+}
+
+void UnitPane::keyPressEvent(QKeyEvent* event)
+{
+    if (!HasSingleByteForm(event->text())) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void UnitPane::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!HasSingleByteForm(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::inputMethodEvent(event);
+}
+
+bool UnitPane::canInsertFromMimeData(const QMimeData* source) const
+{
+    // Dropped files are the window's to open, not text to insert.
+    return !source->hasUrls() && source->hasText() && HasSingleByteForm(source->text());
+}
+
+QByteArray UnitPane::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    rectangular = false;
+    return canInsertFromMimeData(source) ? QsciScintilla::fromMimeData(source, rectangular) : QByteArray();
+}
+
+}  // namespace vintrel::ui

@@ -1,0 +1,162 @@
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+
+#include "form_fixture.h"
+#include "ui/command_line.h"
+#include "unit_fixtures.h"
+
+namespace vintrel::test {
+namespace {
+
+class FileDrop : public FormTest {
+protected:
+    // Drags `data` over the window and drops it; returns whether the window
+    // took the drag.
+    bool Drop(const QMimeData& data)
+    {
+        const QPoint at = form.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+        QCoreApplication::processEvents();
+        return drop.isAccepted();
+    }
+    bool DropFile(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        return Drop(data);
+    }
+
+    std::string UnitFile(const std::string& name)
+    {
+        const std::string file = temp.File(name);
+        WriteFileBytes(file, ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}}));
+        return file;
+    }
+
+    // What the user sees of the window and its table.
+    std::vector<std::string> Visible() const
+    {
+        std::vector<std::string> seen = {form.CurrentDLL->text().toStdString(),
+                                         std::to_string(form.MainPanel->isVisible()), PaneBytes()};
+        for (int row = 1; row < Table().RowCount(); ++row)
+            for (int col = 0; col < ColumnCount; ++col)
+                seen.push_back(Cell(col, row));
+        return seen;
+    }
+};
+
+TEST_F(FileDrop, ADroppedDllOpensAsOpenWouldOpenIt)
+{
+    ASSERT_TRUE(DropFile(ToolsDll()));
+    EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
+    EXPECT_TRUE(form.MainPanel->isVisible());
+    EXPECT_EQ(Cell(NameColumn, 6), "SetMode");
+    EXPECT_EQ(prompts->dialogsShown, 0);
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(FileDrop, ADroppedUnitIsReadWhateverTheCaseOfItsExtension)
+{
+    OpenTools();
+    for (const std::string name : {"TOOLS.PAS", "tools.pas"}) {
+        Press(Qt::RightButton, CellCentre(KindColumn, 1), "(Ignore)");
+        ASSERT_TRUE(DropFile(QString::fromStdString(UnitFile(name))));
+        EXPECT_EQ(Cell(KindColumn, 1), "Function") << name;
+        EXPECT_EQ(Cell(ParmsColumn, 1), ReadIntoCopy(Table(), temp.File(name)).Cell(ParmsColumn, 1));
+    }
+    EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(FileDrop, AFileThatCannotBeReadShowsTheErrorBoxAndChangesNothing)
+{
+    OpenTools();
+    Press(Qt::RightButton, CellCentre(KindColumn, 2), "Comment");
+    Click(form.SetSource);
+    const std::vector<std::string> before = Visible();
+    const QString missing = QString::fromStdString(temp.File("Gone.dll"));
+    const QString missingUnit = QString::fromStdString(temp.File("Gone.pas"));
+
+    for (const QString& path : {missing, missingUnit}) {
+        prompts->errors.clear();
+        DropFile(path);
+        ASSERT_EQ(prompts->errors.size(), 1) << path.toStdString();
+        EXPECT_TRUE(prompts->errors[0].contains(QStringLiteral("Gone"))) << prompts->errors[0].toStdString();
+        EXPECT_TRUE(prompts->errors[0].endsWith('.'));
+        EXPECT_EQ(Visible(), before);
+    }
+}
+
+TEST_F(FileDrop, AFileThatIsNoDllFailsAsOpenFails)
+{
+    const std::string junk = temp.File("Junk.dll");
+    WriteFileBytes(junk, std::string(300, 'x'));
+    DropFile(QString::fromStdString(junk));
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].endsWith('.'));
+    EXPECT_EQ(form.CurrentDLL->text(), "Junk.dll");
+}
+
+TEST_F(FileDrop, DragsWithoutALocalFileAreNotTaken)
+{
+    QMimeData text;
+    text.setText(QStringLiteral("Tools.dll"));
+    EXPECT_FALSE(Drop(text));
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/Tools.dll"))});
+    EXPECT_FALSE(Drop(remote));
+    EXPECT_EQ(form.CurrentDLL->text(), "(No DLL)");
+}
+
+TEST_F(FileDrop, TheCommandLineNamesAtMostOneFile)
+{
+    EXPECT_EQ(ui::FileFromCommandLine({"vintrel"}), "");
+    EXPECT_EQ(ui::FileFromCommandLine({"vintrel", "Tools.dll"}), "Tools.dll");
+    EXPECT_EQ(ui::FileFromCommandLine({"vintrel", "--", "-odd.dll"}), "-odd.dll");
+}
+
+using Shortcuts = FormTest;
+
+TEST_F(Shortcuts, CtrlOROpenReadBuildAndSaveOnlyWhileTheirButtonsAreEnabled)
+{
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(&form, key, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_S);
+    press(Qt::Key_B);
+    EXPECT_EQ(prompts->dialogsShown, 0);
+    EXPECT_FALSE(form.MainPanel->isVisible());
+
+    prompts->dllToOpen = ToolsDll();
+    press(Qt::Key_O);
+    EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
+    prompts->unitToRead = QString();
+    press(Qt::Key_R);
+    EXPECT_EQ(prompts->dialogsShown, 2);
+    press(Qt::Key_B);
+    EXPECT_TRUE(form.SourcePanel->isVisible());
+    const std::string file = temp.File("TOOLS.PAS");
+    prompts->unitToSave = QString::fromStdString(file);
+    press(Qt::Key_S);
+    EXPECT_EQ(ReadFileBytes(file), PaneBytes());
+
+    // The keys work from the unit pane too.
+    const int dialogs = prompts->dialogsShown;
+    form.Source->setFocus();
+    prompts->unitToSave = QString();
+    QTest::keyClick(form.Source, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompts->dialogsShown, dialogs + 1);
+}
+
+}  // namespace
+}  // namespace vintrel::test
