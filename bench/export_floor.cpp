@@ -1,6 +1,8 @@
 // The floor of "list the export names": map the file, walk the name table,
-// format "INDEX<TAB>NAME" lines into one buffer and write it at once. It
-// checks nothing, so it is what the hardware allows for the job, not a tool.
+// format "INDEX<TAB>NAME" lines into one fixed 64 KiB buffer and write it
+// whenever the next line would not fit. It keeps no list and checks nothing
+// but the output buffer's room, so it is what the hardware allows for the
+// job, not a tool.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,11 +11,50 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+
+#include "scanner/pe_layout.h"
 
 namespace {
 
+namespace pe = vintrel::pe;
+
 const unsigned char* image;
+
+constexpr std::size_t kOutputSize = 1 << 16;
+char output[kOutputSize];
+std::size_t used = 0;
+
+void Flush()
+{
+    for (std::size_t done = 0; done < used;) {
+        const ssize_t written = write(1, output + done, used - done);
+        if (written <= 0)
+            _exit(1);
+        done += static_cast<std::size_t>(written);
+    }
+    used = 0;
+}
+
+// "INDEX<TAB>NAME<LF>"; a line longer than the whole buffer goes out in pieces.
+void Line(std::uint16_t index, const char* name, std::size_t length)
+{
+    constexpr std::size_t kIndexAndTab = 6;
+    if (kOutputSize - used < kIndexAndTab + length + 1)
+        Flush();
+    used = static_cast<std::size_t>(std::to_chars(output + used, output + used + 5, index).ptr - output);
+    output[used++] = '\t';
+    while (length > kOutputSize - used) {
+        const std::size_t part = kOutputSize - used;
+        std::memcpy(output + used, name, part);
+        used += part;
+        name += part;
+        length -= part;
+        Flush();
+    }
+    std::memcpy(output + used, name, length);
+    used += length;
+    output[used++] = '\n';
+}
 
 std::uint32_t U32(std::size_t pos)
 {
@@ -33,10 +74,10 @@ std::uint16_t U16(std::size_t pos)
 std::size_t FilePosition(std::uint32_t rva, std::size_t sectionTable, unsigned sections)
 {
     for (unsigned i = 0; i < sections; ++i) {
-        const std::size_t header = sectionTable + 40 * i;
-        const std::uint32_t va = U32(header + 12);
-        if (va <= rva && rva < va + U32(header + 16))
-            return rva - va + U32(header + 20);
+        const std::size_t header = sectionTable + pe::kSectionHeaderSize * i;
+        const std::uint32_t va = U32(header + pe::kVirtualAddress);
+        if (va <= rva && rva < va + U32(header + pe::kSizeOfRawData))
+            return rva - va + U32(header + pe::kPointerToRawData);
     }
     return 0;
 }
@@ -52,27 +93,20 @@ int main(int argc, char** argv)
     fstat(fd, &info);
     image = static_cast<const unsigned char*>(mmap(nullptr, info.st_size, PROT_READ, MAP_PRIVATE, fd, 0));
 
-    const std::size_t pe = U32(0x3C);
-    const bool pe32Plus = U16(pe + 0x18) == 0x20B;
-    const std::size_t sectionTable = pe + 0x18 + U16(pe + 0x14);
-    const std::uint32_t dirRva = U32(pe + (pe32Plus ? 0x88 : 0x78));
-    const std::size_t dir = FilePosition(dirRva, sectionTable, U16(pe + 6));
+    const std::size_t pe = U32(pe::kPeHeaderPosition);
+    const bool pe32Plus = U16(pe + pe::kMagic) == pe::kPe32PlusMagic;
+    const std::size_t sectionTable = pe + pe::kOptionalHeader + U16(pe + pe::kSizeOfOptionalHeader);
+    const std::uint32_t dirRva = U32(pe + (pe32Plus ? pe::kPe32PlusExportDirectory : pe::kPe32ExportDirectory));
+    const std::size_t dir = FilePosition(dirRva, sectionTable, U16(pe + pe::kNumberOfSections));
     const std::int64_t delta = static_cast<std::int64_t>(dir) - dirRva;
-    const std::uint32_t count = U32(dir + 0x18);
-    const std::size_t names = U32(dir + 0x20) + delta;
-    const std::size_t ordinals = U32(dir + 0x24) + delta;
+    const std::uint32_t count = U32(dir + pe::kNumberOfNames);
+    const std::size_t names = U32(dir + pe::kAddressOfNames) + delta;
+    const std::size_t ordinals = U32(dir + pe::kAddressOfNameOrdinals) + delta;
 
-    // Untouched until written: no page of it is faulted in twice.
-    const auto out = std::make_unique_for_overwrite<char[]>(std::size_t{count} * 7 + static_cast<std::size_t>(info.st_size));
-    char* at = out.get();
     for (std::uint32_t i = 0; i < count; ++i) {
-        at = std::to_chars(at, at + 5, U16(ordinals + 2 * i)).ptr;
-        *at++ = '\t';
         const char* name = reinterpret_cast<const char*>(image + U32(names + 4 * i) + delta);
-        const std::size_t length = std::strlen(name);
-        std::memcpy(at, name, length);
-        at += length;
-        *at++ = '\n';
+        Line(U16(ordinals + 2 * i), name, std::strlen(name));
     }
-    return write(1, out.get(), static_cast<std::size_t>(at - out.get())) < 0;
+    Flush();
+    return 0;
 }

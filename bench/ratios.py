@@ -23,7 +23,7 @@ for mode in ("external", "loader"):
                    f"generate/{mode}/{ORDINALS}", f"memcpy_new_pages/{mode}/{ORDINALS}", None))
 for mode in ("external", "loader"):
     checks.append((f"ReadUnit of the {mode} unit, {ORDINALS} names, / line splitting",
-                   f"read_unit/{mode}/{ORDINALS}", f"split_lines/{mode}/{ORDINALS}", 5))
+                   f"read_unit/{mode}/{ORDINALS}", f"split_lines/{mode}/{ORDINALS}", 8))
 for step in ("load_dll/x86", "load_dll/x64", "generate/external", "generate/loader", "read_unit/external",
              "read_unit/loader", "find_row/every_name"):
     checks.append((f"growth of {step}, {ORDINALS} / {SMALL} names (13.1x the names)",

@@ -68,7 +68,7 @@ std::string CandidateName(std::mt19937& random)
 constexpr std::uint32_t kCodeRva = 0x1000;
 constexpr std::uint32_t kCodeStride = 16;  // one distinct entry point a routine
 constexpr std::uint32_t kMaxFunctions = 0x10000;
-constexpr std::size_t kOptionalHeader = 0x18;  // from the PE header
+constexpr std::size_t kExportDllName = 0x0C;  // the export directory's Name field, which no listing reads
 
 std::uint32_t AlignUp(std::uint32_t value, std::uint32_t alignment)
 {
@@ -79,7 +79,7 @@ std::uint32_t AlignUp(std::uint32_t value, std::uint32_t alignment)
 // and header sizes, image base.
 void CompleteHeaders(test::PeImage& image, PeFormat format, std::uint32_t imageEnd)
 {
-    const std::size_t optional = image.peHeader + kOptionalHeader;
+    const std::size_t optional = image.peHeader + pe::kOptionalHeader;
     image.Put32(optional + (format == PeFormat::Pe32 ? 28 : 24), 0x10000000);  // ImageBase (low half in PE32+)
     image.Put32(optional + 32, 0x1000);                                         // SectionAlignment
     image.Put32(optional + 36, 0x200);                                          // FileAlignment
@@ -104,9 +104,9 @@ std::vector<std::string> SyntheticNames(std::size_t count)
     return names;
 }
 
-// The builder writes the directory, name pointer table, ordinals and names;
-// the address table and the DLL's name follow them in the same section, so
-// that the data directory covers every part, as a linker lays it out.
+// The builder writes the directory and its tables, names and address table;
+// the DLL's name follows them in the same section, so that the data
+// directory covers every part, as a linker lays it out.
 test::PeImage SyntheticDll(const std::vector<std::string>& names, PeFormat format)
 {
     const auto functions = static_cast<std::uint32_t>(std::min<std::size_t>(names.size(), kMaxFunctions));
@@ -117,6 +117,8 @@ test::PeImage SyntheticDll(const std::vector<std::string>& names, PeFormat forma
     directory.names.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         directory.names.push_back({names[i], static_cast<std::uint16_t>(i % functions)});
+    for (std::uint32_t i = 0; i < functions; ++i)
+        directory.functions.push_back({kCodeRva + kCodeStride * i, ""});
     test::PeSection code(kCodeRva);
     code.virtualSize = exportRva - kCodeRva;
     test::PeImage image =
@@ -124,23 +126,16 @@ test::PeImage SyntheticDll(const std::vector<std::string>& names, PeFormat forma
 
     const test::PeSectionLayout& section = image.sections[1];
     const std::size_t dir = section.exports->directory;
-    const auto rvaOf = [&](std::size_t pos) { return static_cast<std::uint32_t>(exportRva + (pos - dir)); };
-    const std::size_t addressTable = AlignUp(static_cast<std::uint32_t>(section.exports->namesEnd), 4);
-    const std::size_t nameAt = addressTable + 4 * functions;
+    const std::size_t nameAt = section.exports->forwardersEnd;
     const std::size_t end = nameAt + dllName.size() + 1;
     image.bytes.resize(AlignUp(static_cast<std::uint32_t>(end), 0x200), '\0');
-
-    image.Put32(dir + 0x0C, rvaOf(nameAt));        // Name
-    image.Put32(dir + 0x14, functions);            // NumberOfFunctions
-    image.Put32(dir + 0x1C, rvaOf(addressTable));  // AddressOfFunctions
-    for (std::uint32_t i = 0; i < functions; ++i)
-        image.Put32(addressTable + 4 * i, kCodeRva + kCodeStride * i);
+    image.Put32(dir + kExportDllName, static_cast<std::uint32_t>(exportRva + (nameAt - dir)));
     image.bytes.replace(nameAt, dllName.size(), dllName);
 
     const auto rawSize = static_cast<std::uint32_t>(image.bytes.size() - section.rawData);
-    image.Put32(section.header + 8, rawSize);                      // VirtualSize
-    image.Put32(section.header + test::pe::kSizeOfRawData, rawSize);
-    image.Put32(image.exportDataDirectory + 4, static_cast<std::uint32_t>(end - dir));
+    image.Put32(section.header + pe::kVirtualSize, rawSize);
+    image.Put32(section.header + pe::kSizeOfRawData, rawSize);
+    image.Put32(image.exportDataDirectory + pe::kDataDirectorySize, static_cast<std::uint32_t>(end - dir));
     CompleteHeaders(image, format, exportRva + rawSize);
     return image;
 }

@@ -1,5 +1,6 @@
 #include "generator/line_sink.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vintrel {
@@ -29,7 +30,7 @@ constexpr std::string_view BreakCharacters = ",;";
 // and tear the windows from their places in the text.
 void LineSink::AddLine(std::string_view text)
 {
-    text_.reserve(text_.size() + text.size() + (text.size() / WindowWidth) * Break.size() + LineEnd.size());
+    MakeRoom(text.size() + (text.size() / WindowWidth) * Break.size() + LineEnd.size());
 
     std::size_t copied = 0;   // characters of `text` already appended
     std::size_t searched = 0; // characters of `text` already searched for break places
@@ -48,6 +49,16 @@ void LineSink::AddLine(std::string_view text)
     }
     text_.append(text.substr(copied));
     text_.append(LineEnd);
+}
+
+// Doubles at least: a reserve() of just the line would, in a library that
+// allocates exactly what reserve asks for (LLVM's libc++), copy the whole
+// unit on every line.
+void LineSink::MakeRoom(std::size_t bytes)
+{
+    const std::size_t needed = text_.size() + bytes;
+    if (needed > text_.capacity())
+        text_.reserve(std::max(needed, 2 * text_.capacity()));
 }
 
 void LineSink::AddLine(std::initializer_list<std::string_view> parts)

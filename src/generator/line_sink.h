@@ -25,6 +25,9 @@ public:
     std::string Take() { return std::move(text_); }
 
 private:
+    // Room for `bytes` more, growing the buffer geometrically.
+    void MakeRoom(std::size_t bytes);
+
     std::string text_;
     std::string parts_;  // the joined parts of the line being added
 };

@@ -21,6 +21,16 @@ std::FILE* StreamOf(int fd) { return _fdopen(fd, "rb"); }
 std::FILE* StreamOf(int fd) { return ::fdopen(fd, "rb"); }
 #endif
 
+// The first CR or 26 in [begin, end), or end: two memchr passes, which
+// outrun one pass that tests every byte for both.
+const char* LineStop(const char* begin, const char* end)
+{
+    const auto* cr = static_cast<const char*>(std::memchr(begin, CarriageReturn, static_cast<std::size_t>(end - begin)));
+    const char* lineEnd = cr != nullptr ? cr : end;
+    const auto* mark = static_cast<const char*>(std::memchr(begin, EndOfFileMark, static_cast<std::size_t>(lineEnd - begin)));
+    return mark != nullptr ? mark : lineEnd;
+}
+
 [[noreturn]] void FailToOpen(const std::string& fileName, const std::string& reason)
 {
     throw Exception("Couldn't open file " + fileName + ": " + reason);
@@ -56,23 +66,30 @@ bool LineReader::AtEnd()
 std::string LineReader::ReadLine()
 {
     std::string line;
+    ReadLine(line);
+    return line;
+}
+
+void LineReader::ReadLine(std::string& line)
+{
+    line.clear();
     for (;;) {
         if (next_ == filled_ && !Refill())
-            return line;
+            return;
         const char* begin = buffer_.data() + next_;
         const char* end = buffer_.data() + filled_;
-        const char* stop = std::find_if(begin, end, [](char c) { return c == CarriageReturn || c == EndOfFileMark; });
+        const char* stop = LineStop(begin, end);
         line.append(begin, stop);
         next_ = static_cast<std::size_t>(stop - buffer_.data());
         if (stop == end)
             continue;
         // The 26 stays unread: it ends the file for AtEnd and every later read.
         if (*stop == EndOfFileMark)
-            return line;
+            return;
         ++next_;
         if (Peek() == LineFeed)
             ++next_;
-        return line;
+        return;
     }
 }
 

@@ -24,6 +24,8 @@ public:
     bool AtEnd();
     // The next line without its line end; the empty text at the end.
     std::string ReadLine();
+    // The same into `line`, whose buffer is kept for the next line.
+    void ReadLine(std::string& line);
 
 private:
     // The next unread character, or -1 when the file has none left.

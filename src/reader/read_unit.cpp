@@ -30,12 +30,12 @@ public:
             return;
         while (!source_.AtEndOfFile()) {
             source_.NextToken();
-            const std::string& token = source_.Token();
+            const std::string_view token = source_.Token();
             if (token == KindProcedure || token == KindFunction)
                 ReadDeclaration();
             else if (token == "Implementation")
                 return;
-            else if (UpperAscii(token) == "USES")
+            else if (IsKeyword(token, "USES"))
                 loaderForm_ = true;
         }
     }
@@ -50,7 +50,7 @@ private:
             source_.NextToken();
             if (first != nullptr)
                 *first = source_.Token();
-            while (UpperAscii(source_.Token()) != keyword)
+            while (!IsKeyword(source_.Token(), keyword))
                 source_.NextToken();
             return true;
         } catch (const Exception&) {
@@ -63,36 +63,35 @@ private:
     // parameter text into the row of the routine named next, if there is one.
     void ReadDeclaration()
     {
-        const std::string kind = source_.Token();
+        // The kind is one of two constants, so it outlives the token.
+        const std::string_view kind = source_.Token() == KindProcedure ? KindProcedure : KindFunction;
         source_.NextToken();
         const int row = FindRoutineRow(source_.Token());
         if (row < 0)
             return;
-        table_.SetCell(KindColumn, row, kind);
+        table_.SetCell(KindColumn, row, std::string(kind));
         source_.NextToken();
-        std::string parms = source_.Token();
-        if (source_.Token() == "(") {
+        // Gathered in a buffer kept for the next heading: the cell gets one
+        // allocation of its final size.
+        parms_.assign(source_.Token());
+        if (IsChar(source_.Token(), '(')) {
             // Inside the parentheses the spacing of the file is kept.
-            do {
-                source_.NextToken();
-                parms += source_.Blanks();
-                parms += source_.Token();
-            } while (source_.Token() != ")");
-            AppendNextToken(parms);
+            source_.AppendThrough(')', parms_);
+            AppendNextToken();
         }
-        if (source_.Token() == ":") {
+        if (IsChar(source_.Token(), ':')) {
             // The result type and the ";" behind it, without their spaces.
-            AppendNextToken(parms);
-            AppendNextToken(parms);
+            AppendNextToken();
+            AppendNextToken();
         }
-        table_.SetCell(ParmsColumn, row, std::move(parms));
+        table_.SetCell(ParmsColumn, row, parms_);
     }
 
     // By name, case ignored, else by the identifier the unit was written
     // with: the plan of the unit's own name, in the form its interface shows
     // (a loader unit's has a uses clause). A made identifier never equals a
     // row's name, and of names alike but for case the first keeps its own.
-    int FindRoutineRow(const std::string& identifier)
+    int FindRoutineRow(std::string_view identifier)
     {
         const int row = table_.FindRow(identifier);
         if (row >= 0)
@@ -113,15 +112,18 @@ private:
         }
     }
 
-    void AppendNextToken(std::string& text)
+    void AppendNextToken()
     {
         source_.NextToken();
-        text += source_.Token();
+        parms_ += source_.Token();
     }
+
+    static bool IsChar(std::string_view token, char c) { return token.size() == 1 && token[0] == c; }
 
     DeclarationTable& table_;
     SourceTokenizer source_;
     const NoticeCallback& notice_;
+    std::string parms_;
     std::string unitName_;
     bool loaderForm_ = false;
     // Upper-cased made identifiers; filled at the first name no row holds.

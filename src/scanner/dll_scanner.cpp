@@ -1,6 +1,7 @@
 #include "scanner/dll_scanner.h"
 
 #include "core/exception.h"
+#include "scanner/pe_layout.h"
 
 namespace vintrel {
 
@@ -8,13 +9,12 @@ namespace {
 
 constexpr std::uint16_t kMzSignature = 0x5A4D;
 constexpr std::int32_t kPeSignature = 0x4550;
-constexpr std::int64_t kPeHeaderPositionField = 0x3C;
-constexpr std::uint16_t kPe32PlusMagic = 0x20B;
-constexpr std::int64_t kSectionHeaderSize = 40;
 
 // What the section search needs from the PE header.
 struct ImageLayout {
     std::int32_t exportRva;
+    std::int64_t exportDataDirectory;
+    std::uint16_t machine;
     std::uint16_t sectionCount;
     std::int64_t sectionTable;
 };
@@ -29,9 +29,9 @@ std::int64_t PeHeaderPosition(const PeReader& file)
 {
     if (!file.Holds(0, 2) || file.U16(0, "MS-DOS header") != kMzSignature)
         throw Exception("Not a MZ file");
-    if (!file.Holds(kPeHeaderPositionField, 4))
+    if (!file.Holds(pe::kPeHeaderPosition, 4))
         throw Exception("Not a PE file");
-    const std::int64_t peHeader = file.I32(kPeHeaderPositionField, "MS-DOS header");
+    const std::int64_t peHeader = file.I32(pe::kPeHeaderPosition, "MS-DOS header");
     if (!file.Holds(peHeader, 4) || file.I32(peHeader, "PE header") != kPeSignature)
         throw Exception("Not a PE file");
     return peHeader;
@@ -43,65 +43,129 @@ std::int64_t PeHeaderPosition(const PeReader& file)
 ImageLayout ReadImageLayout(const PeReader& file, std::int64_t peHeader)
 {
     ImageLayout layout{};
-    layout.sectionCount = file.U16(peHeader + 6, "file header");
-    const std::uint16_t optionalHeaderSize = file.U16(peHeader + 0x14, "file header");
-    const bool pe32Plus = file.U16(peHeader + 0x18, "optional header") == kPe32PlusMagic;
-    layout.exportRva = file.I32(peHeader + (pe32Plus ? 0x88 : 0x78), "export data directory");
-    layout.sectionTable = pe32Plus ? peHeader + 0x18 + optionalHeaderSize : peHeader + 0xF8;
+    layout.sectionCount = file.U16(peHeader + pe::kNumberOfSections, "file header");
+    layout.machine = file.U16(peHeader + pe::kMachine, "file header");
+    const std::uint16_t optionalHeaderSize = file.U16(peHeader + pe::kSizeOfOptionalHeader, "file header");
+    const bool pe32Plus = file.U16(peHeader + pe::kMagic, "optional header") == pe::kPe32PlusMagic;
+    layout.exportDataDirectory = peHeader + (pe32Plus ? pe::kPe32PlusExportDirectory : pe::kPe32ExportDirectory);
+    layout.exportRva = file.I32(layout.exportDataDirectory, "export data directory");
+    layout.sectionTable = pe32Plus ? peHeader + pe::kOptionalHeader + optionalHeaderSize
+                                   : peHeader + pe::kPe32StandardSectionTable;
     return layout;
 }
 
 SectionHeader ReadSectionHeader(const PeReader& file, std::int64_t pos)
 {
-    return {file.I32(pos + 12, "section table"), file.I32(pos + 16, "section table"),
-            file.I32(pos + 20, "section table")};
+    return {file.I32(pos + pe::kVirtualAddress, "section table"), file.I32(pos + pe::kSizeOfRawData, "section table"),
+            file.I32(pos + pe::kPointerToRawData, "section table")};
+}
+
+std::uint32_t U32(const PeReader& file, std::int64_t pos, std::string_view structure)
+{
+    return static_cast<std::uint32_t>(file.I32(pos, structure));
 }
 
 }  // namespace
 
-TDLLScanner::TDLLScanner(const std::string& path) : fFile(path), fMapping(fFile), fBase(fMapping)
+TDLLScanner::TDLLScanner(const std::string& path, ExportTables tables)
+    : fFile(path), fMapping(fFile), fBase(fMapping)
 {
-    FindExportDirectory();
+    FindExportDirectory(tables);
+    CheckEveryEntry();
 }
 
 // The first section whose raw data holds the directory's RVA wins. Section
 // headers are read only up to it, so a table cut short after it does no harm.
-void TDLLScanner::FindExportDirectory()
+void TDLLScanner::FindExportDirectory(ExportTables tables)
 {
     const PeReader file = Reader();
     const ImageLayout layout = ReadImageLayout(file, PeHeaderPosition(file));
+    fMachine = layout.machine;
     const std::int32_t rva = layout.exportRva;
     for (std::int64_t i = 0; i < layout.sectionCount; ++i) {
-        const SectionHeader section = ReadSectionHeader(file, layout.sectionTable + kSectionHeaderSize * i);
+        const SectionHeader section = ReadSectionHeader(file, layout.sectionTable + pe::kSectionHeaderSize * i);
         if (section.virtualAddress <= rva && rva < std::int64_t{section.virtualAddress} + section.sizeOfRawData) {
-            ReadExports(std::int64_t{rva} - section.virtualAddress + section.pointerToRawData, rva);
+            const std::int64_t dirPos = std::int64_t{rva} - section.virtualAddress + section.pointerToRawData;
+            dirRva_ = rva;
+            delta_ = dirPos - rva;
+            ReadNameTables(dirPos);
+            if (tables == ExportTables::NamesAndAddresses)
+                ReadAddressTable(dirPos, U32(file, layout.exportDataDirectory + pe::kDataDirectorySize,
+                                             "export data directory"));
             return;
         }
     }
 }
 
-// The tables and names are taken to lie in the directory's own section, so
-// one delta turns each of their RVAs into a file position.
-void TDLLScanner::ReadExports(std::int64_t dirPos, std::int32_t dirRva)
+void TDLLScanner::ReadNameTables(std::int64_t dirPos)
 {
     const PeReader file = Reader();
-    const std::int64_t delta = dirPos - dirRva;
-    const std::int32_t count = file.I32(dirPos + 0x18, "export directory");
+    const std::int32_t count = file.I32(dirPos + pe::kNumberOfNames, "export directory");
     if (count <= 0)
         return;
-    fOrdinalBase = static_cast<std::uint32_t>(file.I32(dirPos + 0x10, "export directory"));
-    const std::int64_t nameTable = file.I32(dirPos + 0x20, "export directory") + delta;
-    const std::int64_t ordinalTable = file.I32(dirPos + 0x24, "export directory") + delta;
-    // Checked before reserving, so a small file cannot claim billions of names.
-    file.Require(nameTable, 4 * std::int64_t{count}, "export name table");
-    file.Require(ordinalTable, 2 * std::int64_t{count}, "export ordinal table");
+    fOrdinalBase = U32(file, dirPos + pe::kOrdinalBase, "export directory");
+    nameTable_ = file.I32(dirPos + pe::kAddressOfNames, "export directory") + delta_;
+    ordinalTable_ = file.I32(dirPos + pe::kAddressOfNameOrdinals, "export directory") + delta_;
+    // Checked before anything is read from them, so a small file cannot claim billions of names.
+    file.Require(nameTable_, 4 * std::int64_t{count}, "export name table");
+    file.Require(ordinalTable_, 2 * std::int64_t{count}, "export ordinal table");
+    nameCount_ = static_cast<std::size_t>(count);
+}
 
-    fExports.reserve(fExports.size() + static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::int64_t name = file.I32(nameTable + 4 * i, "export name table") + delta;
-        const std::uint16_t index = file.U16(ordinalTable + 2 * i, "export ordinal table");
-        fExports.push_back({file.ZeroTerminated(name, "export name"), index});
+void TDLLScanner::ReadAddressTable(std::int64_t dirPos, std::int64_t dirSize)
+{
+    const PeReader file = Reader();
+    dirSize_ = dirSize;
+    fOrdinalBase = U32(file, dirPos + pe::kOrdinalBase, "export directory");
+    const std::uint32_t count = U32(file, dirPos + pe::kNumberOfFunctions, "export directory");
+    addressTable_ = file.I32(dirPos + pe::kAddressOfFunctions, "export directory") + delta_;
+    file.Require(addressTable_, 4 * std::int64_t{count}, "export address table");
+    addressCount_ = count;
+}
+
+// One pass over the tables before anyone lists them: a damaged name or
+// forwarder fails the open, never a listing half written. A text starting
+// at or before the file's last zero byte ends inside the file, so the pass
+// reads each name's position only; a text elsewhere is read, to fail with
+// the message that says what is wrong with it.
+void TDLLScanner::CheckEveryEntry() const
+{
+    const PeReader file = Reader();
+    const std::int64_t lastZero = file.LastZeroByte();
+    const auto checkText = [&](std::int64_t pos, std::string_view structure) {
+        if (pos < 0 || pos > lastZero)
+            file.ZeroTerminated(pos, structure);
+    };
+    for (std::size_t i = 0; i < nameCount_; ++i) {
+        const auto at = static_cast<std::int64_t>(i);
+        checkText(file.I32(nameTable_ + 4 * at, "export name table") + delta_, "export name");
     }
+    for (std::size_t i = 0; i < addressCount_; ++i) {
+        const std::int32_t rva = file.I32(addressTable_ + 4 * static_cast<std::int64_t>(i), "export address table");
+        if (IsForwarder(rva))
+            checkText(rva + delta_, "export forwarder");
+    }
+}
+
+TExportEntry TDLLScanner::Name(std::size_t i) const
+{
+    const PeReader file = Reader();
+    const auto at = static_cast<std::int64_t>(i);
+    const std::int64_t name = file.I32(nameTable_ + 4 * at, "export name table") + delta_;
+    const std::uint16_t index = file.U16(ordinalTable_ + 2 * at, "export ordinal table");
+    return {file.ZeroTerminated(name, "export name"), index};
+}
+
+// A forwarder is told from code by its RVA alone: it points into the export
+// directory's own range, at the text "DLL.Name".
+TExportAddress TDLLScanner::Address(std::size_t index) const
+{
+    const PeReader file = Reader();
+    const std::int32_t rva = file.I32(addressTable_ + 4 * static_cast<std::int64_t>(index), "export address table");
+    TExportAddress address{static_cast<std::uint32_t>(rva), {}};
+    if (IsForwarder(rva))
+        address.Forwarder = file.ZeroTerminated(rva + delta_, "export forwarder");
+    return address;
 }
 
 }  // namespace vintrel

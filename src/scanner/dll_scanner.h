@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/mapped_file.h"
 #include "scanner/pe_reader.h"
@@ -17,31 +17,72 @@ struct TExportEntry {
     std::uint16_t Index;    // the name-ordinal array's entry, Base not added
 };
 
-// A read-only view of a PE file and the names in its export directory. All
-// work happens in the constructor; a failed construction leaves nothing open.
+// One slot of the export address table.
+struct TExportAddress {
+    std::uint32_t Rva;           // 0 for a slot that holds no export
+    std::string_view Forwarder;  // "DLL.Name" when Rva lies inside the export directory, else empty
+};
+
+// What the scanner reads besides the name table. The address table is read
+// only on request, so that a plain listing depends on no more of the file.
+enum class ExportTables { Names, NamesAndAddresses };
+
+// A read-only view of a PE file and the tables of its export directory. The
+// constructor checks every table, name and forwarder against the file's
+// bounds; afterwards the tables are read in place, without a list of them,
+// and no read fails. A failed construction leaves nothing open.
 class TDLLScanner {
 public:
-    explicit TDLLScanner(const std::string& path);
+    explicit TDLLScanner(const std::string& path, ExportTables tables = ExportTables::Names);
 
-    // Lists the names of the export directory at file position `dirPos`
-    // whose RVA is `dirRva`.
-    void ReadExports(std::int64_t dirPos, std::int32_t dirRva);
+    // The entries of the name pointer table, in its order.
+    std::size_t NameCount() const { return nameCount_; }
+    TExportEntry Name(std::size_t i) const;
 
-    // In the order of the directory's name pointer table.
-    std::vector<TExportEntry> fExports;
+    template <class Visit>
+    void ForEachName(Visit&& visit) const
+    {
+        for (std::size_t i = 0; i < nameCount_; ++i)
+            visit(Name(i));
+    }
+
+    // The export address table, indexed like TExportEntry::Index; empty
+    // unless read with ExportTables::NamesAndAddresses.
+    std::size_t AddressCount() const { return addressCount_; }
+    TExportAddress Address(std::size_t index) const;
+
     // The directory's ordinal base: an entry's ordinal is its Index plus this.
-    // 0 when the file has no export directory or no names.
+    // 0 when the file has no export directory, or no names unless the address
+    // table was read.
     std::uint32_t fOrdinalBase = 0;
+    // The file header's Machine field (0x14C for x86, 0x8664 for x64).
+    std::uint16_t fMachine = 0;
 
 private:
     PeReader Reader() const { return PeReader(fBase.Data(), fBase.Size()); }
-    void FindExportDirectory();
+    void FindExportDirectory(ExportTables tables);
+    // Read the directory at file position `dirPos`.
+    void ReadNameTables(std::int64_t dirPos);
+    void ReadAddressTable(std::int64_t dirPos, std::int64_t dirSize);
+    void CheckEveryEntry() const;
+    bool IsForwarder(std::int64_t rva) const { return rva != 0 && dirRva_ <= rva && rva < dirRva_ + dirSize_; }
 
     // Declared in acquisition order, so destruction releases the view, then
     // the mapping, then the file.
     FileHandle fFile;
     FileMapping fMapping;
     MappedView fBase;
+
+    // The tables are taken to lie in the directory's own section, so one
+    // delta turns each of their RVAs into a file position.
+    std::int64_t delta_ = 0;
+    std::int64_t dirRva_ = 0;
+    std::int64_t dirSize_ = 0;
+    std::int64_t nameTable_ = 0;
+    std::int64_t ordinalTable_ = 0;
+    std::size_t nameCount_ = 0;
+    std::int64_t addressTable_ = 0;
+    std::size_t addressCount_ = 0;
 };
 
 }  // namespace vintrel

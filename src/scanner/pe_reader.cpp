@@ -19,28 +19,9 @@ namespace {
 
 }  // namespace
 
-void PeReader::Require(std::int64_t pos, std::int64_t length, std::string_view structure) const
+void PeReader::ThrowOutside(std::string_view structure)
 {
-    if (!Holds(pos, length))
-        ThrowDamaged(structure, " lies outside the file");
-}
-
-// memcpy, not a cast: the fields of a damaged file need not be aligned.
-std::uint16_t PeReader::U16(std::int64_t pos, std::string_view structure) const
-{
-    Require(pos, 2, structure);
-    unsigned char bytes[2];
-    std::memcpy(bytes, data_ + pos, sizeof bytes);
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::int32_t PeReader::I32(std::int64_t pos, std::string_view structure) const
-{
-    Require(pos, 4, structure);
-    unsigned char bytes[4];
-    std::memcpy(bytes, data_ + pos, sizeof bytes);
-    const std::uint32_t value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24;
-    return static_cast<std::int32_t>(value);
+    ThrowDamaged(structure, " lies outside the file");
 }
 
 std::string_view PeReader::ZeroTerminated(std::int64_t pos, std::string_view structure) const
@@ -51,6 +32,15 @@ std::string_view PeReader::ZeroTerminated(std::int64_t pos, std::string_view str
     if (end == nullptr)
         ThrowDamaged(structure, " runs past the end of the file");
     return std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(end) - start));
+}
+
+std::int64_t PeReader::LastZeroByte() const
+{
+    for (std::int64_t pos = size_ - 1; pos >= 0; --pos) {
+        if (data_[pos] == 0)
+            return pos;
+    }
+    return -1;
 }
 
 }  // namespace vintrel

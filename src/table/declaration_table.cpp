@@ -51,7 +51,7 @@ int DeclarationTable::FindRow(std::string_view name) const
 {
     if (nameIndexStale_)
         RebuildNameIndex();
-    const int found = nameSlots_[NameSlot(name)];
+    const int found = nameSlots_[NameSlot(name, FoldedHash(name))].row;
     // The index keeps the lowest row of each name; a hidden row means no
     // shown row holds the name either.
     if (found == 0 || found >= rowCount_)
@@ -62,7 +62,7 @@ int DeclarationTable::FindRow(std::string_view name) const
 DeclarationTable::Match DeclarationTable::MatchName(std::string_view name) const
 {
     const int first = FindRow(name);
-    if (first < 0 || Cell(NameColumn, first) == name || !slotHasTwins_[NameSlot(name)])
+    if (first < 0 || Cell(NameColumn, first) == name || !nameSlots_[NameSlot(name, FoldedHash(name))].twins)
         return {first, false};
     // Case twins are rare: a walk over the rows finds the exact one.
     int folded = 0;
@@ -82,14 +82,17 @@ bool DeclarationTable::HasCaseTwins() const
     return hasCaseTwins_;
 }
 
-std::size_t DeclarationTable::NameSlot(std::string_view name) const
+std::size_t DeclarationTable::NameSlot(std::string_view name, std::size_t hash) const
 {
     const std::vector<std::string>& names = cells_[NameColumn];
     const std::size_t mask = nameSlots_.size() - 1;
-    std::size_t slot = FoldedHash(name) & mask;
-    while (nameSlots_[slot] != 0 && !EqualFolded(names[static_cast<std::size_t>(nameSlots_[slot])], name))
-        slot = (slot + 1) & mask;
-    return slot;
+    const auto shortHash = static_cast<std::uint32_t>(hash);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const NameSlotEntry& entry = nameSlots_[slot];
+        if (entry.row == 0 ||
+            (entry.hash == shortHash && EqualFolded(names[static_cast<std::size_t>(entry.row)], name)))
+            return slot;
+    }
 }
 
 void DeclarationTable::RebuildNameIndex() const
@@ -98,15 +101,15 @@ void DeclarationTable::RebuildNameIndex() const
     std::size_t slots = 16;
     while (slots < 2 * names.size())
         slots *= 2;
-    nameSlots_.assign(slots, 0);
-    slotHasTwins_.assign(slots, false);
+    nameSlots_.assign(slots, {});
     hasCaseTwins_ = false;
     for (std::size_t row = 1; row < names.size(); ++row) {
-        const std::size_t slot = NameSlot(names[row]);
-        if (nameSlots_[slot] == 0)
-            nameSlots_[slot] = static_cast<int>(row);
+        const std::size_t hash = FoldedHash(names[row]);
+        NameSlotEntry& slot = nameSlots_[NameSlot(names[row], hash)];
+        if (slot.row == 0)
+            slot = {static_cast<int>(row), static_cast<std::uint32_t>(hash)};
         else
-            slotHasTwins_[slot] = hasCaseTwins_ = true;
+            slot.twins = hasCaseTwins_ = true;
     }
     nameIndexStale_ = false;
 }

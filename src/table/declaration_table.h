@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,7 @@ public:
 private:
     void RebuildNameIndex() const;
     // The slot holding the row of `name`, or the free slot where it belongs.
-    std::size_t NameSlot(std::string_view name) const;
+    std::size_t NameSlot(std::string_view name, std::size_t hash) const;
 
     std::array<std::vector<std::string>, ColumnCount> cells_;
     int rowCount_ = 5;
@@ -72,10 +73,15 @@ private:
 
     // Finding a row by name: a hash table of row numbers (0 marks a free
     // slot) keyed by the rows' case-folded names, holding the first row of
-    // each name; at most half full. Rebuilt after names change.
-    mutable std::vector<int> nameSlots_;
-    // Per slot: more rows than the one kept hold the name, case ignored.
-    mutable std::vector<bool> slotHasTwins_;
+    // each name; at most half full. Rebuilt after names change. Each slot
+    // keeps its name's hash, so a probe compares names only when the hashes
+    // agree and seldom reads a name it does not want.
+    struct NameSlotEntry {
+        int row = 0;
+        std::uint32_t hash = 0;
+        bool twins = false;  // more rows than this one hold the name, case ignored
+    };
+    mutable std::vector<NameSlotEntry> nameSlots_;
     mutable bool hasCaseTwins_ = false;
     mutable bool nameIndexStale_ = true;
 };

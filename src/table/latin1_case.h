@@ -17,7 +17,6 @@ bool EqualFolded(std::string_view a, std::string_view b);
 
 // Pascal's own case rule, for keywords and identifiers: a to z turned into A
 // to Z, every other byte kept.
-void MakeUpperAscii(std::string& text);
 std::string UpperAscii(std::string_view text);
 
 }  // namespace vintrel

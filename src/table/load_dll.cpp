@@ -21,20 +21,21 @@ void ResetTable(Workspace& workspace)
     table.SetCell(NameColumn, 1, {});
     workspace.ProcCount = 0;
     workspace.OrdinalBase = 0;
+    workspace.Machine = 0;
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
-void FillTable(Workspace& workspace, const std::vector<TExportEntry>& entries)
+void FillTable(Workspace& workspace, const TDLLScanner& scanner)
 {
     DeclarationTable& table = workspace.Procs;
-    table.ReserveRows(static_cast<int>(entries.size()) + 1);
-    for (const TExportEntry& entry : entries) {
+    table.ReserveRows(static_cast<int>(scanner.NameCount()) + 1);
+    scanner.ForEachName([&](const TExportEntry& entry) {
         const int row = ++workspace.ProcCount;
         table.SetRowCount(row + 1);
         table.SetCell(KindColumn, row, {});
         table.SetCell(NameColumn, row, std::string(entry.Name));
         table.SetCell(IndexColumn, row, std::to_string(entry.Index));
-    }
+    });
 }
 
 }  // namespace
@@ -58,8 +59,9 @@ void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& 
     ResetTable(workspace);
 
     TDLLScanner scanner(path);
-    FillTable(workspace, scanner.fExports);
+    FillTable(workspace, scanner);
     workspace.OrdinalBase = scanner.fOrdinalBase;
+    workspace.Machine = scanner.fMachine;
 }
 
 void LoadDLL(Workspace& workspace, const std::string& path)

@@ -22,6 +22,8 @@ struct Workspace {
     // The opened DLL's ordinal base, which an index clause adds to the Index
     // column; 0 before the first open and after a failed one.
     std::uint32_t OrdinalBase = 0;
+    // The opened DLL's Machine field, 0 like OrdinalBase.
+    std::uint16_t Machine = 0;
     // The opened DLL's file name part with its extension.
     std::string CurrentDLL = NoDLLCaption;
 };

@@ -31,5 +31,21 @@ TEST(CliExports, ListingLongerThanOneOutputChunkKeepsEveryLine)
     EXPECT_EQ(result.out, expected);
 }
 
+// A name longer than the whole output buffer goes out in pieces, whole.
+TEST(CliExports, NameLongerThanTheOutputBufferStaysWhole)
+{
+    const std::string longName = std::string(100000, 'L') + "end";
+    const test::TempDir dir;
+    test::PeBuilder()
+        .AddSection(test::PeSection(0x1000, test::PeExportDirectory{{{"A", 0}, {longName, 1}, {"B", 2}}}))
+        .Build()
+        .WriteTo(dir.File("long.dll"));
+
+    const test::ProcessResult plain = test::RunProcess({test::CliPath(), "exports", dir.File("long.dll")});
+    EXPECT_EQ(plain.out, "0\tA\n1\t" + longName + "\n2\tB\n");
+    const test::ProcessResult json = test::RunProcess({test::CliPath(), "exports", "--json", dir.File("long.dll")});
+    EXPECT_NE(json.out.find("{\"index\":1,\"ordinal\":2,\"name\":\"" + longName + "\"},\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vintrel

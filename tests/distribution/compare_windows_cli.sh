@@ -54,11 +54,13 @@ compare --version
 compare --help
 for fixture in "$@"; do
   compare exports "$(basename "$fixture")"
+  compare exports --all --json "$(basename "$fixture")"
 done
 compare table FOO.DLL
 compare unit FOO.DLL
 compare unit FOO.DLL --loader --index --stdcall
 compare table FOO.DLL --decls foo.decls
+compare table FOO.DLL --decls foo.decls --json
 compare unit FOO.DLL --decls foo.decls -o Foo.pas
 compare table FOO.DLL --read Foo.pas
 compare exports empty.dll

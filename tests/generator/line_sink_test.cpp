@@ -3,6 +3,7 @@
 #include <string>
 
 #include "generator/line_sink.h"
+#include "line_sink_growth.h"
 
 namespace vintrel {
 namespace {
@@ -104,6 +105,27 @@ TEST(LineSink, VeryLongTextKeepsWrappingAtEveryWindow)
     unwrapped.append(wrapped, lineStart);
     EXPECT_EQ(unwrapped, text);
     EXPECT_EQ(breaks, text.size() / 127);
+}
+
+// A unit of 65,535 declarations is built line by line; each line must not
+// copy the whole unit (see also the same check built with libc++).
+TEST(LineSink, BufferGrowsGeometricallyLineByLine)
+{
+    const test::SinkGrowth growth = test::GrowSinkLineByLine(65535);
+    EXPECT_TRUE(test::GrewGeometrically(growth)) << growth.moves << " moves for " << growth.bytes << " bytes";
+    EXPECT_GT(growth.moves, 0u);
+}
+
+// Room reserved from a good guess is used without a move.
+TEST(LineSink, ReservedRoomIsUsedWithoutMoving)
+{
+    LineSink sink;
+    sink.Reserve(1000);
+    const char* buffer = sink.Text().data();
+    for (int i = 0; i < 10; ++i)
+        sink.AddLine(std::string(90, 'x'));
+    EXPECT_EQ(sink.Text().size(), 920u);
+    EXPECT_EQ(sink.Text().data(), buffer);
 }
 
 }  // namespace

@@ -114,6 +114,11 @@ const HeadingCase HeadingCases[] = {
     {{"Function Foo(A, B: Integer): LongInt; stdcall;"}, "Function", "(A, B: Integer):LongInt;"},
     {{"Function Foo(A: Integer;", "  B: PChar): Integer;"}, "Function", "(A: Integer;  B: PChar):Integer;"},
     {{"Procedure Foo; stdcall;"}, "Procedure", ";"},
+    // Across lines: each line's trailing blanks and blank lines drop out,
+    // leading blanks and tabs stay.
+    {{"Function Foo(   ", "  A: Integer;   ", "    ", "", " B: PChar\t)  : Integer;"}, "Function",
+     "(  A: Integer; B: PChar\t):Integer;"},
+    {{"Procedure Foo(", ")", ";"}, "Procedure", "();"},
 };
 
 TEST(ReadUnitTest, HeadingsGiveKindAndParameterText)

@@ -27,7 +27,7 @@ std::vector<std::string> AllTokens(const std::string& path)
             EXPECT_STREQ(e.what(), "Invalid source file");
             return tokens;
         }
-        tokens.push_back(source.Blanks() + "[" + source.Token() + "]");
+        tokens.push_back(std::string(source.Blanks()) + "[" + std::string(source.Token()) + "]");
     }
 }
 

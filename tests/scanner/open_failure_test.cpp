@@ -122,7 +122,7 @@ TEST(ScannerLifetime, HoldsTheMappedFileUntilDestroyed)
     StandardImage().WriteTo(path);
     {
         const TDLLScanner scanner(path);
-        EXPECT_EQ(scanner.fExports.size(), StandardListing().size());
+        EXPECT_EQ(scanner.NameCount(), StandardListing().size());
         EXPECT_EQ(OpenReferences(path), 2);  // the descriptor and the view
     }
     EXPECT_EQ(OpenReferences(path), 0);

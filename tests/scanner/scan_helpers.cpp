@@ -16,15 +16,14 @@ Listing ScanFile(const std::string& path)
 {
     const TDLLScanner scanner(path);
     Listing listing;
-    for (const TExportEntry& entry : scanner.fExports)
-        listing.emplace_back(entry.Name, entry.Index);
+    scanner.ForEachName([&](const TExportEntry& entry) { listing.emplace_back(entry.Name, entry.Index); });
     return listing;
 }
 
-std::string ScanFailure(const std::string& path)
+std::string ScanFailure(const std::string& path, ExportTables tables)
 {
     try {
-        const TDLLScanner scanner(path);
+        const TDLLScanner scanner(path, tables);
     } catch (const Exception& failure) {
         return failure.what();
     }
@@ -38,11 +37,11 @@ Listing ScanImage(const PeImage& image)
     return ScanFile(dir.File("image.dll"));
 }
 
-std::string ScanImageFailure(const PeImage& image)
+std::string ScanImageFailure(const PeImage& image, ExportTables tables)
 {
     const TempDir dir;
     image.WriteTo(dir.File("image.dll"));
-    return ScanFailure(dir.File("image.dll"));
+    return ScanFailure(dir.File("image.dll"), tables);
 }
 
 PeSection StandardSection()

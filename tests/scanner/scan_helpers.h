@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "scanner/dll_scanner.h"
 #include "support/pe_builder.h"
 
 namespace vintrel::test {
@@ -14,11 +15,11 @@ using Listing = std::vector<std::pair<std::string, std::uint16_t>>;
 
 Listing ScanFile(const std::string& path);
 // The message of the failure that scanning `path` raises, or "no failure".
-std::string ScanFailure(const std::string& path);
+std::string ScanFailure(const std::string& path, ExportTables tables = ExportTables::Names);
 
 // The same for an image written to a fresh temporary file.
 Listing ScanImage(const PeImage& image);
-std::string ScanImageFailure(const PeImage& image);
+std::string ScanImageFailure(const PeImage& image, ExportTables tables = ExportTables::Names);
 
 // The section the built-image tests start from: raw data at 0x200 for VA
 // 0x3000, the export directory 0x48 bytes into it, so file positions and RVAs

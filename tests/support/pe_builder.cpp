@@ -12,7 +12,6 @@ namespace vintrel::test {
 namespace {
 
 constexpr std::size_t kFileAlignment = 0x200;
-constexpr std::size_t kExportDirectorySize = 40;
 
 std::size_t AlignUp(std::size_t value, std::size_t alignment)
 {
@@ -24,26 +23,29 @@ std::uint16_t StandardOptionalHeaderSize(PeFormat format)
     return format == PeFormat::Pe32 ? 224 : 240;
 }
 
-// The data directories start 16 bytes later in PE32+, whose image base and
-// stack and heap sizes are 64-bit.
-std::size_t DataDirectoriesOffset(PeFormat format)
+// The export data directory's position from the PE header.
+std::size_t ExportDataDirectoryOffset(PeFormat format)
 {
-    return format == PeFormat::Pe32 ? 0x60 : 0x70;
+    return format == PeFormat::Pe32 ? pe::kPe32ExportDirectory : pe::kPe32PlusExportDirectory;
 }
 
-std::size_t NameBytes(const PeExportDirectory& exports)
+std::size_t TextBytes(const PeExportDirectory& exports)
 {
     std::size_t total = 0;
     for (const PeExport& entry : exports.names)
         total += entry.name.size() + 1;
+    for (const PeFunction& function : exports.functions)
+        total += function.forwarder.empty() ? 0 : function.forwarder.size() + 1;
     return total;
 }
 
-// Directory, name pointer table, name-ordinal array (padded to 4 bytes), names.
+// Directory, name pointer table, name-ordinal array (padded to 4 bytes),
+// address table, names and forwarders.
 std::size_t ExportBlobSize(const PeExportDirectory& exports)
 {
     const std::size_t count = exports.names.size();
-    return kExportDirectorySize + 4 * count + AlignUp(2 * count, 4) + NameBytes(exports);
+    return pe::kExportDirectorySize + 4 * count + AlignUp(2 * count, 4) + 4 * exports.functions.size() +
+           TextBytes(exports);
 }
 
 std::size_t RawDataSize(const PeSection& section)
@@ -57,11 +59,18 @@ void WriteSectionHeader(PeImage& image, std::size_t header, const PeSection& sec
 {
     const auto size = static_cast<std::uint32_t>(rawSize);
     std::memcpy(&image.bytes[header], ".sect", 5);
-    image.Put32(header + 8, section.virtualSize.value_or(size));
+    image.Put32(header + pe::kVirtualSize, section.virtualSize.value_or(size));
     image.Put32(header + pe::kVirtualAddress, section.virtualAddress);
     image.Put32(header + pe::kSizeOfRawData, section.sizeOfRawData.value_or(size));
     image.Put32(header + pe::kPointerToRawData, static_cast<std::uint32_t>(rawPos));
-    image.Put32(header + 36, 0x40000040);  // initialized data, readable
+    image.Put32(header + pe::kSectionCharacteristics, 0x40000040);  // initialized data, readable
+}
+
+// Writes `text` and its zero byte (already there) at `pos`; gives the position after it.
+std::size_t WriteText(PeImage& image, std::size_t pos, const std::string& text)
+{
+    std::memcpy(&image.bytes[pos], text.data(), text.size());
+    return pos + text.size() + 1;
 }
 
 // Writes the directory and its tables at `dir`; RVAs wrap as 32-bit values do.
@@ -70,24 +79,35 @@ PeExportLayout WriteExports(PeImage& image, std::size_t dir, std::uint32_t dirRv
     const std::size_t count = exports.names.size();
     PeExportLayout layout;
     layout.directory = dir;
-    layout.nameTable = dir + kExportDirectorySize;
+    layout.nameTable = dir + pe::kExportDirectorySize;
     layout.ordinalTable = layout.nameTable + 4 * count;
-    layout.names = layout.ordinalTable + AlignUp(2 * count, 4);
+    layout.addressTable = layout.ordinalTable + AlignUp(2 * count, 4);
+    layout.names = layout.addressTable + 4 * exports.functions.size();
     const auto rvaOf = [&](std::size_t pos) { return static_cast<std::uint32_t>(dirRva + (pos - dir)); };
 
-    image.Put32(dir + 0x10, exports.base);
+    image.Put32(dir + pe::kOrdinalBase, exports.base);
+    image.Put32(dir + pe::kNumberOfFunctions, static_cast<std::uint32_t>(exports.functions.size()));
     image.Put32(dir + pe::kNumberOfNames, static_cast<std::uint32_t>(count));
+    image.Put32(dir + pe::kAddressOfFunctions, exports.functions.empty() ? 0 : rvaOf(layout.addressTable));
     image.Put32(dir + pe::kAddressOfNames, rvaOf(layout.nameTable));
     image.Put32(dir + pe::kAddressOfNameOrdinals, rvaOf(layout.ordinalTable));
-    std::size_t namePos = layout.names;
+    std::size_t textPos = layout.names;
     for (std::size_t i = 0; i < count; ++i) {
-        const PeExport& entry = exports.names[i];
-        image.Put32(layout.nameTable + 4 * i, rvaOf(namePos));
-        image.Put16(layout.ordinalTable + 2 * i, entry.index);
-        std::memcpy(&image.bytes[namePos], entry.name.data(), entry.name.size());
-        namePos += entry.name.size() + 1;  // the zero byte is already there
+        image.Put32(layout.nameTable + 4 * i, rvaOf(textPos));
+        image.Put16(layout.ordinalTable + 2 * i, exports.names[i].index);
+        textPos = WriteText(image, textPos, exports.names[i].name);
     }
-    layout.namesEnd = namePos;
+    layout.namesEnd = textPos;
+    for (std::size_t i = 0; i < exports.functions.size(); ++i) {
+        const PeFunction& function = exports.functions[i];
+        if (function.forwarder.empty()) {
+            image.Put32(layout.addressTable + 4 * i, function.rva);
+            continue;
+        }
+        image.Put32(layout.addressTable + 4 * i, rvaOf(textPos));
+        textPos = WriteText(image, textPos, function.forwarder);
+    }
+    layout.forwardersEnd = textPos;
     return layout;
 }
 
@@ -157,10 +177,10 @@ const PeSection* PeBuilder::FirstExportSection() const
 // image once for all of them.
 void PeBuilder::LayOut(PeImage& image) const
 {
-    const std::size_t optionalHeader = peHeader_ + 0x18;
+    const std::size_t optionalHeader = peHeader_ + pe::kOptionalHeader;
     image.peHeader = peHeader_;
     image.sectionTable = optionalHeader + optionalHeaderSize_.value_or(StandardOptionalHeaderSize(format_));
-    image.exportDataDirectory = optionalHeader + DataDirectoriesOffset(format_);
+    image.exportDataDirectory = peHeader_ + ExportDataDirectoryOffset(format_);
 
     const std::size_t headersEnd = std::max(image.sectionTable + pe::kSectionHeaderSize * sections_.size(),
                                             optionalHeader + StandardOptionalHeaderSize(format_));
@@ -182,16 +202,17 @@ void PeBuilder::WriteHeaders(PeImage& image) const
     image.bytes[1] = 'Z';
     image.Put32(pe::kPeHeaderPosition, peHeader_);
     std::memcpy(&image.bytes[peHeader_], "PE\0\0", 4);
-    image.Put16(peHeader_ + 4, format_ == PeFormat::Pe32 ? 0x14C : 0x8664);
+    image.Put16(peHeader_ + pe::kMachine, format_ == PeFormat::Pe32 ? 0x14C : 0x8664);
     image.Put16(peHeader_ + pe::kNumberOfSections, static_cast<std::uint16_t>(sections_.size()));
     image.Put16(peHeader_ + pe::kSizeOfOptionalHeader,
-                static_cast<std::uint16_t>(image.sectionTable - (peHeader_ + 0x18)));
-    image.Put16(peHeader_ + 0x16, 0x2102);  // executable DLL
-    image.Put16(peHeader_ + pe::kMagic, format_ == PeFormat::Pe32 ? 0x10B : 0x20B);
+                static_cast<std::uint16_t>(image.sectionTable - (peHeader_ + pe::kOptionalHeader)));
+    image.Put16(peHeader_ + pe::kCharacteristics, 0x2102);  // executable DLL
+    image.Put16(peHeader_ + pe::kMagic, format_ == PeFormat::Pe32 ? pe::kPe32Magic : pe::kPe32PlusMagic);
     image.Put32(image.exportDataDirectory - 4, 16);  // NumberOfRvaAndSizes
     if (const PeSection* exporting = FirstExportSection()) {
         image.Put32(image.exportDataDirectory, exporting->virtualAddress + exporting->exports->offset);
-        image.Put32(image.exportDataDirectory + 4, static_cast<std::uint32_t>(ExportBlobSize(*exporting->exports)));
+        image.Put32(image.exportDataDirectory + pe::kDataDirectorySize,
+                    static_cast<std::uint32_t>(ExportBlobSize(*exporting->exports)));
     }
     if (exportRva_)
         image.Put32(image.exportDataDirectory, *exportRva_);

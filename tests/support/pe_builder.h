@@ -7,9 +7,9 @@
 // An image has an MS-DOS header, the PE signature and file header, a PE32 or
 // PE32+ optional header with its sixteen data directories, a section table
 // and each section's raw data. A section may carry an export directory, which
-// is written with its name pointer table, name-ordinal array and names into
-// the section's raw data. Fields that a reader of export names does not need
-// (timestamps, entry point, the export address table) stay zero.
+// is written with its name pointer table, name-ordinal array, export address
+// table, names and forwarder texts into the section's raw data. Fields that a
+// reader of exports does not need (timestamps, entry point) stay zero.
 //
 //     PeImage image = PeBuilder(PeFormat::Pe32Plus)
 //                         .AddSection(PeSection(0x3000, PeExportDirectory{{{"Open", 0}, {"Close", 1}}}))
@@ -28,22 +28,9 @@
 #include <utility>
 #include <vector>
 
-namespace vintrel::test {
+#include "scanner/pe_layout.h"
 
-// Offsets of the fields that tests damage, from the start of their structure.
-namespace pe {
-inline constexpr std::size_t kPeHeaderPosition = 0x3C;      // MS-DOS header, 32-bit e_lfanew
-inline constexpr std::size_t kNumberOfSections = 6;         // PE header, 16-bit
-inline constexpr std::size_t kSizeOfOptionalHeader = 0x14;  // PE header, 16-bit
-inline constexpr std::size_t kMagic = 0x18;                 // PE header, 16-bit
-inline constexpr std::size_t kVirtualAddress = 12;          // section header, 32-bit
-inline constexpr std::size_t kSizeOfRawData = 16;           // section header, 32-bit
-inline constexpr std::size_t kPointerToRawData = 20;        // section header, 32-bit
-inline constexpr std::size_t kNumberOfNames = 0x18;         // export directory, 32-bit
-inline constexpr std::size_t kAddressOfNames = 0x20;        // export directory, 32-bit
-inline constexpr std::size_t kAddressOfNameOrdinals = 0x24; // export directory, 32-bit
-inline constexpr std::size_t kSectionHeaderSize = 40;
-}  // namespace pe
+namespace vintrel::test {
 
 enum class PeFormat { Pe32, Pe32Plus };
 
@@ -53,13 +40,24 @@ struct PeExport {
     std::uint16_t index = 0;
 };
 
+// One slot of the export address table: an RVA, or a forwarder text
+// ("OTHER.Name") that the builder writes inside the directory's range and
+// points the slot at.
+struct PeFunction {
+    std::uint32_t rva = 0;
+    std::string forwarder;
+};
+
 // An export directory, written at `offset` into its section's raw data and
-// followed there by its name pointer table, name-ordinal array and names, in
-// this order. Every RVA in it is relative to the section's VirtualAddress.
+// followed there by its name pointer table, name-ordinal array, address
+// table, names and forwarder texts, in this order. Every RVA in it is relative
+// to the section's VirtualAddress. The export data directory's size covers
+// all of them.
 struct PeExportDirectory {
     std::vector<PeExport> names;
     std::uint32_t base = 1;
     std::uint32_t offset = 0;
+    std::vector<PeFunction> functions = {};
 };
 
 // A section. Its raw data is its export directory, if any, zero-padded to a
@@ -85,8 +83,10 @@ struct PeExportLayout {
     std::size_t directory = 0;
     std::size_t nameTable = 0;
     std::size_t ordinalTable = 0;
-    std::size_t names = 0;     // the first name
-    std::size_t namesEnd = 0;  // just past the last name's zero byte
+    std::size_t addressTable = 0;
+    std::size_t names = 0;       // the first name
+    std::size_t namesEnd = 0;    // just past the last name's zero byte
+    std::size_t forwardersEnd = 0;  // just past the last forwarder's zero byte
 };
 
 struct PeSectionLayout {
