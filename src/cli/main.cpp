@@ -39,7 +39,7 @@ constexpr const char* Usage =
     "  -D NAME[=VALUE] define a macro for the headers (repeatable)\n"
     "  --decls DECLS  apply lines KIND<TAB>NAME<TAB>PARMS after every --read and --header; KIND is\n"
     "                 Function, Procedure, Comment, (Ignore) or empty; empty lines and lines starting\n"
-    "                 with # are skipped\n"
+    "                 with # are skipped; NAME matches exactly, else with case ignored\n"
     "  --loader       a unit that loads the DLL at its first call instead of 'external' declarations\n"
     "  --index        add 'index' clauses to external declarations\n"
     "  --stdcall      add the stdcall directive to rows that name no calling convention\n"

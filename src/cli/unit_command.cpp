@@ -3,9 +3,27 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "generator/unit_generator.h"
+#include "naming/identifier_plan.h"
 #include "platform/atomic_write.h"
 
 namespace vintrel::cli {
+
+namespace {
+
+// The unit compiles as it is; these notes say where it differs from the DLL's names.
+void ReportIdentifiers(const Workspace& workspace, const UnitOptions& options)
+{
+    const std::string unit = UnitIdentifier(workspace);
+    if (unit != workspace.DLLName)
+        PrintDiagnostic("the unit is named " + unit + ", as \"" + workspace.DLLName +
+                        "\" is no Pascal identifier; Free Pascal wants it saved as " + unit + ".pas");
+    const int renamed = IdentifierPlan(workspace.Procs, unit, !options.UseExternal).RenamedRoutineCount();
+    if (renamed > 0)
+        PrintDiagnostic(std::to_string(renamed) + (renamed == 1 ? " identifier differs" : " identifiers differ") +
+                        " from the export name; the unit gives each export name in a comment above its declaration");
+}
+
+}  // namespace
 
 int RunUnit(const std::vector<std::string>& args)
 {
@@ -19,6 +37,7 @@ int RunUnit(const std::vector<std::string>& args)
     options.UseIndex = arguments.Has("--index");
     options.UseStdCall = arguments.Has("--stdcall");
     const std::string unit = GenerateUnit(workspace, options);
+    ReportIdentifiers(workspace, options);
 
     if (output.empty())
         WriteStdout(unit);

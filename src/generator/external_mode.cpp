@@ -1,6 +1,7 @@
 #include <charconv>
 
 #include "generator/declaration_text.h"
+#include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
 
 namespace vintrel {
@@ -18,15 +19,15 @@ std::string OrdinalText(std::string_view indexCell, std::uint32_t base)
     return std::to_string(entry + base);
 }
 
-// LIB: the stem with a to z in capitals, then "DLL"; "foo" gives "FOODLL".
-std::string LibraryConstantName(const std::string& stem)
+// What follows the library constant: the index clause, or for a routine whose
+// identifier is not its export name, the name clause; else nothing.
+std::string ImportClause(const UnitWriter& w, int row)
 {
-    std::string name = stem;
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return name + "DLL";
+    if (w.options.UseIndex)
+        return " index " + OrdinalText(w.Table().Cell(IndexColumn, row), w.workspace.OrdinalBase);
+    if (w.identifiers.Renamed(row))
+        return " name " + PascalString(w.ExportName(row));
+    return {};
 }
 
 }  // namespace
@@ -34,22 +35,20 @@ std::string LibraryConstantName(const std::string& stem)
 void WriteLibraryConstantBlock(const UnitWriter& w)
 {
     w.out.AddLine("Const");
-    w.out.AddLine(" " + LibraryConstantName(w.Stem()) + "='" + w.Stem() + ".DLL';");
+    w.out.AddLine(" " + LibraryConstantName(w.Stem()) + "=" + PascalString(w.LibraryFile()) + ";");
     w.out.AddLine("");
 }
 
 // The parameters stand only in the interface; stdcall goes before "external"
-// unless the row names its own convention, the index clause after the
+// unless the row names its own convention, the index or name clause after the
 // library constant.
 void WriteExternalDeclarations(const UnitWriter& w)
 {
     const std::string library = LibraryConstantName(w.Stem());
-    const bool index = w.options.UseIndex;
     ForEachRoutineRow(w, [&](int row) {
-        const std::string ordinal = index ? OrdinalText(w.Table().Cell(IndexColumn, row), w.workspace.OrdinalBase) : "";
         const bool stdCall = w.options.UseStdCall && !EndsWithCallingConvention(w.Table().Cell(ParmsColumn, row));
-        w.out.AddLine({w.Kind(row), " ", w.Name(row), ";", stdCall ? " stdcall;" : "", " external ",
-                       library, index ? " index " : "", ordinal, ";"});
+        w.out.AddLine({w.Kind(row), " ", w.Identifier(row), ";", stdCall ? " stdcall;" : "",
+                       " external ", library, ImportClause(w, row), ";"});
     });
 }
 

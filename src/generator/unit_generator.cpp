@@ -1,6 +1,7 @@
 #include "generator/unit_generator.h"
 
 #include "generator/declaration_text.h"
+#include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
 
 namespace vintrel {
@@ -9,21 +10,26 @@ namespace {
 
 void WriteHead(const UnitWriter& w)
 {
-    w.out.AddLine("{ Interface for " + w.workspace.CurrentDLL + " }");
+    w.out.AddLine(PascalComment(" Interface for " + w.workspace.CurrentDLL + " "));
     w.out.AddLine(std::string("{ This Unit was build with Vintrel322.EXE By Kestraven <") + BannerContact + "> }");
     w.out.AddLine("Unit " + w.Stem() + ";");
 }
 
-// The declarations and comment lines, mixed in the table's row order.
+// The declarations and comment lines, mixed in the table's row order. A
+// routine whose identifier is not its export name has that name in a comment
+// line above it.
 void WriteInterfacePass(const UnitWriter& w)
 {
     const DeclarationTable& table = w.Table();
     for (int row = 0; row < table.RowCount(); ++row) {
         const std::string& kind = w.Kind(row);
-        if (IsRoutineKind(kind))
-            w.out.AddLine({kind, " ", w.Name(row), Signature(table, row, w.options.UseStdCall)});
+        if (IsRoutineKind(kind)) {
+            if (w.identifiers.Renamed(row))
+                w.out.AddLine(PascalComment(" Exported as " + w.ExportName(row) + " "));
+            w.out.AddLine({kind, " ", w.Identifier(row), Signature(table, row, w.options.UseStdCall)});
+        }
         if (kind == KindComment)
-            w.out.AddLine({"{", w.Name(row), " ", table.Cell(ParmsColumn, row), "}"});
+            w.out.AddLine(PascalComment(w.ExportName(row) + " " + table.Cell(ParmsColumn, row)));
     }
 }
 
@@ -37,7 +43,7 @@ std::size_t SizeGuess(const UnitWriter& w)
     const std::size_t stem = w.Stem().size();
     std::size_t bytes = 4096 + 16 * stem;
     for (int row = 0; row < w.Table().RowCount(); ++row) {
-        const std::size_t name = w.Name(row).size();
+        const std::size_t name = w.ExportName(row).size();
         const std::size_t parms = w.Table().Cell(ParmsColumn, row).size();
         // With the kind, stdcall, line breaks and the line end.
         const std::size_t declaration = name + parms + parms / 32 + 40;
@@ -59,10 +65,21 @@ void WriteImplementationPass(const UnitWriter& w)
 
 }  // namespace
 
+bool HasRoutineRows(const UnitWriter& w)
+{
+    for (int row = 0; row < w.Table().RowCount(); ++row) {
+        if (IsRoutineKind(w.Kind(row)))
+            return true;
+    }
+    return false;
+}
+
 std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options)
 {
     LineSink out;
-    const UnitWriter w{workspace, options, out};
+    const std::string unit = UnitIdentifier(workspace);
+    const IdentifierPlan identifiers(workspace.Procs, unit, !options.UseExternal);
+    const UnitWriter w{workspace, options, unit, identifiers, out};
     out.Reserve(SizeGuess(w));
 
     WriteHead(w);

@@ -4,23 +4,30 @@
 
 #include "generator/line_sink.h"
 #include "generator/unit_options.h"
+#include "naming/identifier_plan.h"
 #include "table/kinds.h"
 #include "table/workspace.h"
 
 namespace vintrel {
 
 // What every block of a unit reads and where it writes: the workspace and
-// options of the build and the sink of the unit's lines.
+// options of the build, the unit's identifiers and the sink of its lines.
 struct UnitWriter {
     const Workspace& workspace;
     const UnitOptions& options;
+    // The unit's name and the stem of the identifiers it declares.
+    const std::string& unit;
+    const IdentifierPlan& identifiers;
     LineSink& out;
 
     const DeclarationTable& Table() const { return workspace.Procs; }
-    // D: the unit's name and the stem of the identifiers it declares.
-    const std::string& Stem() const { return workspace.DLLName; }
+    const std::string& Stem() const { return unit; }
     const std::string& Kind(int row) const { return Table().Cell(KindColumn, row); }
-    const std::string& Name(int row) const { return Table().Cell(NameColumn, row); }
+    // The routine's name in the unit; ExportName is its name in the DLL.
+    const std::string& Identifier(int row) const { return identifiers.Identifier(row); }
+    const std::string& ExportName(int row) const { return Table().Cell(NameColumn, row); }
+    // The file the unit imports from: DLLName as it is, with ".DLL".
+    std::string LibraryFile() const { return workspace.DLLName + ".DLL"; }
 };
 
 // Calls `write(row)` for each routine row in row order. The header row takes
@@ -33,6 +40,8 @@ void ForEachRoutineRow(const UnitWriter& w, Write write)
             write(row);
     }
 }
+
+bool HasRoutineRows(const UnitWriter& w);
 
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);

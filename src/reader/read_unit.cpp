@@ -1,9 +1,13 @@
 #include "reader/read_unit.h"
 
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/exception.h"
+#include "naming/identifier_plan.h"
 #include "reader/source_tokenizer.h"
+#include "table/latin1_case.h"
 #include "table/kinds.h"
 
 namespace vintrel {
@@ -22,7 +26,7 @@ public:
     // behind it up to "Implementation" or the last line of the file.
     void ReadInterface()
     {
-        if (!SkipTo("UNIT") || !SkipTo("INTERFACE"))
+        if (!SkipTo("UNIT") || !SkipTo("INTERFACE", &unitName_))
             return;
         while (!source_.AtEndOfFile()) {
             source_.NextToken();
@@ -31,18 +35,23 @@ public:
                 ReadDeclaration();
             else if (token == "Implementation")
                 return;
+            else if (IsKeyword(token, "USES"))
+                loaderForm_ = true;
         }
     }
 
 private:
     // A missing keyword is the user's news, not a failure: whatever stopped
-    // the search, the user hears which keyword was not found.
-    bool SkipTo(std::string_view keyword)
+    // the search, the user hears which keyword was not found. `first` gets
+    // the first token looked at.
+    bool SkipTo(std::string_view keyword, std::string* first = nullptr)
     {
         try {
-            do {
+            source_.NextToken();
+            if (first != nullptr)
+                *first = source_.Token();
+            while (!IsKeyword(source_.Token(), keyword))
                 source_.NextToken();
-            } while (!IsKeyword(source_.Token(), keyword));
             return true;
         } catch (const Exception&) {
             notice_(std::string(keyword) + " not found");
@@ -57,7 +66,7 @@ private:
         // The kind is one of two constants, so it outlives the token.
         const std::string_view kind = source_.Token() == KindProcedure ? KindProcedure : KindFunction;
         source_.NextToken();
-        const int row = table_.FindRow(source_.Token());
+        const int row = FindRoutineRow(source_.Token());
         if (row < 0)
             return;
         table_.SetCell(KindColumn, row, std::string(kind));
@@ -78,6 +87,31 @@ private:
         table_.SetCell(ParmsColumn, row, parms_);
     }
 
+    // By name, case ignored, else by the identifier the unit was written
+    // with: the plan of the unit's own name, in the form its interface shows
+    // (a loader unit's has a uses clause). A made identifier never equals a
+    // row's name, and of names alike but for case the first keeps its own.
+    int FindRoutineRow(std::string_view identifier)
+    {
+        const int row = table_.FindRow(identifier);
+        if (row >= 0)
+            return row;
+        if (!rowsByMadeIdentifier_)
+            MapMadeIdentifiers();
+        const auto found = rowsByMadeIdentifier_->find(UpperAscii(identifier));
+        return found == rowsByMadeIdentifier_->end() ? -1 : found->second;
+    }
+
+    void MapMadeIdentifiers()
+    {
+        rowsByMadeIdentifier_.emplace();
+        const IdentifierPlan plan(table_, unitName_, loaderForm_);
+        for (int row = 1; row < table_.RowCount(); ++row) {
+            if (plan.Renamed(row))
+                rowsByMadeIdentifier_->emplace(UpperAscii(plan.Identifier(row)), row);
+        }
+    }
+
     void AppendNextToken()
     {
         source_.NextToken();
@@ -90,6 +124,10 @@ private:
     SourceTokenizer source_;
     const NoticeCallback& notice_;
     std::string parms_;
+    std::string unitName_;
+    bool loaderForm_ = false;
+    // Upper-cased made identifiers; filled at the first name no row holds.
+    std::optional<std::unordered_map<std::string, int>> rowsByMadeIdentifier_;
 };
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace vintrel {
 using NoticeCallback = std::function<void(const std::string& notice)>;
 
 // Copies the kind and parameter text of every "Procedure" and "Function"
-// heading of the unit's interface part into the row holding that name.
+// heading of the unit's interface part into the row holding that name, or
+// else into the row that the unit, as Vintrel writes it, declares under
+// that identifier.
 // Throws vintrel::Exception when the file cannot be opened or read, or with
 // "Invalid source file" when it ends inside the interface walk; rows changed
 // before a failure stay changed.

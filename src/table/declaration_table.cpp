@@ -59,6 +59,29 @@ int DeclarationTable::FindRow(std::string_view name) const
     return found;
 }
 
+DeclarationTable::Match DeclarationTable::MatchName(std::string_view name) const
+{
+    const int first = FindRow(name);
+    if (first < 0 || Cell(NameColumn, first) == name || !nameSlots_[NameSlot(name, FoldedHash(name))].twins)
+        return {first, false};
+    // Case twins are rare: a walk over the rows finds the exact one.
+    int folded = 0;
+    for (int row = first; row < rowCount_; ++row) {
+        const std::string& rowName = Cell(NameColumn, row);
+        if (rowName == name)
+            return {row, false};
+        folded += EqualFolded(rowName, name) ? 1 : 0;
+    }
+    return {first, folded > 1};
+}
+
+bool DeclarationTable::HasCaseTwins() const
+{
+    if (nameIndexStale_)
+        RebuildNameIndex();
+    return hasCaseTwins_;
+}
+
 std::size_t DeclarationTable::NameSlot(std::string_view name, std::size_t hash) const
 {
     const std::vector<std::string>& names = cells_[NameColumn];
@@ -79,11 +102,14 @@ void DeclarationTable::RebuildNameIndex() const
     while (slots < 2 * names.size())
         slots *= 2;
     nameSlots_.assign(slots, {});
+    hasCaseTwins_ = false;
     for (std::size_t row = 1; row < names.size(); ++row) {
         const std::size_t hash = FoldedHash(names[row]);
         NameSlotEntry& slot = nameSlots_[NameSlot(names[row], hash)];
         if (slot.row == 0)
             slot = {static_cast<int>(row), static_cast<std::uint32_t>(hash)};
+        else
+            slot.twins = hasCaseTwins_ = true;
     }
     nameIndexStale_ = false;
 }

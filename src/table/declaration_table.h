@@ -38,6 +38,17 @@ public:
     // case of letters (A to Z and the Latin-1 letters) is ignored, or -1.
     int FindRow(std::string_view name) const;
 
+    // The row a name given by the user means: the first data row holding it
+    // byte for byte, else FindRow's. `caseTwins` is set when no row holds it
+    // exactly and several hold it with case ignored ("_Exit" and "_exit").
+    struct Match {
+        int row = -1;
+        bool caseTwins = false;
+    };
+    Match MatchName(std::string_view name) const;
+    // Whether two rows' names are equal with case ignored (hidden rows too).
+    bool HasCaseTwins() const;
+
     int CurrentCol() const { return currentCol_; }
     int CurrentRow() const { return currentRow_; }
     // Makes (col, row) the current cell if ProcsSelectCell allows it.
@@ -68,8 +79,10 @@ private:
     struct NameSlotEntry {
         int row = 0;
         std::uint32_t hash = 0;
+        bool twins = false;  // more rows than this one hold the name, case ignored
     };
     mutable std::vector<NameSlotEntry> nameSlots_;
+    mutable bool hasCaseTwins_ = false;
     mutable bool nameIndexStale_ = true;
 };
 

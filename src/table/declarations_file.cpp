@@ -72,11 +72,16 @@ std::vector<Declaration> ParseDeclarations(const std::string& text, const std::s
 void ApplyDeclarations(DeclarationTable& table, const std::string& path, const WarningCallback& warn)
 {
     for (Declaration& declaration : ParseDeclarations(ReadWholeFile(path), path)) {
-        const int row = table.FindRow(declaration.name);
+        const std::string where = path + ":" + std::to_string(declaration.lineNumber) + ": ";
+        const DeclarationTable::Match match = table.MatchName(declaration.name);
+        const int row = match.row;
         if (row < 0) {
-            warn(path + ":" + std::to_string(declaration.lineNumber) + ": no export named " + declaration.name);
+            warn(where + "no export named " + declaration.name);
             continue;
         }
+        if (match.caseTwins)
+            warn(where + declaration.name + " matches exports that differ only in case; applied to " +
+                 table.Cell(NameColumn, row));
         table.SetCell(KindColumn, row, std::move(declaration.kind));
         table.SetCell(ParmsColumn, row, std::move(declaration.parms));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vintrel {
@@ -13,5 +14,9 @@ namespace vintrel {
 std::size_t FoldedHash(std::string_view text);
 
 bool EqualFolded(std::string_view a, std::string_view b);
+
+// Pascal's own case rule, for keywords and identifiers: a to z turned into A
+// to Z, every other byte kept.
+std::string UpperAscii(std::string_view text);
 
 }  // namespace vintrel

@@ -8,6 +8,7 @@
 
 #include "generator/unit_generator.h"
 #include "header/import_header.h"
+#include "naming/identifier_plan.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
 #include "ui/busy_cursor.h"
@@ -85,7 +86,8 @@ void TForm1::SetSourceClick()
 void TForm1::FileSaveClick()
 {
     RunCommand([this] {
-        const QString path = prompts_->ChooseUnitToSave(PathText(workspace_.DLLName));
+        // Free Pascal finds a unit only in the file named like it.
+        const QString path = prompts_->ChooseUnitToSave(PathText(UnitIdentifier(workspace_)));
         if (path.isEmpty())
             return;
         WriteFileAtomically(PathBytes(path), Source->Bytes());

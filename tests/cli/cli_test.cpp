@@ -206,6 +206,7 @@ TEST(CliUnit, ReproducesTheExampleUnitsWithTheOrdinalBaseAdded)
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ProcessResult result = Cli(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "") << "every name is its own identifier";
         EXPECT_EQ(result.out, WithOrdinalBaseOne(test::ReadFileBytes(std::string(GENERATOR_GOLDEN_DIR) + "/" + c.golden)))
             << c.golden;
     }
@@ -223,6 +224,23 @@ TEST_F(CliWithFiles, UnitGoesToStandardOutputOrReplacesOut)
     EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(test::ReadFileBytes(out), toStdout.out);
+}
+
+TEST_F(CliWithFiles, UnitSaysHowManyIdentifiersDifferFromTheirNames)
+{
+    const std::string decls = Write("decls.txt", "Procedure\tdiv\nFunction\tPlain\t:Integer;\nProcedure\ta.b\n"
+                                                 "Comment\tit's\tquote\n");
+    const ProcessResult result = Cli({"unit", Fixtures + "/odd-names.dll", "--decls", decls});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "vintrel-cli: the unit is named odd_names, as \"odd-names\" is no Pascal identifier; "
+                          "Free Pascal wants it saved as odd_names.pas\n"
+                          "vintrel-cli: 2 identifiers differ from the export name; the unit gives each export name "
+                          "in a comment above its declaration\n");
+    EXPECT_NE(result.out.find("Unit odd_names;\r\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Function Plain:Integer;\r\n{ Exported as a.b }\r\nProcedure a_b;\r\n"
+                              "{ Exported as div }\r\nProcedure div_;\r\n{it's quote}\r\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("Procedure div_; external ODD_NAMESDLL name 'div';\r\n"), std::string::npos);
 }
 
 TEST_F(CliWithFiles, FailedUnitLeavesAnExistingOutUntouched)

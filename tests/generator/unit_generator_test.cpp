@@ -130,7 +130,8 @@ TEST(UnitGenerator, IndexClauseNamesTheOrdinalEntryPlusBase)
     }
 }
 
-TEST(UnitGenerator, CommentRowsAreWrittenUnchangedInTheInterfaceOnly)
+// A "}" would end the comment early; it goes into a comment of its own.
+TEST(UnitGenerator, CommentRowsAreWrittenInTheInterfaceOnlyAndCloseWhereTheirTextEnds)
 {
     const Workspace notes = MakeWorkspace("FOO.DLL", {
         {"Comment", "Empty", "7", ""},
@@ -141,19 +142,79 @@ TEST(UnitGenerator, CommentRowsAreWrittenUnchangedInTheInterfaceOnly)
         const std::string unit = GenerateUnit(notes, {.UseExternal = external, .UseIndex = true});
         const std::vector<std::string> lines = SplitUnitLines(unit);
         EXPECT_THAT(lines, Contains("{Empty }"));
-        EXPECT_THAT(lines, Contains("{Brace} holds } and ;}"));
+        EXPECT_THAT(lines, Contains("{Brace}(*}*){ holds }(*}*){ and ;}"));
         EXPECT_EQ(unit.find("Empty"), unit.rfind("Empty"));
         EXPECT_EQ(unit.find(" 7"), std::string::npos);
     }
 }
 
-TEST(UnitGenerator, LoaderWithoutRoutinesStillWritesFreeAndLoad)
+// An empty Var section does not compile, so there is none.
+TEST(UnitGenerator, LoaderWithoutRoutinesWritesNoVarButFreeAndLoad)
 {
     const Workspace notes = MakeWorkspace("FOO.DLL", {{"Comment", "Gamma", "4", "obsolete"}});
     const std::string unit = GenerateUnit(notes, {.UseExternal = false});
-    EXPECT_NE(unit.find(UnitLines({"Implementation", "", "Var", "", "Procedure FreeFOO; far;"})), std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({"Implementation", "", "Procedure FreeFOO; far;"})), std::string::npos);
     EXPECT_NE(unit.find(UnitLines({"   AddExitProc(FreeFOO);", "  end;", " end;", "", "", "end."})),
               std::string::npos);
+}
+
+// Free Pascal cannot compile one procedure with some 13,000 fetches.
+TEST(UnitGenerator, LoaderFetchesMoreThan4096AddressesInNestedProcedures)
+{
+    for (const int routines : {4096, 4097}) {
+        SCOPED_TRACE(routines);
+        std::vector<test::TableRow> rows;
+        for (int i = 1; i <= routines; ++i)
+            rows.push_back({"Procedure", "R" + std::to_string(i), std::to_string(i), ""});
+        const std::string unit = GenerateUnit(MakeWorkspace("FOO.DLL", rows), {.UseExternal = false});
+        const std::string afterAddExitProc = UnitLines({"   AddExitProc(FreeFOO);", "   @_R1:=GetProcAddress(FOOHandle,'R1');"});
+        if (routines == 4096) {
+            EXPECT_NE(unit.find(afterAddExitProc), std::string::npos);
+            EXPECT_EQ(unit.find("Fetch"), std::string::npos);
+            continue;
+        }
+        EXPECT_NE(unit.find(UnitLines({"Procedure LoadFOO;", " Procedure Fetch1;", "  begin",
+                                       "   @_R1:=GetProcAddress(FOOHandle,'R1');"})),
+                  std::string::npos);
+        EXPECT_NE(unit.find(UnitLines({"   @_R4096:=GetProcAddress(FOOHandle,'R4096');", "  end;", " Procedure Fetch2;",
+                                       "  begin", "   @_R4097:=GetProcAddress(FOOHandle,'R4097');", "  end;", " Var"})),
+                  std::string::npos);
+        EXPECT_NE(unit.find(UnitLines({"   AddExitProc(FreeFOO);", "   Fetch1;", "   Fetch2;", "  end;", " end;"})),
+                  std::string::npos);
+    }
+}
+
+// The unit is named by an identifier made from the DLL's name; the library
+// string keeps that name, quotes doubled.
+TEST(UnitGenerator, FileNameThatIsNoIdentifierNamesTheUnitByOneMadeFromIt)
+{
+    struct Case {
+        const char* fileName;
+        const char* unitLine;
+        const char* libraryLine;  // external form
+        const char* loadLine;     // loader form
+    };
+    const Case cases[] = {
+        {"libstdc++-6.dll", "Unit libstdc___6;", " LIBSTDC___6DLL='libstdc++-6.DLL';",
+         "  libstdc___6Handle:=LoadLibrary('libstdc++-6.DLL');"},
+        {"windows.media.dll", "Unit windows_media;", " WINDOWS_MEDIADLL='windows.media.DLL';",
+         "  windows_mediaHandle:=LoadLibrary('windows.media.DLL');"},
+        {"vulkan-1.dll", "Unit vulkan_1;", " VULKAN_1DLL='vulkan-1.DLL';",
+         "  vulkan_1Handle:=LoadLibrary('vulkan-1.DLL');"},
+        {"ab.d", "Unit ab;", " ABDLL='.DLL';", "  abHandle:=LoadLibrary('.DLL');"},
+        {"my.library", "Unit my_lib;", " MY_LIBDLL='my.lib.DLL';", "  my_libHandle:=LoadLibrary('my.lib.DLL');"},
+        {"it's.dll", "Unit it_s;", " IT_SDLL='it''s.DLL';", "  it_sHandle:=LoadLibrary('it''s.DLL');"},
+        {"a}b.dll", "Unit a_b;", " A_BDLL='a}b.DLL';", "  a_bHandle:=LoadLibrary('a}b.DLL');"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const Workspace workspace = MakeWorkspace(c.fileName, {{"Procedure", "Alpha", "0", ""}});
+        const std::vector<std::string> external = SplitUnitLines(GenerateUnit(workspace, {.UseExternal = true}));
+        EXPECT_THAT(external, Contains(c.unitLine));
+        EXPECT_THAT(external, Contains(c.libraryLine));
+        EXPECT_THAT(SplitUnitLines(GenerateUnit(workspace, {.UseExternal = false})), Contains(c.loadLine));
+    }
+    EXPECT_EQ(SplitUnitLines(GenerateUnit(MakeWorkspace("a}b.dll", {}), {}))[0], "{ Interface for a}(*}*){b.dll }");
 }
 
 TEST(UnitGenerator, LoaderCallLinesPassTheParameterNames)

@@ -143,5 +143,40 @@ TEST(RoundTripTest, GeneratedUnitsGiveBackKindsAndParameterTexts)
     }
 }
 
+// Rows whose names are no identifiers, or clash in the unit, come back by
+// the identifiers the unit declares them with.
+TEST(RoundTripTest, RenamedRoutinesComeBackIntoTheirRows)
+{
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"div", "(A: Integer):Integer;"}, {"??0X@@QAE@XZ", "(This: Pointer);"}, {"Foo", ":Integer;"},
+        {"foo", "(B: Byte);"},            {"_foo", "(C: Char);"},              {"FreeLibrary", "(H: THandle);"},
+        {"a.b", ";"},                     {"_f@8", "(X, Y: Integer);"},        {"it's", ":Boolean;"},
+    };
+    TempDir dir;
+    const std::string path = dir.File("odd_names.pas");
+    for (const bool external : {true, false}) {
+        SCOPED_TRACE(external ? "external" : "loader");
+        Workspace workspace;
+        workspace.DLLName = "odd-names";
+        workspace.CurrentDLL = "odd-names.dll";
+        workspace.Procs.SetRowCount(static_cast<int>(rows.size()) + 1);
+        for (int row = 1; const auto& [name, parms] : rows) {
+            workspace.Procs.SetCell(KindColumn, row, row % 2 == 0 ? "Function" : "Procedure");
+            workspace.Procs.SetCell(NameColumn, row, name);
+            workspace.Procs.SetCell(ParmsColumn, row++, parms);
+        }
+        WriteFileBytes(path, GenerateUnit(workspace, {.UseExternal = external}));
+        EmptyKindsAndParms(workspace.Procs);
+
+        ReadUnit(workspace.Procs, path, [](const std::string& notice) { ADD_FAILURE() << notice; });
+
+        for (int row = 1; const auto& [name, parms] : rows) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(workspace.Procs.Cell(KindColumn, row), row % 2 == 0 ? "Function" : "Procedure");
+            EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, row++), parms);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vintrel

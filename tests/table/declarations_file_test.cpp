@@ -45,7 +45,20 @@ TEST_F(DeclarationsFile, SetsKindAndParmsOfTheFirstRowWithTheName)
     EXPECT_EQ(table.Cell(KindColumn, 2), "Procedure");
     EXPECT_EQ(table.Cell(ParmsColumn, 2), "") << "two fields set an empty parameter text";
     EXPECT_EQ(table.Cell(KindColumn, 3), "");
-    EXPECT_EQ(warnings, std::vector<std::string>{path + ":5: no export named missing"});
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            path + ":4: BETA matches exports that differ only in case; applied to Beta",
+                            path + ":5: no export named missing",
+                        }));
+}
+
+TEST_F(DeclarationsFile, ExactNameWinsOverAnEarlierRowThatDiffersInCase)
+{
+    Apply("Function\tbeta\t:Integer;\n");
+    EXPECT_EQ(table.Cell(KindColumn, 2), "");
+    EXPECT_EQ(table.Cell(ParmsColumn, 2), "old");
+    EXPECT_EQ(table.Cell(KindColumn, 3), "Function");
+    EXPECT_EQ(table.Cell(ParmsColumn, 3), ":Integer;");
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(DeclarationsFile, MalformedLineFailsWithItsNumberAndChangesNothing)

@@ -89,6 +89,20 @@ TEST_F(BuildAndSave, SaveProposesTheDllNameAndWritesThePaneByteForByte)
     EXPECT_EQ(prompts->informations, QStringList{"Unit saved as " + QString::fromStdString(file)});
 }
 
+TEST_F(BuildAndSave, SaveProposesTheUnitsNameWhenTheDllNameIsNoIdentifier)
+{
+    const std::string dll = temp.File("my-tools.dll");
+    std::filesystem::copy_file(ToolsDll().toStdString(), dll);
+    OpenDll(QString::fromStdString(dll));
+    Click(form.SetSource);
+    prompts->unitToSave = QString::fromStdString(temp.File("my_tools.pas"));
+
+    Click(form.FileSave);
+
+    EXPECT_EQ(prompts->proposedSaveName, "my_tools");
+    EXPECT_NE(ReadFileBytes(temp.File("my_tools.pas")).find("Unit my_tools;"), std::string::npos);
+}
+
 TEST_F(BuildAndSave, AnEmptiedPaneSavesAnEmptyFile)
 {
     Click(form.SetSource);

@@ -1,0 +1,51 @@
+#include "generator/pascal_text.h"
+
+namespace vintrel {
+
+namespace {
+
+bool WrittenAsNumber(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    return code < 32 || c == ',' || c == ';';
+}
+
+}  // namespace
+
+std::string PascalString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    bool quoted = false;
+    for (const char c : text) {
+        if (WrittenAsNumber(c)) {
+            if (quoted)
+                out += '\'';
+            quoted = false;
+            out += '#';
+            out += std::to_string(static_cast<unsigned char>(c));
+            continue;
+        }
+        if (!quoted)
+            out += '\'';
+        quoted = true;
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    if (quoted || out.empty())
+        out += out.empty() ? "''" : "'";
+    return out;
+}
+
+std::string PascalComment(std::string_view text)
+{
+    std::string out = "{";
+    out.reserve(text.size() + 2);
+    for (const char c : text)
+        out += c == '}' ? std::string_view("}(*}*){") : std::string_view(&c, 1);
+    out += '}';
+    return out;
+}
+
+}  // namespace vintrel

@@ -1,0 +1,225 @@
+#include "naming/identifier_plan.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "naming/pascal_words.h"
+#include "table/kinds.h"
+#include "table/latin1_case.h"
+
+namespace vintrel {
+
+namespace {
+
+// The unit's own names: unit + "Handle" is the longest.
+constexpr std::size_t MaxUnitIdentifier = SignificantLength - 6;
+
+// The names a loader unit uses from Windows, SysUtils and System.
+constexpr std::string_view LoaderImports[] = {
+    "Windows", "SysUtils", "LoadLibrary", "GetProcAddress", "FreeLibrary", "SetErrorMode",
+    "SEM_NOOPENFILEERRORBOX", "THandle", "Exception", "AddExitProc", "Word",
+};
+
+std::string FileStem(const std::string& fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+// The identifiers taken so far, case ignored, each marked whether it is a
+// routine's (whose loader variable is "_" + it). The views are of strings that
+// outlive the plan's making: table cells, made and own identifiers. Found
+// through an open-addressing table of small slots, at most half full, so a
+// table of many thousand names is checked in a few cache misses a name.
+class TakenNames {
+public:
+    TakenNames(bool loader, std::size_t most) : loader_(loader)
+    {
+        std::size_t slots = 16;
+        while (slots < 2 * most)
+            slots *= 2;
+        slots_.resize(slots);
+        entries_.reserve(most);
+    }
+
+    bool Free(std::string_view candidate)
+    {
+        if (Find(candidate) != nullptr)
+            return false;
+        if (!loader_)
+            return true;
+        // Its variable must be free, and it must not be another routine's variable.
+        variable_.assign("_").append(candidate);
+        if (Find(variable_) != nullptr)
+            return false;
+        if (candidate.front() != '_')
+            return true;
+        const Entry* owner = Find(candidate.substr(1));
+        return owner == nullptr || !owner->routine;
+    }
+
+    // Takes a name that Free allowed.
+    void Take(std::string_view name, bool routine)
+    {
+        const std::size_t hash = FoldedHash(name);
+        Slot& slot = slots_[SlotOf(name, hash)];
+        if (slot.entry != 0)
+            return;
+        entries_.push_back({name, routine});
+        slot = {static_cast<std::uint32_t>(entries_.size()), static_cast<std::uint32_t>(hash)};
+    }
+
+private:
+    struct Entry {
+        std::string_view name;
+        bool routine;
+    };
+    struct Slot {
+        std::uint32_t entry = 0;  // 1 + index into entries_, 0 for a free slot
+        std::uint32_t hash = 0;   // low bits of the name's hash, checked before the name
+    };
+
+    std::size_t SlotOf(std::string_view name, std::size_t hash) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        const auto check = static_cast<std::uint32_t>(hash);
+        std::size_t slot = hash & mask;
+        while (slots_[slot].entry != 0 &&
+               (slots_[slot].hash != check || !EqualFolded(entries_[slots_[slot].entry - 1].name, name)))
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    const Entry* Find(std::string_view name) const
+    {
+        const Slot& slot = slots_[SlotOf(name, FoldedHash(name))];
+        return slot.entry == 0 ? nullptr : &entries_[slot.entry - 1];
+    }
+
+    bool loader_;
+    std::string variable_;
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;
+};
+
+bool KeepsItsName(const std::string& name)
+{
+    return name.size() <= MaxRoutineIdentifier && IsIdentifierSyntax(name) && !IsReservedWord(name);
+}
+
+// The first of base, base_1, base_2, ... that is free, cut so that the
+// number fits. `next` remembers where each base's numbering stands.
+std::string Numbered(const std::string& base, TakenNames& taken, std::unordered_map<std::string, int>& next)
+{
+    if (taken.Free(base))
+        return base;
+    int& number = next[UpperAscii(base)];
+    for (;;) {
+        const std::string suffix = "_" + std::to_string(++number);
+        std::string candidate = base.substr(0, MaxRoutineIdentifier - suffix.size()) + suffix;
+        if (taken.Free(candidate))
+            return candidate;
+    }
+}
+
+// Whether every row keeps its name, checked through the table's own index of
+// names, which lasts from build to build: the usual case costs no hashing.
+bool EveryNameKeptAsItIs(const DeclarationTable& table, const std::vector<std::string>& own, bool loader)
+{
+    if (table.HasCaseTwins())
+        return false;
+    for (const std::string& name : own) {
+        const bool variableOwn = loader && name.front() == '_';
+        if (table.FindRow(name) >= 0 || (variableOwn && table.FindRow(std::string_view(name).substr(1)) >= 0))
+            return false;
+    }
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const std::string& name = table.Cell(NameColumn, row);
+        if (!KeepsItsName(name))
+            return false;
+        // X's variable _X would clash with the routine _X.
+        if (loader && name.front() == '_' && table.FindRow(std::string_view(name).substr(1)) >= 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string UnitIdentifier(const Workspace& workspace)
+{
+    const std::string& name = workspace.DLLName;
+    if (name.size() <= MaxUnitIdentifier && IsIdentifierSyntax(name) && !IsReservedWord(name))
+        return name;
+    return IdentifierFrom(name.empty() ? FileStem(workspace.CurrentDLL) : name, MaxUnitIdentifier);
+}
+
+std::string LibraryConstantName(std::string_view unit)
+{
+    return UpperAscii(unit) + "DLL";
+}
+
+std::vector<std::string> OwnIdentifiers(std::string_view unit, bool loader)
+{
+    const std::string u(unit);
+    if (!loader)
+        return {u, LibraryConstantName(u)};
+    std::vector<std::string> own = {u, u + "Handle", "E" + u, "Free" + u, "Load" + u};
+    own.insert(own.end(), std::begin(LoaderImports), std::end(LoaderImports));
+    return own;
+}
+
+IdentifierPlan::IdentifierPlan(const DeclarationTable& table, std::string_view unit, bool loader)
+    : table_(table)
+{
+    const std::vector<std::string> own = OwnIdentifiers(unit, loader);
+    if (EveryNameKeptAsItIs(table, own, loader))
+        return;
+    made_.resize(static_cast<std::size_t>(table.RowCount()));
+    // Each row takes one name at most, besides the unit's own.
+    TakenNames taken(loader, own.size() + made_.size());
+    for (const std::string& name : own)
+        taken.Take(name, false);
+
+    // Names that can be their own identifiers claim them first, so a made
+    // identifier never takes a name that a later row holds.
+    std::vector<bool> kept(made_.size(), false);
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const std::string& name = table.Cell(NameColumn, row);
+        if (KeepsItsName(name) && taken.Free(name)) {
+            taken.Take(name, true);
+            kept[static_cast<std::size_t>(row)] = true;
+        }
+    }
+    std::unordered_map<std::string, int> next;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        if (kept[index])
+            continue;
+        made_[index] = Numbered(IdentifierFrom(table.Cell(NameColumn, row), MaxRoutineIdentifier), taken, next);
+        taken.Take(made_[index], true);
+    }
+}
+
+const std::string& IdentifierPlan::Identifier(int row) const
+{
+    return Renamed(row) ? made_[static_cast<std::size_t>(row)] : table_.Cell(NameColumn, row);
+}
+
+bool IdentifierPlan::Renamed(int row) const
+{
+    return row > 0 && static_cast<std::size_t>(row) < made_.size() && !made_[static_cast<std::size_t>(row)].empty();
+}
+
+int IdentifierPlan::RenamedRoutineCount() const
+{
+    int count = 0;
+    for (int row = 1; row < table_.RowCount(); ++row) {
+        if (Renamed(row) && IsRoutineKind(table_.Cell(KindColumn, row)))
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace vintrel

@@ -1,0 +1,77 @@
+#include "naming/pascal_words.h"
+
+#include <algorithm>
+#include <array>
+
+#include "table/latin1_case.h"
+
+namespace vintrel {
+
+namespace {
+
+// Sorted, upper case.
+constexpr std::array<std::string_view, 65> ReservedWords = {
+    "AND", "ARRAY", "AS", "ASM", "BEGIN", "BITPACKED", "CASE", "CLASS", "CONST", "CONSTRUCTOR",
+    "DESTRUCTOR", "DISPINTERFACE", "DIV", "DO", "DOWNTO", "ELSE", "END", "EXCEPT", "EXPORTS", "FILE",
+    "FINALIZATION", "FINALLY", "FOR", "FUNCTION", "GOTO", "IF", "IMPLEMENTATION", "IN", "INHERITED",
+    "INITIALIZATION", "INTERFACE", "IS", "LABEL", "LIBRARY", "MOD", "NIL", "NOT", "OBJECT", "OF", "OR",
+    "OTHERWISE", "PACKED", "PROCEDURE", "PROGRAM", "PROPERTY", "RAISE", "RECORD", "REPEAT",
+    "RESOURCESTRING", "SET", "SHL", "SHR", "STRING", "THEN", "THREADVAR", "TO", "TRY", "TYPE", "UNIT",
+    "UNTIL", "USES", "VAR", "WHILE", "WITH", "XOR",
+};
+
+constexpr std::size_t LongestReservedWord = 14;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentifierChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+// "_f@8", "f@8" and "@f@8" give "f": the stdcall and fastcall decorations of
+// 32-bit names. Anything else comes back unchanged.
+std::string_view WithoutDecoration(std::string_view name)
+{
+    const std::size_t at = name.rfind('@');
+    if (at == std::string_view::npos || at + 1 == name.size() ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at) + 1, name.end(), IsDigit))
+        return name;
+    std::string_view core = name.substr(0, at);
+    if (!core.empty() && (core.front() == '_' || core.front() == '@'))
+        core.remove_prefix(1);
+    return core.empty() ? name : core;
+}
+
+}  // namespace
+
+// A plain loop: every name of every unit passes here.
+bool IsIdentifierSyntax(std::string_view text)
+{
+    if (text.empty() || IsDigit(text.front()))
+        return false;
+    for (const char c : text) {
+        if (!IsIdentifierChar(c))
+            return false;
+    }
+    return true;
+}
+
+bool IsReservedWord(std::string_view text)
+{
+    if (text.size() > LongestReservedWord)
+        return false;
+    return std::binary_search(ReservedWords.begin(), ReservedWords.end(), UpperAscii(text));
+}
+
+std::string IdentifierFrom(std::string_view text, std::size_t maxLength)
+{
+    std::string identifier(WithoutDecoration(text));
+    std::replace_if(identifier.begin(), identifier.end(), [](char c) { return !IsIdentifierChar(c); }, '_');
+    if (identifier.empty() || IsDigit(identifier.front()))
+        identifier.insert(identifier.begin(), '_');
+    if (IsReservedWord(identifier))
+        identifier += '_';
+    if (identifier.size() > maxLength)
+        identifier.resize(maxLength);
+    return identifier;
+}
+
+}  // namespace vintrel

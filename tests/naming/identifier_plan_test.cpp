@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "naming/identifier_plan.h"
+#include "naming/pascal_words.h"
+
+namespace vintrel {
+namespace {
+
+// A table whose data rows hold `names`; kinds play no part in the plan.
+DeclarationTable TableOf(const std::vector<std::string>& names)
+{
+    DeclarationTable table;
+    table.SetRowCount(static_cast<int>(names.size()) + 1);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        table.SetCell(NameColumn, static_cast<int>(i) + 1, names[i]);
+    return table;
+}
+
+std::vector<std::string> Identifiers(const std::vector<std::string>& names, bool loader, const std::string& unit = "FOO")
+{
+    const DeclarationTable table = TableOf(names);
+    const IdentifierPlan plan(table, unit, loader);
+    std::vector<std::string> identifiers;
+    for (int row = 1; row < table.RowCount(); ++row)
+        identifiers.push_back(plan.Identifier(row));
+    return identifiers;
+}
+
+struct PlanCase {
+    const char* what;
+    bool loader;
+    std::vector<std::string> names;
+    std::vector<std::string> identifiers;
+};
+
+const std::string A126(126, 'a');
+const std::string A127(127, 'a');
+
+TEST(IdentifierPlan, MakesEachRowsIdentifier)
+{
+    const PlanCase cases[] = {
+        {"identifiers stay themselves", false, {"Alpha", "_beta9", "X"}, {"Alpha", "_beta9", "X"}},
+        {"reserved words get a suffix", false, {"div", "RAISE", "Shl"}, {"div_", "RAISE_", "Shl_"}},
+        {"words Delphi mode accepts stay", false, {"exit", "result", "operator", "self"},
+         {"exit", "result", "operator", "self"}},
+        {"C++ names", false, {"??0X@@QAE@XZ", "_ZSt4cout"}, {"__0X__QAE_XZ", "_ZSt4cout"}},
+        {"32-bit decorations dropped", false, {"_f@8", "g@12", "@h@4"}, {"f", "g", "h"}},
+        {"an @ without a byte count is a character", false, {"RunDll@ShimW", "x@", "@8"},
+         {"RunDll_ShimW", "x_", "_8"}},
+        {"other characters", false, {"$I10_OUTPUT", "a.b", "__emutls_v._ZSt11__once_call", "it's", "\xE9t\xE9"},
+         {"_I10_OUTPUT", "a_b", "__emutls_v__ZSt11__once_call", "it_s", "_t_"}},
+        {"leading digit or nothing", false, {"9lives", ""}, {"_9lives", "_"}},
+        {"case-only twins: the first keeps its name", false, {"Bar", "bar", "BAR_1"}, {"Bar", "bar_2", "BAR_1"}},
+        {"a made identifier never takes a later row's name", false, {"a.b", "a_b"}, {"a_b_1", "a_b"}},
+        {"same decoration twice", false, {"_f@8", "@f@8", "f"}, {"f_1", "f_2", "f"}},
+        {"126 characters stay, longer ones are cut", false, {A126, A127 + "b"}, {A126, A126.substr(0, 124) + "_1"}},
+        {"two long names alike in 127", false, {A127 + "bcd", A127 + "efg"}, {A126, A126.substr(0, 124) + "_1"}},
+        {"external: the unit and its constant", false, {"FOO", "FooDll", "FOOHandle", "FreeLibrary"},
+         {"FOO_1", "FooDll_1", "FOOHandle", "FreeLibrary"}},
+        {"loader: the unit's own names and its imports", true,
+         {"FOOHandle", "EFoo", "LoadFOO", "FreeFOO", "FreeLibrary", "GetProcAddress", "word", "FOODLL"},
+         {"FOOHandle_1", "EFoo_1", "LoadFOO_1", "FreeFOO_1", "FreeLibrary_1", "GetProcAddress_1", "word_1", "FOODLL"}},
+        {"loader: X's variable _X clashes with a routine _X", true, {"bar", "_bar"}, {"bar", "_bar_1"}},
+        {"loader: the first of _X and X keeps its name", true, {"_bar", "bar"}, {"_bar", "bar_1"}},
+        {"loader: a made name's variable is free too", true, {"a.b", "_a_b"}, {"a_b_1", "_a_b"}},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Identifiers(c.names, c.loader), c.identifiers);
+    }
+}
+
+TEST(IdentifierPlan, CountsRenamedRoutineRowsOnly)
+{
+    DeclarationTable table = TableOf({"div", "Alpha", "a.b", "raise"});
+    table.SetCell(KindColumn, 1, "Function");
+    table.SetCell(KindColumn, 2, "Procedure");
+    table.SetCell(KindColumn, 3, "Comment");
+    table.SetCell(KindColumn, 4, "function");
+    const IdentifierPlan plan(table, "FOO", false);
+    EXPECT_TRUE(plan.Renamed(1));
+    EXPECT_FALSE(plan.Renamed(2));
+    EXPECT_EQ(plan.RenamedRoutineCount(), 1);
+}
+
+TEST(PascalWords, KnowsEveryReservedWordOfDelphiModeInAnyCase)
+{
+    for (const char* word : {"and", "BITPACKED", "dispinterface", "Otherwise", "threadvar", "xor", "with"})
+        EXPECT_TRUE(IsReservedWord(word)) << word;
+    for (const char* word : {"", "an", "exit", "Result", "absolute", "operator", "xors"})
+        EXPECT_FALSE(IsReservedWord(word)) << word;
+}
+
+Workspace Opened(const std::string& fileName)
+{
+    Workspace workspace;
+    workspace.CurrentDLL = fileName;
+    workspace.DLLName = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : "";
+    return workspace;
+}
+
+TEST(UnitIdentifier, IsTheDllNameOrOneMadeFromIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"FOO.DLL", "FOO"},
+        {"kernel32.dll", "kernel32"},
+        {"libstdc++-6.dll", "libstdc___6"},
+        {"windows.media.dll", "windows_media"},
+        {"vulkan-1.dll", "vulkan_1"},
+        {"ab.d", "ab"},
+        {"my.library", "my_lib"},
+        {"it's.dll", "it_s"},
+        {"3dfx.dll", "_3dfx"},
+        {"Type.dll", "Type_"},
+    };
+    for (const auto& [fileName, unit] : cases)
+        EXPECT_EQ(UnitIdentifier(Opened(fileName)), unit) << fileName;
+}
+
+TEST(UnitIdentifier, LeavesRoomForTheLoadersLongestOwnName)
+{
+    const Workspace workspace = Opened(std::string(200, 'u') + ".dll");
+    EXPECT_EQ((UnitIdentifier(workspace) + "Handle").size(), SignificantLength);
+}
+
+}  // namespace
+}  // namespace vintrel
