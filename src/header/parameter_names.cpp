@@ -16,9 +16,10 @@ std::vector<std::string> PascalParameterNames(const std::vector<std::string>& he
     for (std::size_t i = 0; i < headerNames.size(); ++i)
         names.push_back(headerNames[i].empty() ? "A" + std::to_string(i + 1) : headerNames[i]);
 
-    // Earlier parameters keep their names; a later one gives way. A function's
-    // parameter may not be named Result either.
-    std::set<std::string> taken = {"RESULT"};
+    // Earlier parameters keep their names; a later one gives way. Beside the
+    // reserved words, a parameter may not be named Result or as a modifier
+    // that may start a parameter.
+    std::set<std::string> taken = {"RESULT", "OUT", "CONSTREF"};
     for (const std::string& type : typeNames)
         taken.insert(UpperAscii(type));
     taken.insert(UpperAscii(routineName));

@@ -111,6 +111,8 @@ TEST(HeaderNames, UnnamedReservedAndClashingNamesBecomeUnique)
         {"void f(int a, int, int A2);", "Procedure", "(a: LongInt; A2: LongInt; A2_: LongInt); cdecl"},
         {"void f(int type, int var, int end, int file);", "Procedure",
          "(type_: LongInt; var_: LongInt; end_: LongInt; file_: LongInt); cdecl"},
+        {"void f(void* in, void* out, int constref, int Const);", "Procedure",
+         "(in_: Pointer; out_: Pointer; constref_: LongInt; Const_: LongInt); cdecl"},
         {"void f(int x, int X, int x_);", "Procedure", "(x: LongInt; X_: LongInt; x__: LongInt); cdecl"},
         {"int f(int result, int longint, int pointer, void* p);", "Function",
          "(result_: LongInt; longint_: LongInt; pointer_: LongInt; p: Pointer): LongInt; cdecl"},
