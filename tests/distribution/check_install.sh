@@ -14,8 +14,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expect_files "$prefix" "$@"
 "$prefix/bin/vintrel-cli" --version >/dev/null
 
-desktop=$(find "$prefix/share/applications" -name '*.desktop' 2>/dev/null)
-[[ -n "$desktop" ]] || exit 0
+# A build without the window installs no launcher: nothing more to check.
+[[ -d "$prefix/share/applications" ]] || exit 0
+desktop=$(find "$prefix/share/applications" -name '*.desktop')
 # The launcher must start an installed program and show an installed icon.
 program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
