@@ -93,9 +93,18 @@ private:
     // row's name, and of names alike but for case the first keeps its own.
     int FindRoutineRow(std::string_view identifier)
     {
-        const int row = table_.FindRow(identifier);
+        // A unit lists its routines in the table's order: the row after the
+        // last one found is looked at first.
+        int row = table_.FindRow(identifier, lastRow_ + 1);
+        if (row < 0)
+            row = FindMadeIdentifierRow(identifier);
         if (row >= 0)
-            return row;
+            lastRow_ = row;
+        return row;
+    }
+
+    int FindMadeIdentifierRow(std::string_view identifier)
+    {
         if (!rowsByMadeIdentifier_)
             MapMadeIdentifiers();
         const auto found = rowsByMadeIdentifier_->find(UpperAscii(identifier));
@@ -126,6 +135,7 @@ private:
     std::string parms_;
     std::string unitName_;
     bool loaderForm_ = false;
+    int lastRow_ = 0;  // the row of the routine read last
     // Upper-cased made identifiers; filled at the first name no row holds.
     std::optional<std::unordered_map<std::string, int>> rowsByMadeIdentifier_;
 };

@@ -1,15 +1,33 @@
 #include "reader/source_tokenizer.h"
 
+#include <array>
+
 #include "core/exception.h"
 
 namespace vintrel {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+enum CharClass : unsigned char { Digit = 1, IdentStart = 2 };
 
-// Only the ASCII letters: a Latin-1 letter never joins a word.
-bool IsIdentChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+// Each byte's class, looked up instead of tested: every byte of every name
+// and number goes through it. Only the ASCII letters start or continue a
+// word: a Latin-1 letter never joins one.
+constexpr std::array<unsigned char, 256> CharClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= '0' && c <= '9')
+            classes[static_cast<std::size_t>(c)] = Digit;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+            classes[static_cast<std::size_t>(c)] = IdentStart;
+    }
+    return classes;
+}();
+
+bool HasClass(char c, unsigned char wanted) { return (CharClasses[static_cast<unsigned char>(c)] & wanted) != 0; }
+bool IsDigit(char c) { return HasClass(c, Digit); }
+bool IsIdentChar(char c) { return HasClass(c, IdentStart); }
+bool IsIdentTail(char c) { return HasClass(c, IdentStart | Digit); }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -46,7 +64,7 @@ void SourceTokenizer::NextToken()
     if (IsDigit(first))
         position_ = RunEnd(position_ + 1, IsDigit);
     else if (IsIdentChar(first))
-        position_ = RunEnd(position_ + 1, [](char c) { return IsIdentChar(c) || IsDigit(c); });
+        position_ = RunEnd(position_ + 1, IsIdentTail);
     else
         ++position_;
     token_ = std::string_view(line_).substr(start, position_ - start);

@@ -59,6 +59,13 @@ int DeclarationTable::FindRow(std::string_view name) const
     return found;
 }
 
+int DeclarationTable::FindRow(std::string_view name, int guess) const
+{
+    if (guess > 0 && guess < rowCount_ && EqualFolded(Cell(NameColumn, guess), name) && !HasCaseTwins())
+        return guess;
+    return FindRow(name);
+}
+
 DeclarationTable::Match DeclarationTable::MatchName(std::string_view name) const
 {
     const int first = FindRow(name);

@@ -37,6 +37,11 @@ public:
     // The first data row below RowCount() whose name equals `name` when the
     // case of letters (A to Z and the Latin-1 letters) is ignored, or -1.
     int FindRow(std::string_view name) const;
+    // FindRow's answer, trying row `guess` first: where no two names are
+    // alike but for case, a guess whose name matches is the answer without
+    // a probe of the index, so a reader that walks the names in the table's
+    // order finds each where it looks first.
+    int FindRow(std::string_view name, int guess) const;
 
     // The row a name given by the user means: the first data row holding it
     // byte for byte, else FindRow's. `caseTwins` is set when no row holds it

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace vintrel {
 
@@ -27,30 +29,54 @@ unsigned char FoldByte(char byte)
 
 constexpr std::uint64_t Prime = 0x100000001b3;
 
+// Eight bytes of the text, folded and packed lowest byte first. Names are
+// nearly all ASCII: a word without a byte above 127 is folded in one go,
+// each of a to z (at least 0x61, below 0x7B) losing 0x20; adding to bytes
+// below 0x80 carries into no neighbour.
+std::uint64_t FoldedWord(const char* bytes)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if ((word & HighBits) == 0 && std::endian::native == std::endian::little) {
+        const std::uint64_t lower = (word + 0x1F1F1F1F1F1F1F1F) & ~(word + 0x0505050505050505) & HighBits;
+        return word - (lower >> 2);
+    }
+    word = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        word |= std::uint64_t{FoldByte(bytes[k])} << (8 * k);
+    return word;
+}
+
 }  // namespace
 
-// FNV-1a style over the folded text taken eight bytes at a time, so a name
-// costs one multiplication per eight bytes instead of one per byte.
+// FNV-1a style over the folded text taken eight bytes at a time, the last
+// ones too, so a name costs one multiplication per eight bytes instead of
+// one per byte.
 std::size_t FoldedHash(std::string_view text)
 {
     std::uint64_t hash = 0xcbf29ce484222325 ^ text.size();
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            word |= std::uint64_t{FoldByte(text[i + k])} << (8 * k);
-        hash = (hash ^ word) * Prime;
+        hash = (hash ^ FoldedWord(text.data() + i)) * Prime;
         hash ^= hash >> 29;
     }
-    for (; i < text.size(); ++i)
-        hash = (hash ^ FoldByte(text[i])) * Prime;
+    if (i < text.size()) {
+        // The last bytes padded with zeros, which fold to zeros: the length
+        // in the seed keeps "A" and "A\0" apart.
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; i + k < text.size(); ++k)
+            word |= std::uint64_t{FoldByte(text[i + k])} << (8 * k);
+        hash = (hash ^ word) * Prime;
+    }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 bool EqualFolded(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldByte(x) == FoldByte(y); });
+    // Most texts compared are equal byte for byte, which memcmp finds fastest.
+    return a.size() == b.size() && (a == b ||
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldByte(x) == FoldByte(y); }));
 }
 
 std::string UpperAscii(std::string_view text)

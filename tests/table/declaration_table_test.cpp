@@ -67,6 +67,40 @@ TEST(DeclarationTable, FindRowSeesRenamesAndIgnoresHiddenRows)
     EXPECT_EQ(table.FindRow("renamed"), 1);
 }
 
+TEST(DeclarationTable, FindRowWithAGuessGivesFindRowsAnswer)
+{
+    DeclarationTable table;
+    table.SetRowCount(7);
+    table.SetCell(NameColumn, 1, "Alpha");
+    table.SetCell(NameColumn, 2, "Beta");
+    table.SetCell(NameColumn, 6, "Hidden");
+    table.SetRowCount(6);
+    DeclarationTable twins = table;
+    twins.SetCell(NameColumn, 3, "BETA");
+
+    struct Case {
+        const DeclarationTable& table;
+        std::string_view name;
+        int guess;
+        int row;
+    };
+    const Case cases[] = {
+        {table, "beta", 2, 2},      // the guess holds the name
+        {table, "beta", 1, 2},      // another row holds it
+        {table, "beta", 40, 2},     // the guess lies past the table
+        {table, "gamma", 2, -1},    // no row holds it
+        {table, "Name", 0, -1},     // the header is never a row
+        {table, "hidden", 6, -1},   // a hidden row is no row
+        {twins, "BETA", 3, 2},      // of names alike but for case, the first
+        {twins, "beta", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " guessed at " + std::to_string(c.guess));
+        EXPECT_EQ(c.table.FindRow(c.name, c.guess), c.row);
+        EXPECT_EQ(c.table.FindRow(c.name), c.row);
+    }
+}
+
 TEST(DeclarationTable, OnlyParameterCellsOfDataRowsCanBecomeCurrent)
 {
     DeclarationTable table;
