@@ -69,14 +69,16 @@ TEST(DeclarationTable, FindRowSeesRenamesAndIgnoresHiddenRows)
 
 TEST(DeclarationTable, FindRowWithAGuessGivesFindRowsAnswer)
 {
+    // Rows 1 to 4 shown, row 5 hidden, every name different but for case.
     DeclarationTable table;
-    table.SetRowCount(7);
-    table.SetCell(NameColumn, 1, "Alpha");
-    table.SetCell(NameColumn, 2, "Beta");
-    table.SetCell(NameColumn, 6, "Hidden");
-    table.SetRowCount(6);
+    table.FormCreate();
+    const char* const names[] = {"Alpha", "Beta", "Gamma", "Delta", "Hidden"};
+    for (int row = 1; row <= 5; ++row)
+        table.SetCell(NameColumn, row, names[row - 1]);
     DeclarationTable twins = table;
     twins.SetCell(NameColumn, 3, "BETA");
+    DeclarationTable longer = table;
+    longer.SetRowCount(8);  // rows 6 and 7 shown, their names never written
 
     struct Case {
         const DeclarationTable& table;
@@ -85,13 +87,14 @@ TEST(DeclarationTable, FindRowWithAGuessGivesFindRowsAnswer)
         int row;
     };
     const Case cases[] = {
-        {table, "beta", 2, 2},      // the guess holds the name
-        {table, "beta", 1, 2},      // another row holds it
-        {table, "beta", 40, 2},     // the guess lies past the table
-        {table, "gamma", 2, -1},    // no row holds it
-        {table, "Name", 0, -1},     // the header is never a row
-        {table, "hidden", 6, -1},   // a hidden row is no row
-        {twins, "BETA", 3, 2},      // of names alike but for case, the first
+        {table, "beta", 2, 2},    // the guess holds the name
+        {table, "beta", 1, 2},    // another row holds it
+        {table, "beta", 40, 2},   // the guess lies past the table
+        {table, "zeta", 2, -1},   // no row holds it
+        {table, "Name", 0, -1},   // the header is never a row
+        {table, "hidden", 5, -1}, // a hidden row is no row
+        {longer, "", 7, -1},      // a name never written is in no row
+        {twins, "BETA", 3, 2},    // of names alike but for case, the first
         {twins, "beta", 2, 2},
     };
     for (const Case& c : cases) {
