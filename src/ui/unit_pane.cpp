@@ -50,24 +50,33 @@ void UnitPane::WrapLongLines(bool wrap)
 
 void UnitPane::SetBytes(std::string_view bytes)
 {
-    const LineEnds ends = CountLineEnds(bytes);
-    // A generated unit ends its lines with CR LF and goes in without a copy.
-    const std::string normalised = ends.allCrLf ? std::string() : WithCrLfLineEnds(bytes);
-    const std::string_view text = ends.allCrLf ? bytes : std::string_view(normalised);
     setUpdatesEnabled(false);
     // Lines inserted while wrapping is on are all measured at once; switched
     // on afterwards, it measures the lines in view and the rest when idle.
     WrapLongLines(false);
+    ReplaceText(bytes);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    WrapLongLines(static_cast<std::size_t>(SendScintilla(SCI_GETLINECOUNT)) <= MaxWrappedLines);
+    setUpdatesEnabled(true);
+}
+
+void UnitPane::ReplaceText(std::string_view bytes)
+{
     // No undo record of the replaced text: a built unit is the pane's start.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // Told of the change, QScintilla copies the whole text twice, once as a
+    // QString for screen readers; nothing in the window listens.
+    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size()));
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+    // One byte more than the text: a buffer that the text fills exactly is
+    // moved to a bigger one as the text goes in.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_GOTOPOS, 0L);
-    WrapLongLines(ends.lines < MaxWrappedLines);
-    setUpdatesEnabled(true);
+    emit textChanged();
 }
 
 std::string UnitPane::Bytes() const
