@@ -81,12 +81,9 @@ void UnitPane::ReplaceText(std::string_view bytes)
 
 std::string UnitPane::Bytes() const
 {
-    const auto length = static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH));
-    // Room for the terminating zero that Scintilla adds.
-    std::string bytes(length + 1, '\0');
-    SendScintilla(SCI_GETTEXT, length + 1, static_cast<void*>(bytes.data()));
-    bytes.resize(length);
-    return WithCrLfLineEnds(bytes);
+    // Read in place, without a copy of the whole text on the way.
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return WithCrLfLineEnds(std::string_view(text, static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH))));
 }
 
 void UnitPane::keyPressEvent(QKeyEvent* event)
