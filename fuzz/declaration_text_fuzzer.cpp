@@ -41,7 +41,9 @@ void CheckSignature(const std::string& parms, bool useStdCall)
     table.SetCell(vintrel::ParmsColumn, 1, parms);
     const std::string signature = vintrel::Signature(table, 1, useStdCall);
     const bool needsSemicolon = parms.empty() || parms.back() != ';';
-    const std::string expected = parms + (needsSemicolon ? ";" : "") + (useStdCall ? std::string(StdCall) : "");
+    // A text that names its own calling convention takes none from the option.
+    const bool addsStdCall = useStdCall && !vintrel::EndsWithCallingConvention(parms);
+    const std::string expected = parms + (needsSemicolon ? ";" : "") + (addsStdCall ? std::string(StdCall) : "");
     Check(signature == expected, "the signature is not the text completed with \";\" and the directive");
 }
 
