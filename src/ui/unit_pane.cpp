@@ -65,7 +65,7 @@ void UnitPane::ReplaceText(std::string_view bytes)
     // No undo record of the replaced text: a built unit is the pane's start.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // Told of the change, QScintilla copies the whole text twice, once as a
-    // QString for screen readers; nothing in the window listens.
+    // QString for screen readers; one textChanged at the end tells it all.
     const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_CLEARALL);
