@@ -15,6 +15,18 @@ std::size_t Count(std::string_view bytes, char byte)
     return count;
 }
 
+// No CR or LF stands alone.
+bool HasOnlyCrLfLineEnds(std::string_view bytes)
+{
+    std::size_t lineFeeds = 0;
+    std::size_t crLf = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+        ++lineFeeds;
+        crLf += at > 0 && bytes[at - 1] == '\r' ? 1 : 0;
+    }
+    return crLf == lineFeeds && Count(bytes, '\r') == crLf;
+}
+
 }  // namespace
 
 QString TextFromBytes(std::string_view bytes)
@@ -28,21 +40,9 @@ std::string BytesFromText(const QString& text)
     return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
 }
 
-LineEnds CountLineEnds(std::string_view bytes)
-{
-    LineEnds ends;
-    std::size_t crLf = 0;
-    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
-        ++ends.lines;
-        crLf += at > 0 && bytes[at - 1] == '\r' ? 1 : 0;
-    }
-    ends.allCrLf = crLf == ends.lines && Count(bytes, '\r') == crLf;
-    return ends;
-}
-
 std::string WithCrLfLineEnds(std::string_view bytes)
 {
-    if (CountLineEnds(bytes).allCrLf)
+    if (HasOnlyCrLfLineEnds(bytes))
         return std::string(bytes);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16);

@@ -11,12 +11,6 @@ namespace vintrel::ui {
 QString TextFromBytes(std::string_view bytes);
 std::string BytesFromText(const QString& text);
 
-struct LineEnds {
-    std::size_t lines = 0;  // the number of LFs
-    bool allCrLf = true;    // no CR or LF stands alone
-};
-LineEnds CountLineEnds(std::string_view bytes);
-
 // `bytes` with every line end (CR LF, a lone CR or a lone LF) written CR LF:
 // the pane shows each as a line break, and the saved unit ends its lines so.
 std::string WithCrLfLineEnds(std::string_view bytes);

@@ -50,34 +50,40 @@ void UnitPane::WrapLongLines(bool wrap)
 
 void UnitPane::SetBytes(std::string_view bytes)
 {
-    const LineEnds ends = CountLineEnds(bytes);
-    // A generated unit ends its lines with CR LF and goes in without a copy.
-    const std::string normalised = ends.allCrLf ? std::string() : WithCrLfLineEnds(bytes);
-    const std::string_view text = ends.allCrLf ? bytes : std::string_view(normalised);
     setUpdatesEnabled(false);
     // Lines inserted while wrapping is on are all measured at once; switched
     // on afterwards, it measures the lines in view and the rest when idle.
     WrapLongLines(false);
+    ReplaceText(bytes);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    WrapLongLines(static_cast<std::size_t>(SendScintilla(SCI_GETLINECOUNT)) <= MaxWrappedLines);
+    setUpdatesEnabled(true);
+}
+
+void UnitPane::ReplaceText(std::string_view bytes)
+{
     // No undo record of the replaced text: a built unit is the pane's start.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // Told of the change, QScintilla copies the whole text twice, once as a
+    // QString for screen readers; one textChanged at the end tells it all.
+    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size()));
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+    // One byte more than the text: a buffer that the text fills exactly is
+    // moved to a bigger one as the text goes in.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_GOTOPOS, 0L);
-    WrapLongLines(ends.lines < MaxWrappedLines);
-    setUpdatesEnabled(true);
+    emit textChanged();
 }
 
 std::string UnitPane::Bytes() const
 {
-    const auto length = static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH));
-    // Room for the terminating zero that Scintilla adds.
-    std::string bytes(length + 1, '\0');
-    SendScintilla(SCI_GETTEXT, length + 1, static_cast<void*>(bytes.data()));
-    bytes.resize(length);
-    return WithCrLfLineEnds(bytes);
+    // Read in place, without a copy of the whole text on the way.
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return WithCrLfLineEnds(std::string_view(text, static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH))));
 }
 
 void UnitPane::keyPressEvent(QKeyEvent* event)

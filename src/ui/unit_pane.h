@@ -7,7 +7,8 @@
 namespace vintrel::ui {
 
 // The unit's text pane: a code editor with Pascal highlighting that holds
-// the unit as bytes, one character each (Latin-1), with CR LF line ends.
+// the unit as bytes, one character each (Latin-1); it gives its text back
+// with CR LF line ends.
 // Characters without a single-byte form cannot be typed, pasted or dropped.
 // Long lines wrap on the screen, except in a unit of some 20,000 lines or more.
 class UnitPane : public QsciScintilla {
@@ -29,6 +30,8 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
+    // The whole text, without an undo record or change notices.
+    void ReplaceText(std::string_view bytes);
     // Long lines wrap at the pane's width, or scroll sideways.
     void WrapLongLines(bool wrap);
 };

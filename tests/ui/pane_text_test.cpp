@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,14 @@ TEST(PaneText, BuildStartsThePanesUndoHistoryAfresh)
     EXPECT_FALSE(pane.isUndoAvailable());
     pane.undo();
     EXPECT_EQ(pane.Bytes(), "second\r\n");
+}
+
+TEST(PaneText, BuildTellsThatTheTextChanged)
+{
+    ui::UnitPane pane(PaneFont());
+    const QSignalSpy changes(&pane, &QsciScintilla::textChanged);
+    pane.SetBytes("unit X;\r\n");
+    EXPECT_EQ(changes.count(), 1);
 }
 
 TEST(PaneText, CharactersWithoutASingleByteFormAreRefusedAsTypedOrPasted)
