@@ -61,7 +61,7 @@ int DeclarationTable::FindRow(std::string_view name) const
 
 int DeclarationTable::FindRow(std::string_view name, int guess) const
 {
-    // A row whose name was never written is in no index: FindRow finds it not.
+    // A row whose name was never written is in no index, so FindRow never gives it.
     const bool named = guess > 0 && static_cast<std::size_t>(guess) < cells_[NameColumn].size();
     if (named && guess < rowCount_ && EqualFolded(Cell(NameColumn, guess), name) && !HasCaseTwins())
         return guess;
