@@ -1,5 +1,7 @@
 #include "generator/declaration_text.h"
 
+#include "table/latin1_case.h"
+
 namespace vintrel {
 
 namespace {
@@ -7,19 +9,10 @@ namespace {
 constexpr std::string_view StdCallDirective = " stdcall;";
 constexpr std::string_view VarWord = "var ";
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Where the four characters "var " stand in `text` at `pos`, letters in any case.
 bool VarWordAt(std::string_view text, std::size_t pos)
 {
-    for (std::size_t i = 0; i < VarWord.size(); ++i) {
-        if (AsciiLower(text[pos + i]) != VarWord[i])
-            return false;
-    }
-    return true;
+    return EqualAsciiCaseBlind(text.substr(pos, VarWord.size()), VarWord);
 }
 
 std::size_t FindVarWord(std::string_view text)
@@ -87,26 +80,15 @@ std::string_view LastDirective(std::string_view& text)
     return word;
 }
 
-bool EqualsLowered(std::string_view word, std::string_view lower)
-{
-    if (word.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (AsciiLower(word[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool EndsWithCallingConvention(std::string_view parms)
 {
     std::string_view word = LastDirective(parms);
-    if (EqualsLowered(word, "varargs"))
+    if (EqualAsciiCaseBlind(word, "varargs"))
         word = LastDirective(parms);
     for (const std::string_view convention : {"cdecl", "stdcall", "pascal", "register", "safecall"}) {
-        if (EqualsLowered(word, convention))
+        if (EqualAsciiCaseBlind(word, convention))
             return true;
     }
     return false;

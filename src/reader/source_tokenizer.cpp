@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/exception.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
@@ -29,19 +30,11 @@ bool IsDigit(char c) { return HasClass(c, Digit); }
 bool IsIdentChar(char c) { return HasClass(c, IdentStart); }
 bool IsIdentTail(char c) { return HasClass(c, IdentStart | Digit); }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 bool IsKeyword(std::string_view text, std::string_view upperKeyword)
 {
-    if (text.size() != upperKeyword.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (UpperAscii(text[i]) != upperKeyword[i])
-            return false;
-    }
-    return true;
+    return EqualAsciiCaseBlind(text, upperKeyword);
 }
 
 SourceTokenizer::SourceTokenizer(const std::string& fileName)

@@ -17,6 +17,13 @@ bool EqualFolded(std::string_view a, std::string_view b);
 
 // Pascal's own case rule, for keywords and identifiers: a to z turned into A
 // to Z, every other byte kept.
+constexpr char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string UpperAscii(std::string_view text);
+
+// Whether the texts are equal under Pascal's case rule.
+bool EqualAsciiCaseBlind(std::string_view a, std::string_view b);
 
 }  // namespace vintrel

@@ -55,5 +55,23 @@ TEST(Latin1Case, LengthsAroundTheWordSizeHashAlikeOnlyWhenFoldedAlike)
     }
 }
 
+TEST(AsciiCase, OnlyAToZFoldInPascalsCaseRule)
+{
+    for (int c = 0; c < 256; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        const bool small = c >= 'a' && c <= 'z';
+        const std::string capital(1, static_cast<char>(small ? c - 0x20 : c));
+        EXPECT_EQ(UpperAscii(byte), capital) << c;
+        EXPECT_TRUE(EqualAsciiCaseBlind("x" + byte, "X" + capital)) << c;
+        // The Latin-1 letters and every other byte 0x20 apart stay apart.
+        if (!small && !(c >= 'A' && c <= 'Z')) {
+            EXPECT_FALSE(EqualAsciiCaseBlind(byte, std::string(1, static_cast<char>(c ^ 0x20)))) << c;
+        }
+    }
+    EXPECT_TRUE(EqualAsciiCaseBlind("StdCall", "STDCALL"));
+    EXPECT_FALSE(EqualAsciiCaseBlind("stdcall", "stdcal"));
+    EXPECT_TRUE(EqualAsciiCaseBlind("", ""));
+}
+
 }  // namespace
 }  // namespace vintrel
