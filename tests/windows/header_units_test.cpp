@@ -96,9 +96,10 @@ struct HeaderProgram {
     std::string program;  // a fixture beside this file
     bool besideProgram;   // the DLL goes into the program's folder (not one of Wine's own)
     std::string printed;  // by the 64-bit program under Wine, LF line ends
+    bool loader = false;  // the unit loads the DLL itself
 };
 
-// The external unit and the program for both targets; the 64-bit one runs.
+// The unit and the program for both targets; the 64-bit one runs.
 void ExpectProgramRuns(const HeaderProgram& p)
 {
     for (const WindowsTarget target : Targets) {
@@ -106,7 +107,7 @@ void ExpectProgramRuns(const HeaderProgram& p)
         const TempDir dir;
         const bool win64 = target == WindowsTarget::Win64;
         const std::string dll = win64 ? p.pair.dll64 : p.pair.dll32;
-        WriteUnit(dll, p.pair.header, dir, false);
+        WriteUnit(dll, p.pair.header, dir, p.loader);
         const std::string program = dir.File(p.program);
         std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/" + p.program, program);
         const ProcessResult build = test::CompileForWindows(target, program);
@@ -129,11 +130,20 @@ TEST(HeaderProgramUnderWine, ZlibCompressesAndWritesAndReadsAGzFile)
                        "gzread=57 vintrel vintrel vintrel vintrel vintrel vintrel answer=42\n"});
 }
 
+const std::string Kernel32Printed = "lstrlenA=7\nlstrcmpiA=0\nMulDiv=21\nSetEnvironmentVariableA=TRUE\n"
+                                    "GetEnvironmentVariableA=6 header\nGetCurrentProcessId>0=TRUE\n";
+
 TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswer)
 {
-    ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false,
-                       "lstrlenA=7\nlstrcmpiA=0\nMulDiv=21\nSetEnvironmentVariableA=TRUE\n"
-                       "GetEnvironmentVariableA=6 header\nGetCurrentProcessId>0=TRUE\n"});
+    ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false, Kernel32Printed});
+}
+
+// The loader unit of kernel32 declares its own GetProcAddress, SetErrorMode
+// and FreeLibrary under other identifiers, so its loading code still calls
+// the Windows unit's.
+TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswerThroughTheLoader)
+{
+    ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false, Kernel32Printed, true});
 }
 
 }  // namespace
