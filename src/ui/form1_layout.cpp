@@ -222,6 +222,7 @@ void TForm1::BuildShortcuts()
 {
     AddShortcut(this, FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
     AddShortcut(this, GetSource, QKeySequence(Qt::CTRL | Qt::Key_R));
+    AddShortcut(this, Header, QKeySequence(Qt::CTRL | Qt::Key_H));
     AddShortcut(this, SetSource, QKeySequence(Qt::CTRL | Qt::Key_B));
     AddShortcut(this, FileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
 

@@ -140,7 +140,7 @@ TEST_F(FileDrop, TheCommandLineNamesAtMostOneFile)
 
 using Shortcuts = FormTest;
 
-TEST_F(Shortcuts, CtrlOROpenReadBuildAndSaveOnlyWhileTheirButtonsAreEnabled)
+TEST_F(Shortcuts, CtrlOHROpenReadHeaderBuildAndSaveOnlyWhileTheirButtonsAreEnabled)
 {
     const auto press = [this](Qt::Key key) {
         QTest::keyClick(&form, key, Qt::ControlModifier);
@@ -148,6 +148,7 @@ TEST_F(Shortcuts, CtrlOROpenReadBuildAndSaveOnlyWhileTheirButtonsAreEnabled)
     };
     press(Qt::Key_S);
     press(Qt::Key_B);
+    press(Qt::Key_H);
     EXPECT_EQ(prompts->dialogsShown, 0);
     EXPECT_FALSE(form.MainPanel->isVisible());
 
@@ -157,6 +158,9 @@ TEST_F(Shortcuts, CtrlOROpenReadBuildAndSaveOnlyWhileTheirButtonsAreEnabled)
     prompts->unitToRead = QString();
     press(Qt::Key_R);
     EXPECT_EQ(prompts->dialogsShown, 2);
+    prompts->headerToRead = QString();
+    press(Qt::Key_H);
+    EXPECT_EQ(prompts->dialogsShown, 3);
     press(Qt::Key_B);
     EXPECT_TRUE(form.SourcePanel->isVisible());
     const std::string file = temp.File("TOOLS.PAS");

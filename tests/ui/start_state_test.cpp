@@ -74,7 +74,7 @@ TEST_F(StartState, TooltipsOnlyOnTheButtonsWithTheirKeysAndExternal)
         {form.FileOpen, "Open the DLL (Ctrl+O)"},
         {form.FileSave, "Save the DLL Unit (Ctrl+S)"},
         {form.GetSource, "Read a previous Unit (Ctrl+R)"},
-        {form.Header, "Take kinds and parameters from a C header"},
+        {form.Header, "Take kinds and parameters from a C header (Ctrl+H)"},
         {form.SetSource, "Build the DLL Interface (Ctrl+B)"},
         {form.UseExternal, "Use 'external' keyword"},
         {form.UseIndex, ""},
