@@ -76,10 +76,10 @@ void TakeType(DeclaredFunction& function, const PascalType& type, const std::str
         function.problem = where + ": " + type.problem;
 }
 
-DeclaredFunction DescribeFunction(CXCursor cursor)
+DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
 {
     DeclaredFunction function;
-    function.name = TakeText(clang_getCursorSpelling(cursor));
+    function.name = name;
     const CXType type = clang_getCursorType(cursor);
     if (type.kind != CXType_FunctionProto) {
         function.problem = "declared without a parameter list";
@@ -118,8 +118,9 @@ CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
     if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl || clang_getCursorLinkage(cursor) != CXLinkage_External)
         return CXChildVisit_Continue;
     auto& collector = *static_cast<Collector*>(data);
-    if (collector.seen.insert(TakeText(clang_getCursorSpelling(cursor))).second)
-        collector.functions.push_back(DescribeFunction(cursor));
+    const auto [name, added] = collector.seen.insert(TakeText(clang_getCursorSpelling(cursor)));
+    if (added)
+        collector.functions.push_back(DescribeFunction(cursor, *name));
     return CXChildVisit_Continue;
 }
 
