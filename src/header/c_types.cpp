@@ -9,10 +9,12 @@ namespace vintrel {
 
 namespace {
 
+using PascalNames = std::unordered_map<std::string_view, std::string_view>;
+
 // Windows' typedef names whose meaning their C type does not carry (a
 // handle, a truth value, a pointer-sized integer) or that readers look for.
 // mingw-w64 spells BOOL as WINBOOL in its declarations.
-const std::unordered_map<std::string_view, std::string_view> WindowsNames = {
+const PascalNames WindowsNames = {
     {"ATOM", "Word"},          {"BOOL", "LongBool"},       {"BYTE", "Byte"},
     {"CHAR", "AnsiChar"},      {"COLORREF", "Cardinal"},   {"DWORD", "Cardinal"},
     {"DWORD64", "UInt64"},     {"DWORDLONG", "UInt64"},    {"DWORD_PTR", "NativeUInt"},
@@ -33,7 +35,7 @@ const std::unordered_map<std::string_view, std::string_view> WindowsNames = {
 };
 
 // The pointer types that both compilers' System units declare.
-const std::unordered_map<std::string_view, std::string_view> PointerNames = {
+const PascalNames PointerNames = {
     {"AnsiChar", "PAnsiChar"},   {"Boolean", "PBoolean"},     {"Byte", "PByte"},
     {"Cardinal", "PCardinal"},   {"Double", "PDouble"},       {"Int64", "PInt64"},
     {"LongBool", "PLongBool"},   {"LongInt", "PLongInt"},     {"NativeInt", "PNativeInt"},
