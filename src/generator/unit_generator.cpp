@@ -65,13 +65,11 @@ void WriteImplementationPass(const UnitWriter& w)
 
 }  // namespace
 
-bool HasRoutineRows(const UnitWriter& w)
+int RoutineRowCount(const UnitWriter& w)
 {
-    for (int row = 0; row < w.Table().RowCount(); ++row) {
-        if (IsRoutineKind(w.Kind(row)))
-            return true;
-    }
-    return false;
+    int count = 0;
+    ForEachRoutineRow(w, [&](int) { ++count; });
+    return count;
 }
 
 std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options)
