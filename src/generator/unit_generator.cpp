@@ -72,11 +72,13 @@ int RoutineRowCount(const UnitWriter& w)
     return count;
 }
 
-std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options)
+std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options, UnitNaming* naming)
 {
     LineSink out;
     const std::string unit = UnitIdentifier(workspace);
     const IdentifierPlan identifiers(workspace.Procs, unit, !options.UseExternal);
+    if (naming != nullptr)
+        *naming = {unit, identifiers.RenamedRoutineCount()};
     const UnitWriter w{workspace, options, unit, identifiers, out};
     out.Reserve(SizeGuess(w));
 
