@@ -98,6 +98,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs `open` on the file the user picks with `choose`; a cancelled
+    // dialog does nothing.
+    void OpenChosenFile(QString (UserPrompts::*choose)(), void (TForm1::*open)(const QString&));
     // Open and Read of a file already chosen.
     void LoadDllFile(const QString& path);
     void ReadUnitFile(const QString& path);
