@@ -85,7 +85,7 @@ public slots:
     void HeaderClick();
 
     // A file dropped on the window or named on the command line: a unit
-    // (".pas") is read, any other file opened as a DLL. A file that cannot
+    // (".pas") or a C header (".h") is read, any other file opened as a DLL. A file that cannot
     // be read is refused in the error box before anything changes.
     void OpenFile(const QString& path);
 
