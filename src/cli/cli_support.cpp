@@ -24,8 +24,11 @@ std::string Arguments::Single(const std::string& option) const
 
 std::vector<std::string> Arguments::All(const std::string& option) const
 {
-    const auto found = values.find(option);
-    return found == values.end() ? std::vector<std::string>() : found->second;
+    std::vector<std::string> given;
+    for (const auto& [name, value] : ordered)
+        if (name == option)
+            given.push_back(value);
+    return given;
 }
 
 Arguments ParseArguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
@@ -37,8 +40,7 @@ Arguments ParseArguments(const std::vector<std::string>& args, const std::set<st
         if (valueOptions.count(arg) != 0) {
             if (i + 1 == args.size())
                 throw UsageError(arg + " needs a value");
-            parsed.values[arg].push_back(args[++i]);
-            parsed.ordered.emplace_back(arg, args[i]);
+            parsed.ordered.emplace_back(arg, args[++i]);
         } else if (flagOptions.count(arg) != 0) {
             parsed.flags.insert(arg);
         } else if (arg.size() > 1 && arg[0] == '-') {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -20,10 +19,9 @@ public:
 
 struct Arguments {
     std::vector<std::string> positional;
-    std::map<std::string, std::vector<std::string>> values;  // --read UNIT, -o OUT ...
-    std::set<std::string> flags;                             // --loader ...
-    // Every option with a value, in command-line order.
+    // Every option with a value, in command-line order: --read UNIT, -o OUT ...
     std::vector<std::pair<std::string, std::string>> ordered;
+    std::set<std::string> flags;  // --loader ...
 
     bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
     // The one value of an option given at most once, or empty.

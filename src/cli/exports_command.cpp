@@ -116,8 +116,10 @@ int RunExports(const std::vector<std::string>& args)
         writer.Write({entry.Index, entry.Name, ForwarderOf(scanner, entry.Index)});
     });
     for (std::size_t i = 0; i < named.size(); ++i) {
+        if (named[i])
+            continue;  // listed above already
         const TExportAddress address = scanner.Address(i);
-        if (!named[i] && address.Rva != 0)
+        if (address.Rva != 0)
             writer.Write({static_cast<std::uint32_t>(i), std::nullopt, address.Forwarder});
     }
     writer.Finish();

@@ -3,7 +3,6 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "generator/unit_generator.h"
-#include "naming/identifier_plan.h"
 #include "platform/atomic_write.h"
 
 namespace vintrel::cli {
@@ -11,13 +10,12 @@ namespace vintrel::cli {
 namespace {
 
 // The unit compiles as it is; these notes say where it differs from the DLL's names.
-void ReportIdentifiers(const Workspace& workspace, const UnitOptions& options)
+void ReportNaming(const Workspace& workspace, const UnitNaming& naming)
 {
-    const std::string unit = UnitIdentifier(workspace);
-    if (unit != workspace.DLLName)
-        PrintDiagnostic("the unit is named " + unit + ", as \"" + workspace.DLLName +
-                        "\" is no Pascal identifier; Free Pascal wants it saved as " + unit + ".pas");
-    const int renamed = IdentifierPlan(workspace.Procs, unit, !options.UseExternal).RenamedRoutineCount();
+    if (naming.unit != workspace.DLLName)
+        PrintDiagnostic("the unit is named " + naming.unit + ", as \"" + workspace.DLLName +
+                        "\" is no Pascal identifier; Free Pascal wants it saved as " + naming.unit + ".pas");
+    const int renamed = naming.renamedRoutines;
     if (renamed > 0)
         PrintDiagnostic(std::to_string(renamed) + (renamed == 1 ? " identifier differs" : " identifiers differ") +
                         " from the export name; the unit gives each export name in a comment above its declaration");
@@ -36,8 +34,9 @@ int RunUnit(const std::vector<std::string>& args)
     options.UseExternal = !arguments.Has("--loader");
     options.UseIndex = arguments.Has("--index");
     options.UseStdCall = arguments.Has("--stdcall");
-    const std::string unit = GenerateUnit(workspace, options);
-    ReportIdentifiers(workspace, options);
+    UnitNaming naming;
+    const std::string unit = GenerateUnit(workspace, options, &naming);
+    ReportNaming(workspace, naming);
 
     if (output.empty())
         WriteStdout(unit);

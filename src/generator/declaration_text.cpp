@@ -94,6 +94,11 @@ bool EndsWithCallingConvention(std::string_view parms)
     return false;
 }
 
+bool TakesStdCallOption(std::string_view parms, bool useStdCall)
+{
+    return useStdCall && !EndsWithCallingConvention(parms);
+}
+
 std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
 {
     const std::string& parms = table.Cell(ParmsColumn, row);
@@ -103,7 +108,7 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
     text = parms;
     if (text.empty() || text.back() != ';')
         text.push_back(';');
-    if (useStdCall && !EndsWithCallingConvention(parms))
+    if (TakesStdCallOption(parms, useStdCall))
         text.append(StdCallDirective);
     return text;
 }

@@ -12,6 +12,10 @@ namespace vintrel {
 // no stdcall from the unit's option.
 bool EndsWithCallingConvention(std::string_view parms);
 
+// Whether a routine with these parameters is declared stdcall by the unit's
+// option: only where its text names no convention of its own.
+bool TakesStdCallOption(std::string_view parms, bool useStdCall);
+
 // What follows a routine's name in a declaration: the row's parameter text,
 // completed with ";" and, when `useStdCall` and the text names no calling
 // convention of its own, " stdcall;".

@@ -46,7 +46,7 @@ void WriteExternalDeclarations(const UnitWriter& w)
 {
     const std::string library = LibraryConstantName(w.Stem());
     ForEachRoutineRow(w, [&](int row) {
-        const bool stdCall = w.options.UseStdCall && !EndsWithCallingConvention(w.Table().Cell(ParmsColumn, row));
+        const bool stdCall = TakesStdCallOption(w.Table().Cell(ParmsColumn, row), w.options.UseStdCall);
         w.out.AddLine({w.Kind(row), " ", w.Identifier(row), ";", stdCall ? " stdcall;" : "",
                        " external ", library, ImportClause(w, row), ";"});
     });

@@ -53,13 +53,6 @@ int WriteFetchProcedures(const UnitWriter& w)
     return procedures;
 }
 
-int RoutineRowCount(const UnitWriter& w)
-{
-    int count = 0;
-    ForEachRoutineRow(w, [&](int) { ++count; });
-    return count;
-}
-
 // Loads the library by its bare file name, with the system's error box for a
 // missing file suppressed, and fetches every routine's address by name.
 void WriteLoadProcedure(const UnitWriter& w)
@@ -95,7 +88,7 @@ void WriteLoaderInterfaceBlock(const UnitWriter& w)
 
 void WriteLoaderBlock(const UnitWriter& w)
 {
-    if (HasRoutineRows(w))
+    if (RoutineRowCount(w) > 0)
         WriteProcedureVariables(w);
     WriteFreeProcedure(w);
     WriteLoadProcedure(w);

@@ -33,8 +33,10 @@ std::string PascalString(std::string_view text)
         if (c == '\'')
             out += '\'';
     }
-    if (quoted || out.empty())
-        out += out.empty() ? "''" : "'";
+    if (text.empty())
+        return "''";
+    if (quoted)
+        out += '\'';
     return out;
 }
 

@@ -65,20 +65,20 @@ void WriteImplementationPass(const UnitWriter& w)
 
 }  // namespace
 
-bool HasRoutineRows(const UnitWriter& w)
+int RoutineRowCount(const UnitWriter& w)
 {
-    for (int row = 0; row < w.Table().RowCount(); ++row) {
-        if (IsRoutineKind(w.Kind(row)))
-            return true;
-    }
-    return false;
+    int count = 0;
+    ForEachRoutineRow(w, [&](int) { ++count; });
+    return count;
 }
 
-std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options)
+std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options, UnitNaming* naming)
 {
     LineSink out;
     const std::string unit = UnitIdentifier(workspace);
     const IdentifierPlan identifiers(workspace.Procs, unit, !options.UseExternal);
+    if (naming != nullptr)
+        *naming = {unit, identifiers.RenamedRoutineCount()};
     const UnitWriter w{workspace, options, unit, identifiers, out};
     out.Reserve(SizeGuess(w));
 

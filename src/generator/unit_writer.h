@@ -41,7 +41,7 @@ void ForEachRoutineRow(const UnitWriter& w, Write write)
     }
 }
 
-bool HasRoutineRows(const UnitWriter& w);
+int RoutineRowCount(const UnitWriter& w);
 
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);

@@ -1,6 +1,5 @@
 #include "naming/identifier_plan.h"
 
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -27,80 +26,44 @@ std::string FileStem(const std::string& fileName)
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
+struct FoldedNameHash {
+    std::size_t operator()(std::string_view name) const { return FoldedHash(name); }
+};
+struct FoldedNameEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return EqualFolded(a, b); }
+};
+
 // The identifiers taken so far, case ignored, each marked whether it is a
 // routine's (whose loader variable is "_" + it). The views are of strings that
-// outlive the plan's making: table cells, made and own identifiers. Found
-// through an open-addressing table of small slots, at most half full, so a
-// table of many thousand names is checked in a few cache misses a name.
+// outlive the plan's making: table cells, made and own identifiers.
 class TakenNames {
 public:
-    TakenNames(bool loader, std::size_t most) : loader_(loader)
-    {
-        std::size_t slots = 16;
-        while (slots < 2 * most)
-            slots *= 2;
-        slots_.resize(slots);
-        entries_.reserve(most);
-    }
+    TakenNames(bool loader, std::size_t most) : loader_(loader) { routines_.reserve(most); }
 
     bool Free(std::string_view candidate)
     {
-        if (Find(candidate) != nullptr)
+        if (routines_.contains(candidate))
             return false;
         if (!loader_)
             return true;
         // Its variable must be free, and it must not be another routine's variable.
         variable_.assign("_").append(candidate);
-        if (Find(variable_) != nullptr)
+        if (routines_.contains(variable_))
             return false;
         if (candidate.front() != '_')
             return true;
-        const Entry* owner = Find(candidate.substr(1));
-        return owner == nullptr || !owner->routine;
+        const auto owner = routines_.find(candidate.substr(1));
+        return owner == routines_.end() || !owner->second;
     }
 
     // Takes a name that Free allowed.
-    void Take(std::string_view name, bool routine)
-    {
-        const std::size_t hash = FoldedHash(name);
-        Slot& slot = slots_[SlotOf(name, hash)];
-        if (slot.entry != 0)
-            return;
-        entries_.push_back({name, routine});
-        slot = {static_cast<std::uint32_t>(entries_.size()), static_cast<std::uint32_t>(hash)};
-    }
+    void Take(std::string_view name, bool routine) { routines_.emplace(name, routine); }
 
 private:
-    struct Entry {
-        std::string_view name;
-        bool routine;
-    };
-    struct Slot {
-        std::uint32_t entry = 0;  // 1 + index into entries_, 0 for a free slot
-        std::uint32_t hash = 0;   // low bits of the name's hash, checked before the name
-    };
-
-    std::size_t SlotOf(std::string_view name, std::size_t hash) const
-    {
-        const std::size_t mask = slots_.size() - 1;
-        const auto check = static_cast<std::uint32_t>(hash);
-        std::size_t slot = hash & mask;
-        while (slots_[slot].entry != 0 &&
-               (slots_[slot].hash != check || !EqualFolded(entries_[slots_[slot].entry - 1].name, name)))
-            slot = (slot + 1) & mask;
-        return slot;
-    }
-
-    const Entry* Find(std::string_view name) const
-    {
-        const Slot& slot = slots_[SlotOf(name, FoldedHash(name))];
-        return slot.entry == 0 ? nullptr : &entries_[slot.entry - 1];
-    }
-
     bool loader_;
     std::string variable_;
-    std::vector<Entry> entries_;
-    std::vector<Slot> slots_;
+    // Name -> whether it is a routine's.
+    std::unordered_map<std::string_view, bool, FoldedNameHash, FoldedNameEqual> routines_;
 };
 
 bool KeepsItsName(const std::string& name)
