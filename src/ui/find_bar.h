@@ -27,7 +27,6 @@ public:
 signals:
     void TextEdited(const QString& text);
     void NextWanted();
-    void PreviousWanted();
     void Closed();
 
 protected:

@@ -85,7 +85,7 @@ public slots:
     void HeaderClick();
 
     // A file dropped on the window or named on the command line: a unit
-    // (".pas") is read, any other file opened as a DLL. A file that cannot
+    // (".pas") or a C header (".h") is read, any other file opened as a DLL. A file that cannot
     // be read is refused in the error box before anything changes.
     void OpenFile(const QString& path);
 
@@ -98,6 +98,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs `open` on the file the user picks with `choose`; a cancelled
+    // dialog does nothing.
+    void OpenChosenFile(QString (UserPrompts::*choose)(), void (TForm1::*open)(const QString&));
     // Open and Read of a file already chosen.
     void LoadDllFile(const QString& path);
     void ReadUnitFile(const QString& path);

@@ -27,13 +27,18 @@ void TForm1::FormCreate()
     model_->FormCreate();
 }
 
+void TForm1::OpenChosenFile(QString (UserPrompts::*choose)(), void (TForm1::*open)(const QString&))
+{
+    RunCommand([this, choose, open] {
+        const QString path = (prompts_.get()->*choose)();
+        if (!path.isEmpty())
+            (this->*open)(path);
+    });
+}
+
 void TForm1::FileOpenClick()
 {
-    RunCommand([this] {
-        const QString path = prompts_->ChooseDllToOpen();
-        if (!path.isEmpty())
-            LoadDllFile(path);
-    });
+    OpenChosenFile(&UserPrompts::ChooseDllToOpen, &TForm1::LoadDllFile);
 }
 
 void TForm1::LoadDllFile(const QString& path)
@@ -102,11 +107,7 @@ void TForm1::UseExternalClick()
 
 void TForm1::GetSourceClick()
 {
-    RunCommand([this] {
-        const QString path = prompts_->ChooseUnitToRead();
-        if (!path.isEmpty())
-            ReadUnitFile(path);
-    });
+    OpenChosenFile(&UserPrompts::ChooseUnitToRead, &TForm1::ReadUnitFile);
 }
 
 void TForm1::ReadUnitFile(const QString& path)
@@ -140,11 +141,7 @@ void TForm1::ProcsCellEdited(const QModelIndex& cell, const QString& before, con
 
 void TForm1::HeaderClick()
 {
-    RunCommand([this] {
-        const QString path = prompts_->ChooseHeaderToRead();
-        if (!path.isEmpty())
-            ReadHeaderFile(path);
-    });
+    OpenChosenFile(&UserPrompts::ChooseHeaderToRead, &TForm1::ReadHeaderFile);
 }
 
 // Fills the table from a C header as one undo step and shows the report in

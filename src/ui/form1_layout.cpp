@@ -330,7 +330,6 @@ void TForm1::BindEvents()
     connect(Procs, &ProcsGrid::CellEdited, this, &TForm1::ProcsCellEdited);
     connect(Find, &FindBar::TextEdited, this, &TForm1::FindTextEdited);
     connect(Find, &FindBar::NextWanted, this, &TForm1::FindNext);
-    connect(Find, &FindBar::PreviousWanted, this, &TForm1::FindPrevious);
     connect(Find, &FindBar::Closed, Procs, [this] { Procs->setFocus(Qt::OtherFocusReason); });
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QValidator>
+#include <algorithm>
 
 namespace vintrel::ui {
+
+// Whether every character of `text` is one byte in Latin-1.
+inline bool HasSingleByteForm(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar character) { return character.unicode() <= 0xFF; });
+}
 
 // Cells and names hold one byte a character; a character beyond Latin-1 is
 // refused as it is typed or pasted rather than lost when the text is stored.
@@ -12,11 +19,7 @@ public:
 
     State validate(QString& input, int& /*pos*/) const override
     {
-        for (const QChar character : input) {
-            if (character.unicode() > 0xFF)
-                return Invalid;
-        }
-        return Acceptable;
+        return HasSingleByteForm(input) ? Acceptable : Invalid;
     }
 };
 

@@ -2,10 +2,10 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <algorithm>
 #include <Qsci/qscilexerpascal.h>
 
 #include "ui/pane_text.h"
+#include "ui/single_byte_validator.h"
 
 namespace vintrel::ui {
 
@@ -15,11 +15,6 @@ namespace {
 // 40 microseconds a line; beyond this many lines a unit scrolls sideways
 // instead, so that going to its end never stalls the window for seconds.
 constexpr std::size_t MaxWrappedLines = 20000;
-
-bool HasSingleByteForm(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar character) { return character.unicode() <= 0xFF; });
-}
 
 }  // namespace
 
