@@ -12,9 +12,10 @@ QString FileFromCommandLine(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral("Writes Pascal import units for Windows DLLs."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A DLL to open, or a unit (.pas) to read, at start."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A DLL to open, a unit (.pas) to read or a C header (.h) to fill from, at start."),
+        QStringLiteral("[FILE]"));
     parser.process(arguments);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
