@@ -43,6 +43,10 @@ void ForEachRoutineRow(const UnitWriter& w, Write write)
 
 int RoutineRowCount(const UnitWriter& w);
 
+// The Const and Type sections a header gave (records, procedural types,
+// constants), nothing when there are none.
+void WriteBindingSections(const UnitWriter& w);
+
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);
 void WriteExternalDeclarations(const UnitWriter& w);

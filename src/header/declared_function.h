@@ -24,6 +24,8 @@ struct DeclaredFunction {
     // The bytes the parameters take on the 32-bit stack, each rounded up to 4.
     unsigned stackBytes = 0;
     std::string problem;
+    // The header's own types its parameters and result use.
+    std::vector<std::string> needs;
 };
 
 }  // namespace vintrel

@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "header/c_types.h"
 #include "header/clang_text.h"
+#include "header/macro_constants.h"
 #include "header/parameter_names.h"
 
 namespace vintrel {
@@ -22,7 +23,7 @@ std::vector<std::string> CompilerArguments(const HeaderOptions& options)
 {
     // No include folder of the build machine: only clang's own headers and
     // Windows' from mingw-w64, then the user's.
-    std::vector<std::string> args = {"-x", "c", "-target", "i686-w64-mingw32", "-resource-dir",
+    std::vector<std::string> args = {"-x", "c", "-target", options.target, "-resource-dir",
                                      VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", VINTREL_MINGW_INCLUDE};
     for (const std::string& dir : options.includeDirs)
         args.push_back("-I" + dir);
@@ -74,9 +75,11 @@ void TakeType(DeclaredFunction& function, const PascalType& type, const std::str
 {
     if (!type.problem.empty() && function.problem.empty())
         function.problem = where + ": " + type.problem;
+    if (!type.needs.empty())
+        function.needs.push_back(type.needs);
 }
 
-DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
+DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, BindingTypes& bindings)
 {
     DeclaredFunction function;
     function.name = name;
@@ -87,7 +90,7 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
     }
     function.convention = ConventionOf(type);
     function.variadic = clang_isFunctionTypeVariadic(type) != 0;
-    const PascalType result = MapCType(clang_getResultType(type));
+    const PascalType result = MapCType(clang_getResultType(type), &bindings);
     TakeType(function, result, "result");
     function.resultType = result.name;
 
@@ -97,7 +100,7 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
     for (int i = 0; i < count; ++i) {
         const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
         headerNames.push_back(TakeText(clang_getCursorSpelling(argument)));
-        const PascalType parameter = MapCType(clang_getCursorType(argument));
+        const PascalType parameter = MapCType(clang_getCursorType(argument), &bindings);
         TakeType(function, parameter, "parameter " + std::to_string(i + 1));
         typeNames.push_back(parameter.name);
         function.stackBytes += StackBytes(clang_getArgType(type, static_cast<unsigned>(i)));
@@ -109,24 +112,66 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
 }
 
 struct Collector {
+    BindingTypes& bindings;
     std::vector<DeclaredFunction> functions;
     std::unordered_set<std::string> seen;
+    std::vector<std::string> macros;  // object-like ones with a body
+    std::vector<std::string> macrosWithArguments;
 };
+
+// A macro's body is more than its name.
+bool HasBody(CXTranslationUnit unit, CXCursor macro)
+{
+    CXToken* tokens = nullptr;
+    unsigned count = 0;
+    clang_tokenize(unit, clang_getCursorExtent(macro), &tokens, &count);
+    clang_disposeTokens(unit, tokens, count);
+    return count > 1;
+}
+
+void CollectMacro(Collector& collector, CXTranslationUnit unit, CXCursor cursor)
+{
+    const std::string name = TakeText(clang_getCursorSpelling(cursor));
+    if (clang_Cursor_isMacroFunctionLike(cursor))
+        collector.macrosWithArguments.push_back(name);
+    else if (HasBody(unit, cursor))
+        collector.macros.push_back(name);
+}
 
 CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
 {
-    if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl || clang_getCursorLinkage(cursor) != CXLinkage_External)
-        return CXChildVisit_Continue;
     auto& collector = *static_cast<Collector*>(data);
-    const auto [name, added] = collector.seen.insert(TakeText(clang_getCursorSpelling(cursor)));
-    if (added)
-        collector.functions.push_back(DescribeFunction(cursor, *name));
+    const CXCursorKind kind = clang_getCursorKind(cursor);
+    if (kind == CXCursor_FunctionDecl && clang_getCursorLinkage(cursor) == CXLinkage_External) {
+        const auto [name, added] = collector.seen.insert(TakeText(clang_getCursorSpelling(cursor)));
+        if (added)
+            collector.functions.push_back(DescribeFunction(cursor, *name, collector.bindings));
+    } else if (kind == CXCursor_MacroDefinition) {
+        if (!InSystemHeader(cursor))
+            CollectMacro(collector, clang_Cursor_getTranslationUnit(cursor), cursor);
+    } else if (kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl || kind == CXCursor_EnumDecl ||
+               kind == CXCursor_TypedefDecl) {
+        if (!InSystemHeader(cursor))
+            collector.bindings.AddUserDeclaration(cursor);
+    }
     return CXChildVisit_Continue;
+}
+
+CXChildVisitResult LearnTypedefs(CXCursor cursor, CXCursor, CXClientData data)
+{
+    if (clang_getCursorKind(cursor) == CXCursor_TypedefDecl)
+        static_cast<BindingTypes*>(data)->LearnTypedef(cursor);
+    return CXChildVisit_Continue;
+}
+
+unsigned PointerBytes(const std::string& target)
+{
+    return target.compare(0, 6, "x86_64") == 0 ? 8 : 4;
 }
 
 }  // namespace
 
-ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options)
+ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options, const std::vector<std::string>& taken)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -141,16 +186,25 @@ ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options)
     CXTranslationUnit raw = nullptr;
     const CXErrorCode code = clang_parseTranslationUnit2(
         index.get(), path.c_str(), argv.data(), static_cast<int>(argv.size()), nullptr, 0,
-        CXTranslationUnit_SkipFunctionBodies, &raw);
+        CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_DetailedPreprocessingRecord, &raw);
     if (code != CXError_Success || raw == nullptr)
         throw Exception("Cannot parse the header " + path);
     const UnitHandle unit(raw, clang_disposeTranslationUnit);
 
     ParsedHeader parsed;
     parsed.errors = CollectErrors(unit.get(), path);
-    Collector collector;
-    clang_visitChildren(clang_getTranslationUnitCursor(unit.get()), VisitTopLevel, &collector);
+    BindingTypes bindings(PointerBytes(options.target), taken);
+    const CXCursor top = clang_getTranslationUnitCursor(unit.get());
+    clang_visitChildren(top, LearnTypedefs, &bindings);
+    Collector collector{bindings, {}, {}, {}, {}};
+    clang_visitChildren(top, VisitTopLevel, &collector);
     parsed.functions = std::move(collector.functions);
+    MacroValues macros = EvaluateMacros(index.get(), path, args, collector.macros, bindings);
+    parsed.types = std::move(bindings.types);
+    parsed.constants = std::move(bindings.constants);
+    parsed.constants.insert(parsed.constants.end(), macros.constants.begin(), macros.constants.end());
+    parsed.macrosWithArguments = std::move(collector.macrosWithArguments);
+    parsed.macrosWithoutValue = std::move(macros.withoutValue);
     return parsed;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "header/translated_type.h"
 #include "header/declared_function.h"
 
 namespace vintrel {
@@ -12,6 +13,8 @@ namespace vintrel {
 struct HeaderOptions {
     std::vector<std::string> includeDirs;
     std::vector<std::string> defines;
+    // The machine whose C the header is parsed as: its layouts and sizes.
+    std::string target = "i686-w64-mingw32";
 };
 
 struct ParsedHeader {
@@ -20,12 +23,20 @@ struct ParsedHeader {
     std::vector<DeclaredFunction> functions;
     // The compiler's errors, as "FILE:LINE:COLUMN: message".
     std::vector<std::string> errors;
+    // The types the functions use and the user's headers define, each after
+    // the types it needs by value.
+    std::vector<TranslatedType> types;
+    // The user's headers' enumeration constants and macros with a value.
+    std::vector<PascalDeclaration> constants;
+    std::vector<std::string> macrosWithArguments;
+    std::vector<std::string> macrosWithoutValue;
 };
 
-// Parses the header as C for 32-bit x86 Windows (i686-w64-mingw32), where the
-// calling conventions still differ, against mingw-w64's Windows headers.
+// Parses the header as C for options.target (i686-w64-mingw32 unless told),
+// against mingw-w64's Windows headers. The names of `taken` (the unit's own
+// and its routines') are not given to the header's types and constants.
 // Throws vintrel::Exception when the header cannot be parsed at all (a file
 // not found, a fatal error).
-ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options);
+ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options, const std::vector<std::string>& taken = {});
 
 }  // namespace vintrel

@@ -3,7 +3,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "header/c_types.h"
 #include "header/export_match.h"
+#include "naming/identifier_plan.h"
 #include "table/kinds.h"
 
 namespace vintrel {
@@ -80,11 +82,35 @@ std::string CountAndFirstNames(const std::vector<std::string>& names)
     return text;
 }
 
+// The names a header's types and constants may not take: every row's, the
+// unit's own in either form, and the System unit's types the unit uses.
+std::vector<std::string> TakenNames(const Workspace& workspace)
+{
+    std::vector<std::string> taken = SystemTypeNames();
+    for (const bool loader : {false, true}) {
+        for (const std::string& name : OwnIdentifiers(UnitIdentifier(workspace), loader))
+            taken.push_back(name);
+    }
+    for (int row = 1; row < workspace.Procs.RowCount(); ++row)
+        taken.push_back(workspace.Procs.Cell(NameColumn, row));
+    return taken;
+}
+
+HeaderOptions ForMachine(HeaderOptions options, std::uint16_t machine)
+{
+    constexpr std::uint16_t MachineAmd64 = 0x8664;
+    if (machine == MachineAmd64)
+        options.target = "x86_64-w64-mingw32";
+    return options;
+}
+
 }  // namespace
 
-HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath, const HeaderOptions& options)
+HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& givenOptions)
 {
-    ParsedHeader parsed = ParseHeader(headerPath, options);
+    DeclarationTable& table = workspace.Procs;
+    const HeaderOptions options = ForMachine(givenOptions, workspace.Machine);
+    ParsedHeader parsed = ParseHeader(headerPath, options, TakenNames(workspace));
     std::unordered_map<std::string_view, const DeclaredFunction*> byName;
     for (const DeclaredFunction& function : parsed.functions)
         byName.emplace(function.name, &function);
@@ -93,6 +119,7 @@ HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath
     HeaderReport report;
     report.errors = std::move(parsed.errors);
     std::unordered_set<const DeclaredFunction*> matched;
+    std::vector<const DeclaredFunction*> filled;
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
         const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, isDeclared);
@@ -110,6 +137,7 @@ HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath
             report.leftForUser.push_back(name + ": " + unsound);
         } else {
             FillRow(table, row, function);
+            filled.push_back(&function);
             ++report.filled;
         }
     }
@@ -117,6 +145,9 @@ HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath
         if (matched.count(&function) == 0)
             report.notExported.push_back(function.name);
     }
+    report.written = AddBindings(workspace.Bindings, parsed, filled, options.target);
+    report.macrosWithArguments = std::move(parsed.macrosWithArguments);
+    report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;
 }
 
@@ -134,6 +165,17 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Decoration mismatch, not filled: " + mismatch);
     for (const std::string& left : report.leftForUser)
         lines.push_back("Left for you: " + left);
+    const BindingCounts& w = report.written;
+    if (w.records + w.pointers + w.callbacks + w.enumerations + w.constants > 0)
+        lines.push_back("Written: " + std::to_string(w.records) + " records, " + std::to_string(w.pointers) +
+                    " pointer types, " + std::to_string(w.callbacks) + " callback types, " +
+                    std::to_string(w.enumerations) + " enumerations, " + std::to_string(w.constants) + " constants");
+    for (const std::string& opaque : w.opaque)
+        lines.push_back("Record written as bytes of C's size only: " + opaque);
+    if (!report.macrosWithArguments.empty())
+        lines.push_back("Macros with arguments, not written: " + CountAndFirstNames(report.macrosWithArguments));
+    if (!report.macrosWithoutValue.empty())
+        lines.push_back("Macros without a constant value, not written: " + CountAndFirstNames(report.macrosWithoutValue));
     if (!report.errors.empty())
         lines.push_back(std::to_string(report.errors.size()) + " errors in the header, the first: " + report.errors.front());
     return lines;

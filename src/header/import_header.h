@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "header/binding_selection.h"
 #include "header/header_parser.h"
-#include "table/declaration_table.h"
+#include "table/workspace.h"
 
 namespace vintrel {
 
@@ -18,11 +19,16 @@ struct HeaderReport {
     std::vector<std::string> mismatches;    // "NAME: reason" for decorations the header contradicts
     std::vector<std::string> leftForUser;   // "NAME: reason" for functions with no sound declaration
     std::vector<std::string> errors;        // the compiler's errors in the header
+    BindingCounts written;                  // what went into the unit's Const and Type sections
+    std::vector<std::string> macrosWithArguments;
+    std::vector<std::string> macrosWithoutValue;
 };
 
 // Fills the kind and parameter text of every row whose exported name matches
-// a function the header declares; other rows stay as they are.
-HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath, const HeaderOptions& options);
+// a function the header declares; other rows stay as they are. The header is
+// parsed for the open DLL's machine (32-bit x86 before a DLL is open), and
+// the types and constants the unit needs go into the workspace's bindings.
+HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options);
 
 // The report as lines of text, without line ends.
 std::vector<std::string> ReportLines(const std::string& headerPath, const HeaderReport& report);

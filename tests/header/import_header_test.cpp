@@ -16,26 +16,28 @@ namespace {
 
 using test::TempDir;
 
-DeclarationTable TableOf(const std::vector<std::string>& exportNames)
+Workspace WorkspaceOf(const std::vector<std::string>& exportNames)
 {
-    DeclarationTable table;
+    Workspace workspace;
+    DeclarationTable& table = workspace.Procs;
     table.SetRowCount(static_cast<int>(exportNames.size()) + 1);
     for (std::size_t i = 0; i < exportNames.size(); ++i)
         table.SetCell(NameColumn, static_cast<int>(i) + 1, exportNames[i]);
-    return table;
+    return workspace;
 }
 
 struct Filled {
-    DeclarationTable table;
+    Workspace workspace;
     HeaderReport report;
+    const DeclarationTable& Table() const { return workspace.Procs; }
 };
 
 Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames, const HeaderOptions& options = {})
 {
     const TempDir dir;
     test::WriteFileBytes(dir.File("lib.h"), header);
-    Filled filled{TableOf(exportNames), {}};
-    filled.report = ImportHeader(filled.table, dir.File("lib.h"), options);
+    Filled filled{WorkspaceOf(exportNames), {}};
+    filled.report = ImportHeader(filled.workspace, dir.File("lib.h"), options);
     return filled;
 }
 
@@ -60,8 +62,8 @@ void ExpectFilled(const std::vector<Case>& cases)
     EXPECT_EQ(filled.report.filled, static_cast<int>(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].declaration);
-        EXPECT_EQ(filled.table.Cell(KindColumn, static_cast<int>(i) + 1), cases[i].kind);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, static_cast<int>(i) + 1), cases[i].parms);
+        EXPECT_EQ(filled.Table().Cell(KindColumn, static_cast<int>(i) + 1), cases[i].kind);
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, static_cast<int>(i) + 1), cases[i].parms);
     }
 }
 
@@ -123,7 +125,7 @@ TEST(HeaderNames, UnnamedReservedAndClashingNamesBecomeUnique)
 TEST(HeaderNames, AParameterNamedAsTheRoutineGivesWay)
 {
     const Filled filled = FillFrom("void Open(int open, int OPEN_);\n", {"Open"});
-    EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), "(open_: LongInt; OPEN__: LongInt); cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), "(open_: LongInt; OPEN__: LongInt); cdecl");
 }
 
 TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
@@ -136,7 +138,7 @@ TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
         "int d(int a);\n"
         "int __fastcall q(int a);\n",
         {"_s@16", "t@4", "_u@8", "_c", "_d@4", "@q@4", "c"});
-    const DeclarationTable& t = filled.table;
+    const DeclarationTable& t = filled.Table();
     EXPECT_EQ(t.Cell(ParmsColumn, 1), "(a: LongInt; b: AnsiChar; c: Double): LongInt; stdcall");
     EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt): LongInt; stdcall");
     EXPECT_EQ(t.Cell(ParmsColumn, 3), "");
@@ -155,7 +157,7 @@ TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
 TEST(HeaderReport, NamesWhatDoesNotMatchAndWhatCannotBeDeclared)
 {
     const Filled filled = FillFrom(
-        "struct pt { int x, y; };\n"
+        "struct pt;\n"
         "int fine(int a);\n"
         "void byValue(struct pt p);\n"
         "long double wide(void);\n"
@@ -166,15 +168,15 @@ TEST(HeaderReport, NamesWhatDoesNotMatchAndWhatCannotBeDeclared)
     EXPECT_EQ(r.filled, 1);
     EXPECT_EQ(r.notDeclared, (std::vector<std::string>{"onlyExported", "hidden"}));
     EXPECT_EQ(r.notExported, (std::vector<std::string>{"onlyDeclared"}));
-    EXPECT_EQ(r.leftForUser, (std::vector<std::string>{"byValue: parameter 1: a record passed by value (struct pt)",
+    EXPECT_EQ(r.leftForUser, (std::vector<std::string>{"byValue: parameter 1: an incomplete record by value",
                                                        "wide: result: long double has no Pascal type of the same size"}));
-    EXPECT_EQ(filled.table.Cell(KindColumn, 2), "");
+    EXPECT_EQ(filled.Table().Cell(KindColumn, 2), "");
     EXPECT_EQ(ReportLines("lib.h", r),
               (std::vector<std::string>{
                   "lib.h: 1 of 3 declared exports filled",
                   "Exported names the header does not declare: 2: onlyExported, hidden",
                   "Functions the header declares that the DLL does not export: 1: onlyDeclared",
-                  "Left for you: byValue: parameter 1: a record passed by value (struct pt)",
+                  "Left for you: byValue: parameter 1: an incomplete record by value",
                   "Left for you: wide: result: long double has no Pascal type of the same size"}));
 }
 
@@ -186,14 +188,15 @@ TEST(HeaderReport, LongListsShowTheirCountAndTheFirstFiveNames)
 
 TEST(HeaderFill, RowsWithoutAMatchKeepTheirTextsAndMatchedRowsAreOverwritten)
 {
-    DeclarationTable table = TableOf({"f", "g"});
+    Workspace workspace = WorkspaceOf({"f", "g"});
+    DeclarationTable& table = workspace.Procs;
     table.SetCell(KindColumn, 1, std::string(KindComment));
     table.SetCell(ParmsColumn, 1, "(old: Integer)");
     table.SetCell(KindColumn, 2, std::string(KindFunction));
     table.SetCell(ParmsColumn, 2, "(kept: Integer): Integer");
     const TempDir dir;
     test::WriteFileBytes(dir.File("lib.h"), "void f(int a);\n");
-    ImportHeader(table, dir.File("lib.h"), {});
+    ImportHeader(workspace, dir.File("lib.h"), {});
     EXPECT_EQ(table.Cell(KindColumn, 1), KindProcedure);
     EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: LongInt); cdecl");
     EXPECT_EQ(table.Cell(KindColumn, 2), KindFunction);
@@ -211,17 +214,18 @@ TEST(HeaderOptions, IncludeFoldersAndDefinesReachTheParser)
         "#ifdef WITH_G\nvoid g(void);\n#endif\n",
         {"f", "g"}, options);
     EXPECT_EQ(filled.report.filled, 2);
-    EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), ": Cardinal; cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), ": Cardinal; cdecl");
 }
 
 TEST(HeaderErrors, AMissingOrUnreadableHeaderThrowsAndErrorsAreReported)
 {
-    DeclarationTable table = TableOf({"f"});
+    Workspace workspace = WorkspaceOf({"f"});
+    const DeclarationTable& table = workspace.Procs;
     const TempDir dir;
-    EXPECT_THROW(ImportHeader(table, dir.File("absent.h"), {}), Exception);
+    EXPECT_THROW(ImportHeader(workspace, dir.File("absent.h"), {}), Exception);
     test::WriteFileBytes(dir.File("missing_include.h"), "#include \"nowhere.h\"\nvoid f(void);\n");
     try {
-        ImportHeader(table, dir.File("missing_include.h"), {});
+        ImportHeader(workspace, dir.File("missing_include.h"), {});
         ADD_FAILURE() << "no exception";
     } catch (const Exception& error) {
         EXPECT_NE(std::string(error.what()).find("'nowhere.h' file not found"), std::string::npos) << error.what();
