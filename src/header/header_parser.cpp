@@ -10,6 +10,7 @@
 #include "header/c_types.h"
 #include "header/clang_text.h"
 #include "header/macro_constants.h"
+#include "header/header_target.h"
 #include "header/parameter_names.h"
 
 namespace vintrel {
@@ -19,12 +20,12 @@ namespace {
 using IndexHandle = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
 using UnitHandle = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
 
-std::vector<std::string> CompilerArguments(const HeaderOptions& options)
+std::vector<std::string> CompilerArguments(const HeaderTarget& target, const HeaderOptions& options)
 {
     // No include folder of the build machine: only clang's own headers and
     // Windows' from mingw-w64, then the user's.
-    std::vector<std::string> args = {"-x", "c", "-target", options.target, "-resource-dir",
-                                     VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", VINTREL_MINGW_INCLUDE};
+    std::vector<std::string> args = {"-x", "c", "-target", target.triple, "-resource-dir",
+                                     VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", target.windowsHeaders};
     for (const std::string& dir : options.includeDirs)
         args.push_back("-I" + dir);
     for (const std::string& define : options.defines)
@@ -164,20 +165,21 @@ CXChildVisitResult LearnTypedefs(CXCursor cursor, CXCursor, CXClientData data)
     return CXChildVisit_Continue;
 }
 
-unsigned PointerBytes(const std::string& target)
+unsigned PointerBytes(std::uint16_t machine)
 {
-    return target.compare(0, 6, "x86_64") == 0 ? 8 : 4;
+    return std::string(TargetOfMachine(machine).triple).compare(0, 4, "i686") == 0 ? 4 : 8;
 }
 
 }  // namespace
 
-ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options, const std::vector<std::string>& taken)
+ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
+                         const std::vector<std::string>& taken)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         throw Exception("Cannot open the header " + path);
 
-    const std::vector<std::string> args = CompilerArguments(options);
+    const std::vector<std::string> args = CompilerArguments(TargetOfMachine(machine), options);
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
@@ -193,7 +195,7 @@ ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options, 
 
     ParsedHeader parsed;
     parsed.errors = CollectErrors(unit.get(), path);
-    BindingTypes bindings(PointerBytes(options.target), taken);
+    BindingTypes bindings(PointerBytes(machine), taken);
     const CXCursor top = clang_getTranslationUnitCursor(unit.get());
     clang_visitChildren(top, LearnTypedefs, &bindings);
     Collector collector{bindings, {}, {}, {}, {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,6 @@ namespace vintrel {
 struct HeaderOptions {
     std::vector<std::string> includeDirs;
     std::vector<std::string> defines;
-    // The machine whose C the header is parsed as: its layouts and sizes.
-    std::string target = "i686-w64-mingw32";
 };
 
 struct ParsedHeader {
@@ -32,11 +31,13 @@ struct ParsedHeader {
     std::vector<std::string> macrosWithoutValue;
 };
 
-// Parses the header as C for options.target (i686-w64-mingw32 unless told),
-// against mingw-w64's Windows headers. The names of `taken` (the unit's own
-// and its routines') are not given to the header's types and constants.
+// Parses the header as C for the Windows of a DLL whose file header names
+// `machine` (see TargetOfMachine), against mingw-w64's Windows headers. The
+// names of `taken` (the unit's own and its rows') are not given to the
+// header's types and constants.
 // Throws vintrel::Exception when the header cannot be parsed at all (a file
 // not found, a fatal error).
-ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options, const std::vector<std::string>& taken = {});
+ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
+                         const std::vector<std::string>& taken = {});
 
 }  // namespace vintrel

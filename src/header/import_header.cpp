@@ -5,6 +5,7 @@
 
 #include "header/c_types.h"
 #include "header/export_match.h"
+#include "header/header_target.h"
 #include "naming/identifier_plan.h"
 #include "table/kinds.h"
 
@@ -96,21 +97,13 @@ std::vector<std::string> TakenNames(const Workspace& workspace)
     return taken;
 }
 
-HeaderOptions ForMachine(HeaderOptions options, std::uint16_t machine)
-{
-    constexpr std::uint16_t MachineAmd64 = 0x8664;
-    if (machine == MachineAmd64)
-        options.target = "x86_64-w64-mingw32";
-    return options;
-}
-
 }  // namespace
 
-HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& givenOptions)
+HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options)
 {
     DeclarationTable& table = workspace.Procs;
-    const HeaderOptions options = ForMachine(givenOptions, workspace.Machine);
-    ParsedHeader parsed = ParseHeader(headerPath, options, TakenNames(workspace));
+    const HeaderTarget target = TargetOfMachine(workspace.Machine);
+    ParsedHeader parsed = ParseHeader(headerPath, workspace.Machine, options, TakenNames(workspace));
     std::unordered_map<std::string_view, const DeclaredFunction*> byName;
     for (const DeclaredFunction& function : parsed.functions)
         byName.emplace(function.name, &function);
@@ -122,7 +115,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     std::vector<const DeclaredFunction*> filled;
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
-        const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, isDeclared);
+        const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, target.decoratedNames, isDeclared);
         if (!decorated) {
             if (!name.empty())
                 report.notDeclared.push_back(name);
@@ -145,7 +138,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         if (matched.count(&function) == 0)
             report.notExported.push_back(function.name);
     }
-    report.written = AddBindings(workspace.Bindings, parsed, filled, options.target);
+    report.written = AddBindings(workspace.Bindings, parsed, filled, target.triple);
     report.macrosWithArguments = std::move(parsed.macrosWithArguments);
     report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;

@@ -24,10 +24,10 @@ struct HeaderReport {
     std::vector<std::string> macrosWithoutValue;
 };
 
-// Fills the kind and parameter text of every row whose exported name matches
-// a function the header declares; other rows stay as they are. The header is
-// parsed for the open DLL's machine (32-bit x86 before a DLL is open), and
-// the types and constants the unit needs go into the workspace's bindings.
+// Fills the kind and parameter text of every row of the workspace's table
+// whose exported name matches a function the header declares, parsed for the
+// DLL's machine; other rows stay as they are. The types and constants the
+// unit needs go into the workspace's bindings.
 HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options);
 
 // The report as lines of text, without line ends.
