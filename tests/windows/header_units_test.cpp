@@ -157,6 +157,14 @@ TEST(HeaderProgramUnderWine, ZlibStreamsThroughTheHeadersRecordConstantsAndCallb
                        "inflateEnd=TRUE\nwrong size=TRUE\n"});
 }
 
+// A row that windows.h declares with a record by value is filled, and the
+// call passes it as Windows does: with x and y swapped the outside point
+// would be inside.
+TEST(HeaderProgramUnderWine, User32TakesAPointByValue)
+{
+    ExpectProgramRuns({Pairs()[2], "use_user32.pas", false, "PtInRect=TRUE FALSE\n"});
+}
+
 // The records of fixtures/layout.h, as the C compiler names them.
 const std::vector<std::pair<std::string, std::string>> LayoutRecords = {
     {"struct holes", "holes"}, {"arrays", "arrays"}, {"number", "number"}, {"packed1", "packed1"},
