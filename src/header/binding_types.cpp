@@ -121,9 +121,11 @@ std::optional<PascalType> BindingTypes::Callback(CXType typedefType)
     if (const auto known = entries_.find(usr); known != entries_.end())
         return known->second.name.empty() ? std::nullopt : std::optional<PascalType>({known->second.name, {}, known->second.name});
     entries_[usr].started = true;  // a callback taking itself stays Pointer
-    std::optional<TranslatedType> translated = TranslateCallback(declaration, *this);
+    std::optional<TranslatedType> translated =
+        TranslateCallback(declaration, TakeText(clang_getCursorSpelling(declaration)), *this);
     if (!translated)
         return std::nullopt;
+    translated->userHeader = true;
     const std::string name = translated->declaration.name;
     entries_[usr].name = name;
     types.push_back(std::move(*translated));
@@ -158,6 +160,18 @@ void BindingTypes::AddEnumeration(CXCursor declaration)
             return CXChildVisit_Continue;
         },
         &context);
+}
+
+std::optional<PascalType> BindingTypes::WrittenCallback(CXCursor declaration, const std::string& name)
+{
+    if (InSystemHeader(declaration) || !IsWrittenFunctionPointer(clang_getCursorType(declaration)))
+        return std::nullopt;
+    std::optional<TranslatedType> translated = TranslateCallback(declaration, name, *this);
+    if (!translated)
+        return std::nullopt;
+    const std::string claimed = translated->declaration.name;
+    types.push_back(std::move(*translated));
+    return PascalType{claimed, {}, claimed};
 }
 
 void BindingTypes::AddUserDeclaration(CXCursor cursor)

@@ -33,6 +33,9 @@ public:
     // The procedural type of a function-pointer typedef of the user's
     // headers; nothing for other typedefs.
     std::optional<PascalType> Callback(CXType typedefType);
+    // The procedural type named `name` of a parameter or field of the user's
+    // headers declared as a function pointer without a typedef.
+    std::optional<PascalType> WrittenCallback(CXCursor declaration, const std::string& name);
 
     // Claims a unique name of the unit's scope for `cName`.
     std::string Claim(const std::string& cName);

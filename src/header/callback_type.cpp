@@ -18,11 +18,11 @@ const char* Directive(CXType function)
 
 // The parameters as the typedef spells them: their names and their types
 // with the typedef names kept (the canonical function type has lost them).
-std::vector<CXCursor> ParameterCursors(CXCursor typedefDecl)
+std::vector<CXCursor> ParameterCursors(CXCursor declaration)
 {
     std::vector<CXCursor> parameters;
     clang_visitChildren(
-        typedefDecl,
+        declaration,
         [](CXCursor child, CXCursor, CXClientData data) {
             if (clang_getCursorKind(child) == CXCursor_ParmDecl)
                 static_cast<std::vector<CXCursor>*>(data)->push_back(child);
@@ -41,18 +41,22 @@ bool IsFunctionPointer(CXType type)
            clang_getCanonicalType(clang_getPointeeType(canonical)).kind == CXType_FunctionProto;
 }
 
-std::optional<TranslatedType> TranslateCallback(CXCursor typedefDecl, BindingTypes& types)
+bool IsWrittenFunctionPointer(CXType type)
 {
-    const CXType function = clang_getCanonicalType(clang_getPointeeType(clang_getCanonicalType(clang_getCursorType(typedefDecl))));
+    return type.kind == CXType_Pointer && IsFunctionPointer(type);
+}
+
+std::optional<TranslatedType> TranslateCallback(CXCursor declaration, const std::string& cName, BindingTypes& types)
+{
+    const CXType function = clang_getCanonicalType(clang_getPointeeType(clang_getCanonicalType(clang_getCursorType(declaration))));
     const char* directive = Directive(function);
-    const std::vector<CXCursor> parameters = ParameterCursors(typedefDecl);
+    const std::vector<CXCursor> parameters = ParameterCursors(declaration);
     const int count = clang_getNumArgTypes(function);
     if (directive == nullptr || clang_isFunctionTypeVariadic(function) || static_cast<int>(parameters.size()) != count)
         return std::nullopt;
 
     TranslatedType callback;
     callback.kind = TypeKind::Callback;
-    callback.userHeader = true;
     const PascalType result = MapCType(clang_getResultType(function), &types);
     if (!result.problem.empty())
         return std::nullopt;
@@ -70,7 +74,7 @@ std::optional<TranslatedType> TranslateCallback(CXCursor typedefDecl, BindingTyp
     if (!result.needs.empty())
         callback.needs.push_back(result.needs);
 
-    const std::string name = types.Claim(TakeText(clang_getCursorSpelling(typedefDecl)));
+    const std::string name = types.Claim(cName);
     const std::vector<std::string> names = PascalParameterNames(headerNames, typeNames, name);
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -80,6 +80,15 @@ void TakeType(DeclaredFunction& function, const PascalType& type, const std::str
         function.needs.push_back(type.needs);
 }
 
+// A function pointer written in the parameter list gets a procedural type
+// named after the function and the parameter.
+PascalType ParameterType(CXCursor argument, const std::string& callbackName, BindingTypes& bindings)
+{
+    if (std::optional<PascalType> callback = bindings.WrittenCallback(argument, callbackName))
+        return *callback;
+    return MapCType(clang_getCursorType(argument), &bindings);
+}
+
 DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, BindingTypes& bindings)
 {
     DeclaredFunction function;
@@ -101,7 +110,9 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, Bind
     for (int i = 0; i < count; ++i) {
         const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
         headerNames.push_back(TakeText(clang_getCursorSpelling(argument)));
-        const PascalType parameter = MapCType(clang_getCursorType(argument), &bindings);
+        const std::string callbackName =
+            name + "_" + (headerNames.back().empty() ? "A" + std::to_string(i + 1) : headerNames.back());
+        const PascalType parameter = ParameterType(argument, callbackName, bindings);
         TakeType(function, parameter, "parameter " + std::to_string(i + 1));
         typeNames.push_back(parameter.name);
         function.stackBytes += StackBytes(clang_getArgType(type, static_cast<unsigned>(i)));

@@ -157,7 +157,10 @@ void Layout::AddField(CXCursor field, long long offset, FieldList& list)
         underAligned = underAligned || offset % alignment != 0;
         fieldAlignment = std::max(fieldAlignment, alignment);
     }
-    const std::string text = TypeText(type, cName);
+    const std::optional<PascalType> callback = types_.WrittenCallback(field, name_ + "_" + cName);
+    if (callback)
+        needs.push_back(callback->needs);
+    const std::string text = callback ? callback->name : TypeText(type, cName);
     list.fields.push_back({FieldName(cName), text, offset, clang_Type_getSizeOf(type)});
 }
 

@@ -131,6 +131,21 @@ TEST(HeaderRecords, RowsTakeRecordsByValueAndTypedPointersAndCallbacksKeepTheirC
     EXPECT_EQ(imported.report.written.callbacks, 1);
 }
 
+// A function pointer written out in a parameter list or a record gets a
+// procedural type named after its function or record.
+TEST(HeaderCallbacks, FunctionPointersWithoutATypedefGetTypesOfTheirOwn)
+{
+    const Imported imported = Import(
+        "struct ops { void (__stdcall *close)(int handle); int (*variadic)(int, ...); };\n"
+        "int sort(int (*compare)(const void *, const void *), struct ops *o);\n",
+        {"sort"}, MachineI386);
+    EXPECT_EQ(imported.workspace.Procs.Cell(ParmsColumn, 1), "(compare: sort_compare; o: Pops): LongInt; cdecl");
+    const std::vector<PascalDeclaration>& types = imported.workspace.Bindings.types;
+    EXPECT_EQ(Declared(types, "sort_compare"), " sort_compare = function(A1: Pointer; A2: Pointer): LongInt; cdecl;\n");
+    EXPECT_EQ(Declared(types, "ops_close"), " ops_close = procedure(handle: LongInt); stdcall;\n");
+    EXPECT_NE(Declared(types, "ops").find("  close: ops_close;\n  variadic: Pointer;\n"), std::string::npos);
+}
+
 TEST(HeaderConstants, MacrosThatEvaluateEnumerationsAndTheRestReported)
 {
     const Imported imported = Import(

@@ -94,7 +94,7 @@ TEST(HeaderTypes, WindowsNamesFirstThenTheCanonicalCTypeWithWindowsSizes)
         {"void f(LPDWORD a, PBOOL b, void** c, char** d, SIZE_T* e);", "Procedure",
          "(a: PCardinal; b: PLongBool; c: PPointer; d: PPAnsiChar; e: PNativeUInt); cdecl"},
         {"struct s { int x; }; void f(struct s* a, void* b, int (*c)(int), int d[4], RECT* e);", "Procedure",
-         "(a: Ps; b: Pointer; c: Pointer; d: Pointer; e: Pointer); cdecl"},
+         "(a: Ps; b: Pointer; c: f12_c; d: Pointer; e: Pointer); cdecl"},
         {"enum e { A, B }; enum e f(enum e a);", "Function", "(a: LongInt): LongInt; cdecl"},
     });
 }
