@@ -95,10 +95,9 @@ std::string CompilerErrors::FirstInFunction(CXCursor function) const
         const CXCursor typedefDeclaration = InvalidTypedefIn(type);
         if (clang_Cursor_isNull(typedefDeclaration) != 0)
             continue;
-        std::string error = FirstIn(typedefDeclaration);
-        return error.empty() ? "clang marks the declaration of " + TakeText(clang_getCursorSpelling(typedefDeclaration)) +
-                                   " invalid"
-                             : error;
+        if (std::string error = FirstIn(typedefDeclaration); !error.empty())
+            return error;
+        return "clang marks the declaration of " + TakeText(clang_getCursorSpelling(typedefDeclaration)) + " invalid";
     }
     return {};
 }

@@ -98,7 +98,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     std::unordered_set<const DeclaredFunction*> matched;
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
-        const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, decoratedNames, isDeclared);
+        const std::optional<DecoratedName> decorated =
+            name.empty() ? std::nullopt : MatchExport(name, decoratedNames, isDeclared);
         if (!decorated) {
             if (!name.empty())
                 report.notDeclared.push_back(name);

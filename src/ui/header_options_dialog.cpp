@@ -84,8 +84,8 @@ void HeaderOptionsDialog::AppendFolder(const QString& folder)
 
 void HeaderOptionsDialog::AddFolderClick()
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Include Folder"), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Include Folder"), QString(),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (!folder.isEmpty())
         AppendFolder(folder);
 }

@@ -34,8 +34,8 @@ struct Filled {
     HeaderReport report;
 };
 
-Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames, const HeaderOptions& options = {},
-                std::uint16_t machine = pe::kMachineI386)
+Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames,
+                const HeaderOptions& options = {}, std::uint16_t machine = pe::kMachineI386)
 {
     const TempDir dir;
     test::WriteFileBytes(dir.File("lib.h"), header);
