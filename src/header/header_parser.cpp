@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "core/exception.h"
 #include "header/c_types.h"
 #include "header/clang_text.h"
+#include "header/compiler_errors.h"
 #include "header/macro_constants.h"
 #include "header/header_target.h"
 #include "header/parameter_names.h"
@@ -31,29 +32,6 @@ std::vector<std::string> CompilerArguments(const HeaderTarget& target, const Hea
     for (const std::string& define : options.defines)
         args.push_back("-D" + define);
     return args;
-}
-
-std::string DiagnosticText(CXDiagnostic diagnostic)
-{
-    return TakeText(clang_formatDiagnostic(diagnostic, CXDiagnostic_DisplaySourceLocation | CXDiagnostic_DisplayColumn));
-}
-
-// Errors are collected; a fatal one throws with the first error, which
-// tells more than "too many errors".
-std::vector<std::string> CollectErrors(CXTranslationUnit unit, const std::string& path)
-{
-    std::vector<std::string> errors;
-    const unsigned count = clang_getNumDiagnostics(unit);
-    for (unsigned i = 0; i < count; ++i) {
-        const CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
-        const CXDiagnosticSeverity severity = clang_getDiagnosticSeverity(diagnostic);
-        if (severity >= CXDiagnostic_Error)
-            errors.push_back(DiagnosticText(diagnostic));
-        clang_disposeDiagnostic(diagnostic);
-        if (severity == CXDiagnostic_Fatal)
-            throw Exception("Cannot parse the header " + path + ": " + errors.front());
-    }
-    return errors;
 }
 
 CallingConvention ConventionOf(CXType function)
@@ -124,9 +102,10 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, Bind
 }
 
 struct Collector {
+    const CompilerErrors& errors;
     BindingTypes& bindings;
     std::vector<DeclaredFunction> functions;
-    std::unordered_set<std::string> seen;
+    std::unordered_map<std::string, std::size_t> indexOfName;
     std::vector<std::string> macros;  // object-like ones with a body
     std::vector<std::string> macrosWithArguments;
 };
@@ -150,14 +129,27 @@ void CollectMacro(Collector& collector, CXTranslationUnit unit, CXCursor cursor)
         collector.macros.push_back(name);
 }
 
+// The first declaration describes a function; every declaration may add an
+// error or show that the user's headers declare it too.
+void CollectFunction(Collector& collector, CXCursor cursor)
+{
+    const auto [entry, added] =
+        collector.indexOfName.emplace(TakeText(clang_getCursorSpelling(cursor)), collector.functions.size());
+    if (added)
+        collector.functions.push_back(DescribeFunction(cursor, entry->first, collector.bindings));
+    DeclaredFunction& function = collector.functions[entry->second];
+    if (function.error.empty())
+        function.error = collector.errors.FirstInFunction(cursor);
+    if (clang_Location_isInSystemHeader(clang_getCursorLocation(cursor)) == 0)
+        function.systemHeadersOnly = false;
+}
+
 CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
 {
     auto& collector = *static_cast<Collector*>(data);
     const CXCursorKind kind = clang_getCursorKind(cursor);
     if (kind == CXCursor_FunctionDecl && clang_getCursorLinkage(cursor) == CXLinkage_External) {
-        const auto [name, added] = collector.seen.insert(TakeText(clang_getCursorSpelling(cursor)));
-        if (added)
-            collector.functions.push_back(DescribeFunction(cursor, *name, collector.bindings));
+        CollectFunction(collector, cursor);
     } else if (kind == CXCursor_MacroDefinition) {
         if (!InSystemHeader(cursor))
             CollectMacro(collector, clang_Cursor_getTranslationUnit(cursor), cursor);
@@ -204,12 +196,13 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
         throw Exception("Cannot parse the header " + path);
     const UnitHandle unit(raw, clang_disposeTranslationUnit);
 
+    const CompilerErrors errors(unit.get(), path);
     ParsedHeader parsed;
-    parsed.errors = CollectErrors(unit.get(), path);
+    parsed.errors = errors.All();
     BindingTypes bindings(PointerBytes(machine), taken);
     const CXCursor top = clang_getTranslationUnitCursor(unit.get());
     clang_visitChildren(top, LearnTypedefs, &bindings);
-    Collector collector{bindings, {}, {}, {}, {}};
+    Collector collector{errors, bindings, {}, {}, {}, {}};
     clang_visitChildren(top, VisitTopLevel, &collector);
     parsed.functions = std::move(collector.functions);
     MacroValues macros = EvaluateMacros(index.get(), path, args, collector.macros, bindings);
