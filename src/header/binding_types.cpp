@@ -42,6 +42,11 @@ BindingTypes::BindingTypes(unsigned pointerBytes, const std::vector<std::string>
         taken_.insert(UpperAscii(name));
 }
 
+bool BindingTypes::IsPointerSized(const std::string& pascalName) const
+{
+    return IsPointerSizedSystemType(pascalName) || pointerSized_.count(pascalName) != 0;
+}
+
 std::string BindingTypes::Claim(const std::string& cName)
 {
     std::string name = cName;
@@ -105,6 +110,7 @@ std::optional<PascalType> BindingTypes::PointerTo(CXType record)
     if (entry.pointerName.empty()) {
         const auto typedefName = pointerTypedefNames_.find(Usr(declaration));
         entry.pointerName = Claim(typedefName != pointerTypedefNames_.end() ? typedefName->second : "P" + target);
+        MarkPointerSized(entry.pointerName);
         TranslatedType pointer{{entry.pointerName, {" " + entry.pointerName + " = ^" + target + ";"}},
                                TypeKind::Pointer, {target}, true, {}};
         types.push_back(std::move(pointer));
@@ -128,6 +134,7 @@ std::optional<PascalType> BindingTypes::Callback(CXType typedefType)
     translated->userHeader = true;
     const std::string name = translated->declaration.name;
     entries_[usr].name = name;
+    MarkPointerSized(name);
     types.push_back(std::move(*translated));
     return PascalType{name, {}, name};
 }
@@ -170,6 +177,7 @@ std::optional<PascalType> BindingTypes::WrittenCallback(CXCursor declaration, co
     if (!translated)
         return std::nullopt;
     const std::string claimed = translated->declaration.name;
+    MarkPointerSized(claimed);
     types.push_back(std::move(*translated));
     return PascalType{claimed, {}, claimed};
 }

@@ -40,6 +40,11 @@ public:
     // Claims a unique name of the unit's scope for `cName`.
     std::string Claim(const std::string& cName);
     unsigned PointerBytes() const { return pointerBytes_; }
+    // Whether a type's size or layout is another on the other Windows
+    // machine: pointers, pointer-sized integers, procedural types and the
+    // records that hold them.
+    bool IsPointerSized(const std::string& pascalName) const;
+    void MarkPointerSized(const std::string& pascalName) { pointerSized_.insert(pascalName); }
 
     std::vector<TranslatedType> types;
     std::vector<PascalDeclaration> constants;
@@ -55,6 +60,7 @@ private:
 
     unsigned pointerBytes_;
     std::unordered_set<std::string> taken_;  // upper case
+    std::unordered_set<std::string> pointerSized_;
     std::unordered_map<std::string, Entry> entries_;  // by the declaration's USR
     std::unordered_map<std::string, std::string> typedefNames_;
     std::unordered_map<std::string, std::string> pointerTypedefNames_;

@@ -155,6 +155,17 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
     }
 }
 
+bool IsPointerSizedSystemType(std::string_view name)
+{
+    if (name == "Pointer" || name == "NativeInt" || name == "NativeUInt" || name == "THandle")
+        return true;
+    for (const auto& [pointee, pointer] : PointerNames) {
+        if (pointer == name)
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> SystemTypeNames()
 {
     std::vector<std::string> names = {"Boolean", "ShortInt", "SmallInt", "THandle"};

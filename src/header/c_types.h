@@ -3,6 +3,7 @@
 #include <clang-c/Index.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vintrel {
@@ -27,5 +28,9 @@ PascalType MapCType(CXType type, BindingTypes* bindings = nullptr);
 // Every name MapCType gives without `bindings`: no type of the header's may
 // take one.
 std::vector<std::string> SystemTypeNames();
+
+// Pointer, the pointer types of System, THandle and the pointer-sized
+// integers: the types whose size is the machine's pointer size.
+bool IsPointerSizedSystemType(std::string_view name);
 
 }  // namespace vintrel

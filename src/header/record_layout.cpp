@@ -79,6 +79,7 @@ public:
     Written Write(const FieldList& list, long long pos, long long tail);
 
     std::string problem;
+    bool pointerSized = false;  // a field whose size is the machine's pointer size
     bool underAligned = false;  // a field below its natural alignment
     long long fieldAlignment = 1;
     std::vector<std::string> needs;
@@ -158,8 +159,10 @@ void Layout::AddField(CXCursor field, long long offset, FieldList& list)
         fieldAlignment = std::max(fieldAlignment, alignment);
     }
     const std::optional<PascalType> callback = types_.WrittenCallback(field, name_ + "_" + cName);
-    if (callback)
+    if (callback) {
         needs.push_back(callback->needs);
+        pointerSized = true;
+    }
     const std::string text = callback ? callback->name : TypeText(type, cName);
     list.fields.push_back({FieldName(cName), text, offset, clang_Type_getSizeOf(type)});
 }
@@ -187,6 +190,7 @@ std::string Layout::TypeText(CXType type, const std::string& fieldName)
         Fail("field " + fieldName + ": " + mapped.problem);
     if (!mapped.needs.empty())
         needs.push_back(mapped.needs);
+    pointerSized = pointerSized || types_.IsPointerSized(mapped.name);
     return mapped.name;
 }
 
@@ -266,6 +270,14 @@ std::vector<std::string> OpaqueLines(const std::string& name, long long size, lo
             "   1: (_bytes: " + Bytes(size) + ");", " end;"};
 }
 
+// Records are written for one machine; the reader of a unit for the other
+// is told which ones to look at.
+std::string MachineNote(const std::string& name, unsigned pointerBytes)
+{
+    return pointerBytes == 8 ? " { " + name + " holds pointer-sized fields: this is its layout on 64-bit Windows only }"
+                             : " { " + name + " holds pointer-sized fields: this is its layout on 32-bit Windows only }";
+}
+
 std::string SizeCheck(const std::string& name, long long size, unsigned pointerBytes)
 {
     const std::string bytes = std::to_string(size);
@@ -290,6 +302,10 @@ TranslatedType TranslateRecord(CXType canonicalRecord, const std::string& name, 
     translated.kind = TypeKind::Record;
     translated.declaration.name = name;
     std::vector<std::string>& lines = translated.declaration.lines;
+    if (layout.pointerSized) {
+        types.MarkPointerSized(name);
+        lines.push_back(MachineNote(name, types.PointerBytes()));
+    }
     if (!layout.problem.empty()) {
         translated.opaque = layout.problem;
         lines = OpaqueLines(name, size, alignment);

@@ -65,11 +65,13 @@ TEST(HeaderRecords, HolesArePaddingFieldsAndTheSizeIsCheckedForTheMachine)
     const std::string header = "#include <stddef.h>\nstruct s { char c; size_t n; short h; };\n";
     const Imported x64 = Import(header, {}, MachineAmd64);
     EXPECT_EQ(Declared(x64.workspace.Bindings.types, "s"),
+              " { s holds pointer-sized fields: this is its layout on 64-bit Windows only }\n"
               " s = record\n  c: AnsiChar;\n  _pad1: array[0..6] of Byte;\n  n: NativeUInt;\n  h: SmallInt;\n"
               "  _pad2: array[0..5] of Byte;\n end;\n"
               " {$IF (SizeOf(Pointer) = 8) and (SizeOf(s) <> 24)}{$MESSAGE ERROR 's is not the 24 bytes of C'}{$IFEND}\n");
     const Imported x86 = Import(header, {}, MachineI386);
     EXPECT_EQ(Declared(x86.workspace.Bindings.types, "s"),
+              " { s holds pointer-sized fields: this is its layout on 32-bit Windows only }\n"
               " s = record\n  c: AnsiChar;\n  _pad1: array[0..2] of Byte;\n  n: NativeUInt;\n  h: SmallInt;\n"
               "  _pad2: array[0..1] of Byte;\n end;\n"
               " {$IF (SizeOf(Pointer) = 4) and (SizeOf(s) <> 12)}{$MESSAGE ERROR 's is not the 12 bytes of C'}{$IFEND}\n");
@@ -126,6 +128,10 @@ TEST(HeaderRecords, RowsTakeRecordsByValueAndTypedPointersAndCallbacksKeepTheirC
     EXPECT_EQ(Names(types), (std::vector<std::string>{"", "point", "ppoint", "Pnode", "node", "visit"}));
     EXPECT_EQ(Declared(types, "visit"), " visit = function(n: Pnode; context: Pointer): LongInt; stdcall;\n");
     EXPECT_EQ(Declared(types, "Pnode"), " Pnode = ^node;\n");
+    // A record with a pointer is another on the other machine; one of
+    // integers is not.
+    EXPECT_EQ(Declared(types, "node").rfind(" { node holds pointer-sized fields", 0), 0u);
+    EXPECT_EQ(Declared(types, "point").rfind(" point = record", 0), 0u);
     EXPECT_EQ(imported.report.written.records, 2);
     EXPECT_EQ(imported.report.written.pointers, 2);
     EXPECT_EQ(imported.report.written.callbacks, 1);
