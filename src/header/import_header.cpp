@@ -97,6 +97,12 @@ std::vector<std::string> TakenNames(const Workspace& workspace)
     return taken;
 }
 
+// "1 record", "2 records".
+std::string Counted(int count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options)
@@ -163,9 +169,9 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Left for you: " + left);
     const BindingCounts& w = report.written;
     if (w.records + w.pointers + w.callbacks + w.enumerations + w.constants > 0)
-        lines.push_back("Written: " + std::to_string(w.records) + " records, " + std::to_string(w.pointers) +
-                    " pointer types, " + std::to_string(w.callbacks) + " callback types, " +
-                    std::to_string(w.enumerations) + " enumerations, " + std::to_string(w.constants) + " constants");
+        lines.push_back("Written: " + Counted(w.records, "record") + ", " + Counted(w.pointers, "pointer type") + ", " +
+                        Counted(w.callbacks, "callback type") + ", " + Counted(w.enumerations, "enumeration") + ", " +
+                        Counted(w.constants, "constant"));
     for (const std::string& opaque : w.opaque)
         lines.push_back("Record written as bytes of C's size only: " + opaque);
     if (!report.macrosWithArguments.empty())

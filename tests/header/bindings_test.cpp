@@ -171,7 +171,7 @@ TEST(HeaderConstants, MacrosThatEvaluateEnumerationsAndTheRestReported)
     EXPECT_EQ(imported.report.macrosWithoutValue, (std::vector<std::string>{"TYPE_NAME"}));
     const std::vector<std::string> lines = ReportLines("lib.h", imported.report);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Written: 0 records, 0 pointer types, 0 callback types, 1 enumerations, 10 constants"),
+                        "Written: 0 records, 0 pointer types, 0 callback types, 1 enumeration, 10 constants"),
               lines.end());
 }
 
