@@ -1,5 +1,7 @@
 #include "generator/declaration_text.h"
 
+#include <algorithm>
+
 #include "table/latin1_case.h"
 
 namespace vintrel {
@@ -94,6 +96,15 @@ bool EndsWithCallingConvention(std::string_view parms)
     return false;
 }
 
+bool TakesVariableArguments(std::string_view parms)
+{
+    for (std::string_view word = LastDirective(parms); !word.empty(); word = LastDirective(parms)) {
+        if (EqualAsciiCaseBlind(word, "varargs"))
+            return true;
+    }
+    return false;
+}
+
 bool TakesStdCallOption(std::string_view parms, bool useStdCall)
 {
     return useStdCall && !EndsWithCallingConvention(parms);
@@ -121,6 +132,29 @@ std::string ParmsToArgs(std::string_view parms)
     std::string args = NamesAndSeparators(parms.substr(0, close + 1));
     RemoveVarWords(args);
     return args;
+}
+
+// Each name is the last word of its piece of the argument list.
+std::vector<std::string> ParameterNames(std::string_view parms)
+{
+    const std::string args = ParmsToArgs(parms);
+    std::vector<std::string> names;
+    if (args.size() < 2)
+        return names;
+    std::string_view list(args);
+    list = list.substr(1, list.size() - 2);  // inside "(" and ")"
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string_view piece = list.substr(start, comma - start);
+        while (!piece.empty() && IsBlank(piece.back()))
+            piece.remove_suffix(1);
+        const std::size_t blank = piece.find_last_of(" \t\r\n");
+        piece = blank == std::string_view::npos ? piece : piece.substr(blank + 1);
+        if (!piece.empty())
+            names.emplace_back(piece);
+        start = comma + 1;
+    }
+    return names;
 }
 
 }  // namespace vintrel

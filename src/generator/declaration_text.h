@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/declaration_table.h"
 
@@ -11,6 +12,10 @@ namespace vintrel {
 // ("; cdecl", "; stdcall;", "; cdecl; varargs", any case): such a row takes
 // no stdcall from the unit's option.
 bool EndsWithCallingConvention(std::string_view parms);
+
+// Whether the directives that end the parameter text include "varargs"
+// ("; cdecl; varargs", any case): the routine takes variable arguments.
+bool TakesVariableArguments(std::string_view parms);
 
 // Whether a routine with these parameters is declared stdcall by the unit's
 // option: only where its text names no convention of its own.
@@ -24,5 +29,10 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
 // The argument list of a call through the routine's procedural variable:
 // "(A, B)" for "(A: Integer; var B: PChar): Integer;", empty without ")".
 std::string ParmsToArgs(std::string_view parms);
+
+// The names of the parameters, in order: "A", "B" for
+// "(const A: Integer; var B: PChar): Integer;" (a modifier before a name is
+// left out), none without ")".
+std::vector<std::string> ParameterNames(std::string_view parms);
 
 }  // namespace vintrel

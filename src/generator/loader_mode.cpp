@@ -1,17 +1,20 @@
+#include <algorithm>
+
 #include "generator/declaration_text.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
 namespace {
 
-// "Var" and one procedural variable "_" + identifier per routine row; no
-// section at all without routines, as an empty one does not compile.
+// "Var" and one procedural variable "_" + identifier per fetched routine; no
+// section at all without them, as an empty one does not compile.
 void WriteProcedureVariables(const UnitWriter& w)
 {
     w.out.AddLine("Var");
-    ForEachRoutineRow(w, [&](int row) {
+    ForEachFetchedRow(w, [&](int row) {
         w.out.AddLine({" _", w.Identifier(row), " : ", w.Kind(row), Signature(w.Table(), row, w.options.UseStdCall)});
     });
     w.out.AddLine("");
@@ -31,8 +34,8 @@ constexpr int RoutinesPerFetch = 4096;
 
 void WriteAddressFetch(const UnitWriter& w, int row)
 {
-    w.out.AddLine({"   @_", w.Identifier(row), ":=GetProcAddress(", w.Stem(), "Handle,", PascalString(w.ExportName(row)),
-                   ");"});
+    w.out.AddLine({"   @_", w.Identifier(row), ":=GetProcAddress(", w.Stem(), "Handle,",
+                   PascalStringInPieces(w.ExportName(row)), ");"});
 }
 
 // " Procedure Fetch1;" ... each with RoutinesPerFetch fetches; the count of them.
@@ -41,7 +44,7 @@ int WriteFetchProcedures(const UnitWriter& w)
 {
     int fetched = 0;
     int procedures = 0;
-    ForEachRoutineRow(w, [&](int row) {
+    ForEachFetchedRow(w, [&](int row) {
         if (fetched++ % RoutinesPerFetch == 0) {
             if (procedures > 0)
                 w.out.AddLine("  end;");
@@ -59,7 +62,7 @@ void WriteLoadProcedure(const UnitWriter& w)
 {
     const std::string& d = w.Stem();
     w.out.AddLine("Procedure Load" + d + ";");
-    const int fetchProcedures = RoutineRowCount(w) > RoutinesPerFetch ? WriteFetchProcedures(w) : 0;
+    const int fetchProcedures = FetchedRowCount(w) > RoutinesPerFetch ? WriteFetchProcedures(w) : 0;
     w.out.AddLine(" Var\r\n  ErrMode:Word;\r\n begin");
     w.out.AddLine("  ErrMode:=SetErrorMode(SEM_NOOPENFILEERRORBOX);");
     w.out.AddLine("  " + d + "Handle:=LoadLibrary(" + PascalString(w.LibraryFile()) + ");");
@@ -70,13 +73,43 @@ void WriteLoadProcedure(const UnitWriter& w)
     w.out.AddLine("  end else begin");
     w.out.AddLine("   AddExitProc(Free" + d + ");");
     if (fetchProcedures == 0)
-        ForEachRoutineRow(w, [&](int row) { WriteAddressFetch(w, row); });
+        ForEachFetchedRow(w, [&](int row) { WriteAddressFetch(w, row); });
     for (int procedure = 1; procedure <= fetchProcedures; ++procedure)
         w.out.AddLine("   Fetch" + std::to_string(procedure) + ";");
     w.out.AddLine("  end;\r\n end;\r\n");
 }
 
+// Whether one of the parameters would hide a name the wrapper uses, case ignored.
+bool ParameterHides(const std::vector<std::string>& parameters, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(parameters.begin(), parameters.end(), [&](const std::string& parameter) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](std::string_view name) { return EqualAsciiCaseBlind(parameter, name); });
+    });
+}
+
+// A variadic routine's declaration in place of its wrapper, with the reason
+// in a comment that holds no "," or ";", so it stays one line.
+void WriteImportedAtStart(const UnitWriter& w, int row)
+{
+    w.out.AddLine("{ Variable arguments cannot pass through a procedural variable: imported when the program starts }");
+    WriteExternalDeclaration(w, row, PascalString(w.LibraryFile()));
+    w.out.AddLine("");
+}
+
 }  // namespace
+
+bool ImportedAtStart(const UnitWriter& w, int row)
+{
+    return !w.options.UseExternal && TakesVariableArguments(w.Table().Cell(ParmsColumn, row));
+}
+
+int FetchedRowCount(const UnitWriter& w)
+{
+    int count = 0;
+    ForEachFetchedRow(w, [&](int) { ++count; });
+    return count;
+}
 
 void WriteLoaderInterfaceBlock(const UnitWriter& w)
 {
@@ -88,23 +121,33 @@ void WriteLoaderInterfaceBlock(const UnitWriter& w)
 
 void WriteLoaderBlock(const UnitWriter& w)
 {
-    if (RoutineRowCount(w) > 0)
+    if (FetchedRowCount(w) > 0)
         WriteProcedureVariables(w);
     WriteFreeProcedure(w);
     WriteLoadProcedure(w);
 }
 
 // The heading carries neither parameters nor stdcall: both stand in the
-// interface. The procedure's call line has one leading blank, the function's two.
+// interface. The procedure's call line has one leading blank, the function's
+// two. A parameter named like the unit's handle, its Load procedure or the
+// routine's variable would hide it, so such a wrapper names all three through
+// the unit.
 void WriteWrapper(const UnitWriter& w, int row)
 {
+    if (ImportedAtStart(w, row)) {
+        WriteImportedAtStart(w, row);
+        return;
+    }
     const std::string& kind = w.Kind(row);
     const std::string& name = w.Identifier(row);
-    const std::string args = ParmsToArgs(w.Table().Cell(ParmsColumn, row));
+    const std::string& d = w.Stem();
+    const std::string& parms = w.Table().Cell(ParmsColumn, row);
+    const bool hidden = ParameterHides(ParameterNames(parms), {d + "Handle", "Load" + d, "_" + name});
+    const std::string unit = hidden ? d + "." : "";
     w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");
-    w.out.AddLine({"  if ", w.Stem(), "Handle = 0 then Load", w.Stem(), ";"});
-    w.out.AddLine({kind == KindFunction ? "  Result:=_" : " _", name, args, ";"});
+    w.out.AddLine({"  if ", unit, d, "Handle = 0 then ", unit, "Load", d, ";"});
+    w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, ParmsToArgs(parms), ";"});
     w.out.AddLine(" end;\r\n");
 }
 

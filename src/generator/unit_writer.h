@@ -41,7 +41,28 @@ void ForEachRoutineRow(const UnitWriter& w, Write write)
     }
 }
 
-int RoutineRowCount(const UnitWriter& w);
+// Whether a loader unit declares the routine external instead of fetching it:
+// variable arguments cannot pass through a procedural variable.
+bool ImportedAtStart(const UnitWriter& w, int row);
+
+// Calls `write(row)` for each routine row whose address the loader fetches.
+template <typename Write>
+void ForEachFetchedRow(const UnitWriter& w, Write write)
+{
+    ForEachRoutineRow(w, [&](int row) {
+        if (!ImportedAtStart(w, row))
+            write(row);
+    });
+}
+
+int FetchedRowCount(const UnitWriter& w);
+
+// A routine's external declaration in the implementation against `library`
+// (the library constant, or a string of the file's name), with the index
+// clause where Index is on (external form) or where its export name is
+// longer than a string constant may be, else the name clause where the
+// identifier is not the export name.
+void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& library);
 
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);

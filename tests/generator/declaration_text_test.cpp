@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "generator/declaration_text.h"
 
@@ -91,6 +92,40 @@ TEST(DeclarationText, SignatureOfACellNeverWrittenIsASemicolon)
     const DeclarationTable table;
     EXPECT_EQ(Signature(table, 3, false), ";");
     EXPECT_EQ(Signature(table, 3, true), "; stdcall;");
+}
+
+TEST(DeclarationText, VariableArgumentsAreTheVarargsDirectiveAmongTheLastOnes)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"(F: PAnsiChar): LongInt; cdecl; varargs", true},
+        {"(F: PAnsiChar); cdecl; varargs;", true},
+        {"(F: PAnsiChar); VARARGS; cdecl", true},
+        {"; cdecl ; VarArgs ;", true},
+        {"(F: PAnsiChar): LongInt; cdecl", false},
+        {"(varargs: LongInt)", false},
+        {"(F: PAnsiChar): varargs", false},
+        {"(F: PAnsiChar); xvarargs", false},
+        {"", false},
+    };
+    for (const auto& [parms, expected] : cases)
+        EXPECT_EQ(TakesVariableArguments(parms), expected) << parms;
+}
+
+TEST(DeclarationText, ParameterNamesAreTheArgumentsWithoutModifiers)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"(A: Integer; var B: PChar): Integer;", {"A", "B"}},
+        {"(A, B: Integer)", {"A", "B"}},
+        {"(const A: Integer; out B: Byte; constref C: T)", {"A", "B", "C"}},
+        {"(var  devHandle : Pointer)", {"devHandle"}},
+        {"(A:Integer;B:Byte); cdecl", {"A", "B"}},
+        {"()", {}},
+        {":Integer;", {}},
+        {"", {}},
+        {"(A: Integer", {}},
+    };
+    for (const auto& [parms, names] : cases)
+        EXPECT_EQ(ParameterNames(parms), names) << parms;
 }
 
 }  // namespace
