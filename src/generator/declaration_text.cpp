@@ -135,14 +135,12 @@ std::string ParmsToArgs(std::string_view parms)
 }
 
 // Each name is the last word of its piece of the argument list.
-std::vector<std::string> ParameterNames(std::string_view parms)
+std::vector<std::string_view> ArgumentNames(std::string_view args)
 {
-    const std::string args = ParmsToArgs(parms);
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     if (args.size() < 2)
         return names;
-    std::string_view list(args);
-    list = list.substr(1, list.size() - 2);  // inside "(" and ")"
+    const std::string_view list = args.substr(1, args.size() - 2);  // inside "(" and ")"
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
         std::string_view piece = list.substr(start, comma - start);
@@ -151,7 +149,7 @@ std::vector<std::string> ParameterNames(std::string_view parms)
         const std::size_t blank = piece.find_last_of(" \t\r\n");
         piece = blank == std::string_view::npos ? piece : piece.substr(blank + 1);
         if (!piece.empty())
-            names.emplace_back(piece);
+            names.push_back(piece);
         start = comma + 1;
     }
     return names;

@@ -30,9 +30,9 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
 // "(A, B)" for "(A: Integer; var B: PChar): Integer;", empty without ")".
 std::string ParmsToArgs(std::string_view parms);
 
-// The names of the parameters, in order: "A", "B" for
-// "(const A: Integer; var B: PChar): Integer;" (a modifier before a name is
-// left out), none without ")".
-std::vector<std::string> ParameterNames(std::string_view parms);
+// The parameters' names in an argument list that ParmsToArgs made, in order:
+// "A", "B" for "(const A, B)" (a modifier before a name is left out), none
+// for an empty list. They are views into `args`.
+std::vector<std::string_view> ArgumentNames(std::string_view args);
 
 }  // namespace vintrel

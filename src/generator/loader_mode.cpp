@@ -80,9 +80,9 @@ void WriteLoadProcedure(const UnitWriter& w)
 }
 
 // Whether one of the parameters would hide a name the wrapper uses, case ignored.
-bool ParameterHides(const std::vector<std::string>& parameters, std::initializer_list<std::string_view> names)
+bool ParameterHides(const std::vector<std::string_view>& parameters, std::initializer_list<std::string_view> names)
 {
-    return std::any_of(parameters.begin(), parameters.end(), [&](const std::string& parameter) {
+    return std::any_of(parameters.begin(), parameters.end(), [&](std::string_view parameter) {
         return std::any_of(names.begin(), names.end(),
                            [&](std::string_view name) { return EqualAsciiCaseBlind(parameter, name); });
     });
@@ -141,13 +141,13 @@ void WriteWrapper(const UnitWriter& w, int row)
     const std::string& kind = w.Kind(row);
     const std::string& name = w.Identifier(row);
     const std::string& d = w.Stem();
-    const std::string& parms = w.Table().Cell(ParmsColumn, row);
-    const bool hidden = ParameterHides(ParameterNames(parms), {d + "Handle", "Load" + d, "_" + name});
+    const std::string args = ParmsToArgs(w.Table().Cell(ParmsColumn, row));
+    const bool hidden = ParameterHides(ArgumentNames(args), {d + "Handle", "Load" + d, "_" + name});
     const std::string unit = hidden ? d + "." : "";
     w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");
     w.out.AddLine({"  if ", unit, d, "Handle = 0 then ", unit, "Load", d, ";"});
-    w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, ParmsToArgs(parms), ";"});
+    w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, args, ";"});
     w.out.AddLine(" end;\r\n");
 }
 

@@ -111,9 +111,9 @@ TEST(DeclarationText, VariableArgumentsAreTheVarargsDirectiveAmongTheLastOnes)
         EXPECT_EQ(TakesVariableArguments(parms), expected) << parms;
 }
 
-TEST(DeclarationText, ParameterNamesAreTheArgumentsWithoutModifiers)
+TEST(DeclarationText, ArgumentNamesAreTheParametersWithoutModifiers)
 {
-    const std::pair<std::string, std::vector<std::string>> cases[] = {
+    const std::pair<std::string, std::vector<std::string_view>> cases[] = {
         {"(A: Integer; var B: PChar): Integer;", {"A", "B"}},
         {"(A, B: Integer)", {"A", "B"}},
         {"(const A: Integer; out B: Byte; constref C: T)", {"A", "B", "C"}},
@@ -125,7 +125,7 @@ TEST(DeclarationText, ParameterNamesAreTheArgumentsWithoutModifiers)
         {"(A: Integer", {}},
     };
     for (const auto& [parms, names] : cases)
-        EXPECT_EQ(ParameterNames(parms), names) << parms;
+        EXPECT_EQ(ArgumentNames(ParmsToArgs(parms)), names) << parms;
 }
 
 }  // namespace
