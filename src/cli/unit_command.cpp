@@ -11,16 +11,16 @@ namespace {
 
 // The unit compiles as it is; these notes say where it differs from the DLL's
 // names and where a loader unit imports a routine at the program's start.
-void ReportNotes(const Workspace& workspace, const UnitNotes& naming)
+void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
 {
-    if (naming.unit != workspace.DLLName)
-        PrintDiagnostic("the unit is named " + naming.unit + ", as \"" + workspace.DLLName +
-                        "\" is no Pascal identifier; Free Pascal wants it saved as " + naming.unit + ".pas");
-    const int renamed = naming.renamedRoutines;
+    if (notes.unit != workspace.DLLName)
+        PrintDiagnostic("the unit is named " + notes.unit + ", as \"" + workspace.DLLName +
+                        "\" is no Pascal identifier; Free Pascal wants it saved as " + notes.unit + ".pas");
+    const int renamed = notes.renamedRoutines;
     if (renamed > 0)
         PrintDiagnostic(std::to_string(renamed) + (renamed == 1 ? " identifier differs" : " identifiers differ") +
                         " from the export name; the unit gives each export name in a comment above its declaration");
-    const std::string importedAtStart = ImportedAtStartNote(naming);
+    const std::string importedAtStart = ImportedAtStartNote(notes);
     if (!importedAtStart.empty())
         PrintDiagnostic(importedAtStart);
 }
