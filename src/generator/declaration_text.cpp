@@ -135,11 +135,10 @@ std::string ParmsToArgs(std::string_view parms)
 }
 
 // Each name is the last word of its piece of the argument list.
-std::vector<std::string_view> ArgumentNames(std::string_view args)
+bool AnyArgumentName(std::string_view args, const std::function<bool(std::string_view)>& test)
 {
-    std::vector<std::string_view> names;
     if (args.size() < 2)
-        return names;
+        return false;
     const std::string_view list = args.substr(1, args.size() - 2);  // inside "(" and ")"
     for (std::size_t start = 0; start <= list.size();) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
@@ -148,11 +147,11 @@ std::vector<std::string_view> ArgumentNames(std::string_view args)
             piece.remove_suffix(1);
         const std::size_t blank = piece.find_last_of(" \t\r\n");
         piece = blank == std::string_view::npos ? piece : piece.substr(blank + 1);
-        if (!piece.empty())
-            names.push_back(piece);
+        if (!piece.empty() && test(piece))
+            return true;
         start = comma + 1;
     }
-    return names;
+    return false;
 }
 
 }  // namespace vintrel

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "table/declaration_table.h"
 
@@ -30,9 +30,9 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
 // "(A, B)" for "(A: Integer; var B: PChar): Integer;", empty without ")".
 std::string ParmsToArgs(std::string_view parms);
 
-// The parameters' names in an argument list that ParmsToArgs made, in order:
-// "A", "B" for "(const A, B)" (a modifier before a name is left out), none
-// for an empty list. They are views into `args`.
-std::vector<std::string_view> ArgumentNames(std::string_view args);
+// Whether `test` holds for one of the parameters' names in an argument list
+// that ParmsToArgs made: "A" and "B" for "(const A, B)" (a modifier before a
+// name is left out), none for an empty list. Each name is a view into `args`.
+bool AnyArgumentName(std::string_view args, const std::function<bool(std::string_view)>& test);
 
 }  // namespace vintrel

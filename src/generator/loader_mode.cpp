@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "generator/declaration_text.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
@@ -79,12 +77,19 @@ void WriteLoadProcedure(const UnitWriter& w)
     w.out.AddLine("  end;\r\n end;\r\n");
 }
 
-// Whether one of the parameters would hide a name the wrapper uses, case ignored.
-bool ParameterHides(const std::vector<std::string_view>& parameters, std::initializer_list<std::string_view> names)
+// Whether `text` is `head` + `tail`, case ignored.
+bool Joined(std::string_view text, std::string_view head, std::string_view tail)
 {
-    return std::any_of(parameters.begin(), parameters.end(), [&](std::string_view parameter) {
-        return std::any_of(names.begin(), names.end(),
-                           [&](std::string_view name) { return EqualAsciiCaseBlind(parameter, name); });
+    return text.size() == head.size() + tail.size() && EqualAsciiCaseBlind(text.substr(0, head.size()), head) &&
+           EqualAsciiCaseBlind(text.substr(head.size()), tail);
+}
+
+// Whether a parameter in `args` would hide the unit's handle, its Load
+// procedure or the routine's variable from the wrapper, case ignored.
+bool ParameterHidesOwnNames(std::string_view args, const std::string& unit, const std::string& routine)
+{
+    return AnyArgumentName(args, [&](std::string_view parameter) {
+        return Joined(parameter, unit, "Handle") || Joined(parameter, "Load", unit) || Joined(parameter, "_", routine);
     });
 }
 
@@ -99,9 +104,12 @@ void WriteImportedAtStart(const UnitWriter& w, int row)
 
 }  // namespace
 
-bool ImportedAtStart(const UnitWriter& w, int row)
+std::vector<bool> VariadicRows(const DeclarationTable& table)
 {
-    return !w.options.UseExternal && TakesVariableArguments(w.Table().Cell(ParmsColumn, row));
+    std::vector<bool> variadic(static_cast<std::size_t>(table.RowCount()));
+    for (int row = 0; row < table.RowCount(); ++row)
+        variadic[static_cast<std::size_t>(row)] = TakesVariableArguments(table.Cell(ParmsColumn, row));
+    return variadic;
 }
 
 int FetchedRowCount(const UnitWriter& w)
@@ -142,7 +150,7 @@ void WriteWrapper(const UnitWriter& w, int row)
     const std::string& name = w.Identifier(row);
     const std::string& d = w.Stem();
     const std::string args = ParmsToArgs(w.Table().Cell(ParmsColumn, row));
-    const bool hidden = ParameterHides(ArgumentNames(args), {d + "Handle", "Load" + d, "_" + name});
+    const bool hidden = ParameterHidesOwnNames(args, d, name);
     const std::string unit = hidden ? d + "." : "";
     w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "generator/line_sink.h"
 #include "generator/unit_options.h"
@@ -18,6 +19,9 @@ struct UnitWriter {
     // The unit's name and the stem of the identifiers it declares.
     const std::string& unit;
     const IdentifierPlan& identifiers;
+    // Per row, in the loader form: whether it takes variable arguments (see
+    // ImportedAtStart); empty in the external form.
+    const std::vector<bool>& variadic;
     LineSink& out;
 
     const DeclarationTable& Table() const { return workspace.Procs; }
@@ -43,7 +47,13 @@ void ForEachRoutineRow(const UnitWriter& w, Write write)
 
 // Whether a loader unit declares the routine external instead of fetching it:
 // variable arguments cannot pass through a procedural variable.
-bool ImportedAtStart(const UnitWriter& w, int row);
+inline bool ImportedAtStart(const UnitWriter& w, int row)
+{
+    return static_cast<std::size_t>(row) < w.variadic.size() && w.variadic[static_cast<std::size_t>(row)];
+}
+
+// Per row, whether its parameter text takes variable arguments.
+std::vector<bool> VariadicRows(const DeclarationTable& table);
 
 // Calls `write(row)` for each routine row whose address the loader fetches.
 template <typename Write>

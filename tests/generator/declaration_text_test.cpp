@@ -124,8 +124,20 @@ TEST(DeclarationText, ArgumentNamesAreTheParametersWithoutModifiers)
         {"", {}},
         {"(A: Integer", {}},
     };
-    for (const auto& [parms, names] : cases)
-        EXPECT_EQ(ArgumentNames(ParmsToArgs(parms)), names) << parms;
+    for (const auto& [parms, names] : cases) {
+        SCOPED_TRACE(parms);
+        const std::string args = ParmsToArgs(parms);
+        std::vector<std::string_view> seen;
+        EXPECT_FALSE(AnyArgumentName(args, [&](std::string_view name) {
+            seen.push_back(name);
+            return false;
+        }));
+        EXPECT_EQ(seen, names);
+        // The first name that passes ends the search.
+        int calls = 0;
+        EXPECT_EQ(AnyArgumentName(args, [&](std::string_view) { return ++calls > 0; }), !names.empty());
+        EXPECT_EQ(calls, names.empty() ? 0 : 1);
+    }
 }
 
 }  // namespace
