@@ -124,8 +124,10 @@ std::optional<PascalType> BindingTypes::Callback(CXType typedefType)
     if (InSystemHeader(declaration) || !IsFunctionPointer(typedefType))
         return std::nullopt;
     const std::string usr = Usr(declaration);
-    if (const auto known = entries_.find(usr); known != entries_.end())
-        return known->second.name.empty() ? std::nullopt : std::optional<PascalType>({known->second.name, {}, known->second.name});
+    if (const auto known = entries_.find(usr); known != entries_.end()) {
+        const std::string& name = known->second.name;
+        return name.empty() ? std::nullopt : std::optional<PascalType>({name, {}, name});
+    }
     entries_[usr].started = true;  // a callback taking itself stays Pointer
     std::optional<TranslatedType> translated =
         TranslateCallback(declaration, TakeText(clang_getCursorSpelling(declaration)), *this);

@@ -48,7 +48,8 @@ bool IsWrittenFunctionPointer(CXType type)
 
 std::optional<TranslatedType> TranslateCallback(CXCursor declaration, const std::string& cName, BindingTypes& types)
 {
-    const CXType function = clang_getCanonicalType(clang_getPointeeType(clang_getCanonicalType(clang_getCursorType(declaration))));
+    const CXType pointer = clang_getCanonicalType(clang_getCursorType(declaration));
+    const CXType function = clang_getCanonicalType(clang_getPointeeType(pointer));
     const char* directive = Directive(function);
     const std::vector<CXCursor> parameters = ParameterCursors(declaration);
     const int count = clang_getNumArgTypes(function);
