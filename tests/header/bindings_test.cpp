@@ -86,6 +86,7 @@ TEST(HeaderRecords, UnionsPackingAnonymousMembersAndWhatCannotBeLaidOut)
 {
     const Imported imported = Import(
         "#pragma pack(push, 1)\ntypedef struct { char c; int i; } tight;\n#pragma pack(pop)\n"
+        "typedef struct __attribute__((packed)) { short s; long long l; } gnu;\n"
         "typedef union { int i; double d; char b[10]; } either;\n"
         "typedef struct { int k; struct { short x, y; }; union { float f; long long ll; }; } mixed;\n"
         "typedef struct { int a : 3; int b; } bits;\n"
@@ -95,6 +96,7 @@ TEST(HeaderRecords, UnionsPackingAnonymousMembersAndWhatCannotBeLaidOut)
     const std::vector<PascalDeclaration>& types = imported.workspace.Bindings.types;
     EXPECT_NE(Declared(types, "tight").find(" tight = packed record\n  c: AnsiChar;\n  i: LongInt;\n end;\n"),
               std::string::npos);
+    EXPECT_NE(Declared(types, "gnu").find(" gnu = packed record\n  s: SmallInt;\n  l: Int64;\n end;\n"), std::string::npos);
     EXPECT_NE(Declared(types, "either").find(" either = record\n  case Integer of\n   0: (i: LongInt);\n"
                                              "   1: (d: Double);\n   2: (b: array[0..9] of AnsiChar);\n"
                                              "   3: (_pad1: array[0..15] of Byte);\n end;\n"),
