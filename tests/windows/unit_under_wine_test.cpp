@@ -356,9 +356,9 @@ TEST_P(UnitOnWindows, Win32ProgramImportsWhatTheUnitNames)
 // ProbeMulStd, stdcall in the DLL, declared without its convention: the unit
 // compiles, links and imports the right routine alike.
 const DllUnderTest ProbeWithoutStdcall = {
-    "probe", PROBE_DLL_X86_64, PROBE_DLL_I686, "",
-    {{{"Function\tProbeMulStd\t(A, B: Integer): Integer;"}, "WriteLn('ProbeMulStd=', ProbeMulStd(6, 7));",
-      "ProbeMulStd=49"}},
+    "probe", PROBE_DLL_X86_64, PROBE_DLL_I686, "Product: Integer;",
+    {{{"Function\tProbeMulStd\t(A, B: Integer): Integer;"},
+      "WriteLn('calling'); WriteLn('ProbeMulStd=', ProbeMulStd(6, 7));", "calling\r\nProbeMulStd=49"}},
     ""};
 
 class UnitWithoutItsConvention : public UnitOnWindows {};
@@ -376,7 +376,8 @@ TEST_P(UnitWithoutItsConvention, Win64ProgramPrintsWhatTheDllDefines)
 TEST_P(UnitWithoutItsConvention, Win32WineProgramGoesWrong)
 {
     const ProcessResult run = Run(WindowsTarget::Win32);
-    EXPECT_NE(run.out, ExpectedOutput());
+    // The program ran up to the call, and the call went wrong.
+    EXPECT_THAT(run.out, testing::StartsWith("calling\r\n")) << run.err;
     EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("ProbeMulStd=49")));
 }
 
