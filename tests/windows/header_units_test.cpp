@@ -8,15 +8,16 @@
 #include "support/run_process.h"
 #include "support/windows_toolchain.h"
 
-// Units that vintrel-cli writes from a DLL's C header (--header), compiled by
-// Free Pascal for Windows against the real Windows unit. Programs calling
-// zlib (cdecl, gzprintf variadic), kernel32 (stdcall) and a DLL of both
-// conventions through them run under Wine, the 32-bit ones under the 32-bit
-// Wine (tests named Win32Wine), where the calling conventions, which come
-// from the header alone, must be right. The units that only compile are made
-// for this machine's 64-bit Wine DLLs for both targets (the names are the
-// same in 32-bit Windows); the 32-bit kernel32 program's from the 32-bit
-// Wine's own kernel32.dll.
+// Units that vintrel-cli writes from a DLL's C header (--header), parsed for
+// the DLL's machine, compiled by Free Pascal for Windows against the real
+// Windows unit. Programs calling zlib (cdecl, gzprintf variadic), kernel32
+// (stdcall) and a DLL of both conventions through them run under Wine, the
+// 32-bit ones under the 32-bit Wine (tests named Win32Wine), where the
+// calling conventions, which come from the header alone, must be right.
+// The units that only compile are made from this machine's 64-bit Wine DLLs
+// for both targets (the names are the same in 32-bit Windows; their routines
+// are all cdecl, 64-bit Windows' one convention); the 32-bit kernel32
+// programs' from the 32-bit Wine's own kernel32.dll.
 
 namespace vintrel {
 namespace {
@@ -179,6 +180,28 @@ TEST(HeaderProgramUnderWine, Win32WineMixedConventionsUnderDecoratedAndPlainName
                            "MixMulStd=49\nMixSubStd=2005\nMixScaleStd=15000000001\nMixAdd=1005\nMixHalf=2.50\n", loader},
                           WindowsTarget::Win32);
     }
+}
+
+// The header is read for the DLL's machine: the 64-bit program passes a
+// value beyond 32 bits through a typedef chosen under _WIN64, and calls f and
+// _f, which a 64-bit DLL exports as two routines.
+HeaderPair TargetProbe()
+{
+    return {"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686,
+            std::string(WINDOWS_FIXTURES) + "/target_probe.h"};
+}
+
+TEST(HeaderProgramUnderWine, TheHeaderIsReadForTheDllsMachine)
+{
+    ExpectProgramRuns({TargetProbe(), "use_target_probe.pas", true, "next_size=9223372036854775807\nf=42\n_f=2.50\n"},
+                      WindowsTarget::Win64);
+}
+
+// For the 32-bit DLL the typedef is 32 bits wide.
+TEST(HeaderProgramUnderWine, Win32WineTheHeaderIsReadForTheDllsMachine)
+{
+    ExpectProgramRuns({TargetProbe(), "use_target_probe.pas", true, "next_size=2147483647\nf=42\n_f=2.50\n"},
+                      WindowsTarget::Win32);
 }
 
 }  // namespace
