@@ -177,7 +177,8 @@ TEST(HeaderProgramUnderWine, Win32WineMixedConventionsUnderDecoratedAndPlainName
     for (const bool loader : {false, true}) {
         SCOPED_TRACE(loader ? "loader" : "external");
         ExpectProgramRuns({mixed, "use_mixed.pas", true,
-                           "MixMulStd=49\nMixSubStd=2005\nMixScaleStd=15000000001\nMixAdd=1005\nMixHalf=2.50\n", loader},
+                           "MixMulStd=49\nMixSubStd=2005\nMixScaleStd=15000000001\nMixAdd=1005\nMixHalf=2.50\n",
+                           loader},
                           WindowsTarget::Win32);
     }
 }

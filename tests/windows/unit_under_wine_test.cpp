@@ -47,7 +47,7 @@ struct DllUnderTest {
     std::string stem;  // the file is <stem>.dll
     std::string dll64;
     std::string dll32;
-    std::string variables;  // the program's var section
+    std::string variables;  // the program's var section, if any
     std::vector<Call> calls;
     std::string otherDeclarations;  // lines of rows that declare no routine
 };
@@ -55,7 +55,8 @@ struct DllUnderTest {
 const DllUnderTest Probe = {
     "probe", PROBE_DLL_X86_64, PROBE_DLL_I686, "Filled, Written: Integer;",
     {
-        {{"Function\tProbeAdd\t(A, B: Integer): Integer; cdecl;"}, "WriteLn('ProbeAdd=', ProbeAdd(2, 3));", "ProbeAdd=1005"},
+        {{"Function\tProbeAdd\t(A, B: Integer): Integer; cdecl;"}, "WriteLn('ProbeAdd=', ProbeAdd(2, 3));",
+         "ProbeAdd=1005"},
         {{"Function\tProbeScale\t(Value: Int64; Factor: Integer): Int64; cdecl;"},
          "WriteLn('ProbeScale=', ProbeScale(5000000000, 3));", "ProbeScale=15000000000"},
         {{"Function\tProbeHalf\t(Value: Double): Double; cdecl;"}, "WriteLn('ProbeHalf=', ProbeHalf(5.0):0:2);",
@@ -65,7 +66,8 @@ const DllUnderTest Probe = {
         {{"Function\tProbeFill\t(Seed: Integer; var Filled: Integer): Integer; cdecl;"},
          "Written := ProbeFill(14, Filled); WriteLn('ProbeFill=', Written, ' Filled=', Filled);",
          "ProbeFill=1 Filled=42"},
-        {{"Function\tProbeVersion\t:Integer; cdecl;"}, "WriteLn('ProbeVersion=', ProbeVersion);", "ProbeVersion=20261216"},
+        {{"Function\tProbeVersion\t:Integer; cdecl;"}, "WriteLn('ProbeVersion=', ProbeVersion);",
+         "ProbeVersion=20261216"},
         {{"Procedure\tProbeCount\t; cdecl;", "Function\tProbeCounted\t:Integer; cdecl;"},
          "ProbeCount; ProbeCount; WriteLn('ProbeCounted=', ProbeCounted);", "ProbeCounted=2"},
         {{"Function\tProbeMulStd\t(A, B: Integer): Integer;"}, "WriteLn('ProbeMulStd=', ProbeMulStd(6, 7));",
@@ -93,7 +95,8 @@ const DllUnderTest Zlib = {
         // CBF43926 is CRC-32's check value, the CRC of "123456789".
         {{"Function\tcrc32\t(Crc: Cardinal; Buf: PChar; Len: Cardinal): Cardinal; cdecl;"},
          "WriteLn('crc32=', IntToHex(crc32(0, '123456789', 9), 8));", "crc32=CBF43926"},
-        {{"Function\tcompress\t(Dest: Pointer; var DestLen: Cardinal; Source: Pointer; SourceLen: Cardinal): Integer; cdecl;",
+        {{"Function\tcompress\t(Dest: Pointer; var DestLen: Cardinal; Source: Pointer; SourceLen: Cardinal): "
+          "Integer; cdecl;",
           "Function\tuncompress\t(Dest: Pointer; var DestLen: Cardinal; Source: Pointer; SourceLen: Cardinal): "
           "Integer; cdecl;"},
          "Original := 'vintrel vintrel vintrel vintrel vintrel vintrel';\n"
@@ -165,8 +168,9 @@ std::string ProgramText(const UnitCase& c)
     for (const Call* call : CallsOf(c))
         statements += "    " + call->statements + "\n";
     const std::string& stem = c.dll->stem;
-    return "program call_" + stem + ";\n\nuses SysUtils, " + stem + ";\n\nvar\n  " + c.dll->variables +
-           "\nbegin\n  try\n" + statements +
+    const std::string& variables = c.dll->variables;
+    return "program call_" + stem + ";\n\nuses SysUtils, " + stem + ";\n\n" +
+           (variables.empty() ? "" : "var\n  " + variables + "\n") + "begin\n  try\n" + statements +
            "  except\n    on E: Exception do\n      WriteLn(E.ClassName, ': ', E.Message);\n  end;\nend.\n";
 }
 
@@ -253,7 +257,6 @@ TEST_P(UnitOnWindows, Win32WineProgramPrintsWhatTheDllDefines)
 // For DLLs that Wine has no builtin of: one that Wine's own DLLs import is
 // loaded into every program, so it cannot be missing, and FreeLibrary only
 // drops the program's reference to it.
-
 class UnitOfItsOwnDllOnWindows : public UnitOnWindows {
 protected:
     // The loader unit frees the DLL at exit; an imported DLL stays loaded until the process ends.
@@ -356,7 +359,7 @@ TEST_P(UnitOnWindows, Win32ProgramImportsWhatTheUnitNames)
 // ProbeMulStd, stdcall in the DLL, declared without its convention: the unit
 // compiles, links and imports the right routine alike.
 const DllUnderTest ProbeWithoutStdcall = {
-    "probe", PROBE_DLL_X86_64, PROBE_DLL_I686, "Product: Integer;",
+    "probe", PROBE_DLL_X86_64, PROBE_DLL_I686, "",
     {{{"Function\tProbeMulStd\t(A, B: Integer): Integer;"},
       "WriteLn('calling'); WriteLn('ProbeMulStd=', ProbeMulStd(6, 7));", "calling\r\nProbeMulStd=49"}},
     ""};
