@@ -183,13 +183,14 @@ TEST(HeaderProgramUnderWine, Win32WineMixedConventionsUnderDecoratedAndPlainName
     }
 }
 
+const std::string TargetProbeHeader = std::string(WINDOWS_FIXTURES) + "/target_probe.h";
+
 // The header is read for the DLL's machine: the 64-bit program passes a
 // value beyond 32 bits through a typedef chosen under _WIN64, and calls f and
 // _f, which a 64-bit DLL exports as two routines.
 HeaderPair TargetProbe()
 {
-    return {"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686,
-            std::string(WINDOWS_FIXTURES) + "/target_probe.h"};
+    return {"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686, TargetProbeHeader};
 }
 
 TEST(HeaderProgramUnderWine, TheHeaderIsReadForTheDllsMachine)
@@ -203,6 +204,27 @@ TEST(HeaderProgramUnderWine, Win32WineTheHeaderIsReadForTheDllsMachine)
 {
     ExpectProgramRuns({TargetProbe(), "use_target_probe.pas", true, "next_size=2147483647\nf=42\n_f=2.50\n"},
                       WindowsTarget::Win32);
+}
+
+// probe_offset's uint64_t is undefined where the header is read alone: its
+// row is reported with the error and left out of the unit. None of the
+// functions of <stdio.h>, which it includes, is listed.
+TEST(HeaderReport, ADeclarationWithAnErrorIsLeftOutAndNoSystemFunctionIsListed)
+{
+    for (const std::string dll : {TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686}) {
+        SCOPED_TRACE(dll);
+        const TempDir dir;
+        const std::string unit = dir.File("target_probe.pas");
+        const ProcessResult written =
+            RunProcess({test::CliPath(), "unit", dll, "--header", TargetProbeHeader, "-o", unit});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        const std::string error = TargetProbeHeader + ":16:1: error: unknown type name 'uint64_t'";
+        EXPECT_EQ(written.err, "vintrel-cli: " + TargetProbeHeader + ": 3 of 4 declared exports filled\n"
+                               "vintrel-cli: Not filled for errors in their declarations: 1\n"
+                               "vintrel-cli: Error in the declaration, not filled: probe_offset: " + error + "\n"
+                               "vintrel-cli: 2 errors in the header, the first: " + error + "\n");
+        EXPECT_EQ(test::ReadFileBytes(unit).find("probe_offset"), std::string::npos);
+    }
 }
 
 }  // namespace
