@@ -47,12 +47,33 @@ std::string ExeOf(const std::string& programPath)
     return std::filesystem::path(programPath).replace_extension(".exe").string();
 }
 
-ProcessResult RunUnderWine(const std::string& exePath, const std::string& wineDebug)
+ProcessResult RunUnderWine(WindowsTarget target, const std::string& exePath, const std::string& wineDebug)
 {
     const std::filesystem::path exe(exePath);
-    return RunProcess({"env", std::string("WINEPREFIX=") + WINE_PREFIX, "WINEDEBUG=" + wineDebug,
-                       "WINEDLLOVERRIDES=mscoree,mshtml=", "wine", exe.filename().string()},
-                      exe.parent_path().string());
+    const std::string folder = exe.parent_path().string();
+    const bool win64 = target == WindowsTarget::Win64;
+    const std::string prefix = win64 ? WINE_PREFIX : WINE32_PREFIX;
+    std::vector<std::string> command = {"env", "WINEPREFIX=" + prefix, "WINEDEBUG=" + wineDebug,
+                                        "WINEDLLOVERRIDES=mscoree,mshtml="};
+    if (!win64) {
+        const std::string temp = std::filesystem::temp_directory_path().string();
+        if (folder.rfind(temp + "/", 0) != 0)
+            throw std::runtime_error("the 32-bit Wine runs programs below " + temp + " only, not " + exePath);
+        command.insert(command.end(), {WINE32_RUNNER, "run", std::string(WINE32_DIR) + "/root", "--bind", prefix,
+                                       "--cd", folder, "--"});
+    }
+    command.insert(command.end(), {"wine", exe.filename().string()});
+    return RunProcess(command, folder);
+}
+
+ProcessResult RunUnderWine(const std::string& exePath, const std::string& wineDebug)
+{
+    return RunUnderWine(WindowsTarget::Win64, exePath, wineDebug);
+}
+
+std::string Wine32DllDir()
+{
+    return std::string(WINE32_DIR) + "/root/usr/lib/i386-linux-gnu/wine/i386-windows";
 }
 
 // objdump -p lists each imported DLL as "DLL Name: NAME", then one line a

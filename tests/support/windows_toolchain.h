@@ -26,12 +26,21 @@ ProcessResult CompileForWindows(WindowsTarget target, const std::string& program
 // The .exe that CompileForWindows makes of a program.
 std::string ExeOf(const std::string& programPath);
 
-// Runs a 64-bit Windows program under Wine from its own folder, the first
-// place Windows looks for the DLLs it loads. A DLL that Wine has as a builtin
-// of its own (zlib1.dll) is taken from Wine, whatever lies in the folder. `wineDebug` is WINEDEBUG's value
-// ("+loaddll" traces each DLL loaded and unloaded on standard error).
-// Programs print CR LF line ends.
-ProcessResult RunUnderWine(const std::string& exePath, const std::string& wineDebug = "-all");
+// Runs a Windows program under Wine from its own folder, the first place
+// Windows looks for the DLLs it loads. A DLL that Wine has as a builtin of its
+// own (zlib1.dll) is taken from Wine, whatever lies in the folder. `wineDebug`
+// is WINEDEBUG's value ("+loaddll" traces each DLL loaded and unloaded on
+// standard error). Programs print CR LF line ends.
+// A 64-bit program runs under this machine's Wine; a 32-bit one under the
+// 32-bit Wine of scripts/setup-wine32, in its chroot, with the prefix that the
+// wine32_session fixture of tests/windows makes: its folder must lie below
+// the system's temporary folder, which that Wine shares.
+ProcessResult RunUnderWine(WindowsTarget target, const std::string& exePath, const std::string& wineDebug = "-all");
+ProcessResult RunUnderWine(const std::string& exePath, const std::string& wineDebug = "-all");  // 64-bit
+
+// Wine's own 32-bit DLLs, as in 32-bit Windows' system folder: the folder in
+// the 32-bit Wine's chroot.
+std::string Wine32DllDir();
 
 // One entry of a PE file's import table: by name, or by ordinal when `name` is empty.
 struct ImportedRoutine {

@@ -11,11 +11,14 @@
 
 // Units that vintrel-cli writes from a DLL's C header (--header), parsed for
 // the DLL's machine, compiled by Free Pascal for Windows against the real
-// Windows unit. Programs calling zlib (gzprintf variadic) and kernel32
-// through them run under Wine: the declarations come from the header alone.
-// Wine's system DLLs are 64-bit only here; their names are the same in 32-bit
-// Windows, so the win32 builds compile their 64-bit units (whose routines are
-// all cdecl, 64-bit Windows' one convention).
+// Windows unit. Programs calling zlib (cdecl, gzprintf variadic), kernel32
+// (stdcall) and a DLL of both conventions through them run under Wine, the
+// 32-bit ones under the 32-bit Wine (tests named Win32Wine), where the
+// calling conventions, which come from the header alone, must be right.
+// The units that only compile are made from this machine's 64-bit Wine DLLs
+// for both targets (the names are the same in 32-bit Windows; their routines
+// are all cdecl, 64-bit Windows' one convention); the 32-bit kernel32
+// programs' from the 32-bit Wine's own kernel32.dll.
 
 namespace vintrel {
 namespace {
@@ -97,47 +100,61 @@ struct HeaderProgram {
     HeaderPair pair;
     std::string program;  // a fixture beside this file
     bool besideProgram;   // the DLL goes into the program's folder (not one of Wine's own)
-    std::string printed;  // by the 64-bit program under Wine, LF line ends
+    std::string printed;  // by the program under Wine, LF line ends
     bool loader = false;  // the unit loads the DLL itself
 };
 
-// The unit and the program for both targets; the 64-bit one runs.
-void ExpectProgramRuns(const HeaderProgram& p)
+// The unit and the program for `target`, run under Wine.
+void ExpectProgramRuns(const HeaderProgram& p, WindowsTarget target)
 {
-    for (const WindowsTarget target : Targets) {
-        SCOPED_TRACE(test::TargetName(target));
-        const TempDir dir;
-        const bool win64 = target == WindowsTarget::Win64;
-        const std::string dll = win64 ? p.pair.dll64 : p.pair.dll32;
-        WriteUnit(dll, p.pair.header, dir, p.loader);
-        const std::string program = dir.File(p.program);
-        std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/" + p.program, program);
-        const ProcessResult build = test::CompileForWindows(target, program);
-        ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
-        if (!win64)
-            continue;  // this machine runs no 32-bit code
-        if (p.besideProgram)
-            std::filesystem::copy_file(dll, dir.File(FileName(dll)));
-        const ProcessResult run = test::RunUnderWine(test::ExeOf(program));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out, WithCrLf(p.printed));
-    }
+    const TempDir dir;
+    const std::string dll = target == WindowsTarget::Win64 ? p.pair.dll64 : p.pair.dll32;
+    WriteUnit(dll, p.pair.header, dir, p.loader);
+    const std::string program = dir.File(p.program);
+    std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/" + p.program, program);
+    const ProcessResult build = test::CompileForWindows(target, program);
+    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+    if (p.besideProgram)
+        std::filesystem::copy_file(dll, dir.File(FileName(dll)));
+    const ProcessResult run = test::RunUnderWine(target, test::ExeOf(program));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, WithCrLf(p.printed));
 }
+
+const HeaderProgram Zlib = {Pairs().front(), "use_zlib.pas", true,
+                            "compress=0 smaller=TRUE uncompress=0 vintrel vintrel vintrel vintrel vintrel vintrel\n"
+                            "gzclose=0\n"
+                            "gzread=57 vintrel vintrel vintrel vintrel vintrel vintrel answer=42\n"};
 
 TEST(HeaderProgramUnderWine, ZlibCompressesAndWritesAndReadsAGzFile)
 {
-    ExpectProgramRuns({Pairs().front(), "use_zlib.pas", true,
-                       "compress=0 smaller=TRUE uncompress=0 vintrel vintrel vintrel vintrel vintrel vintrel\n"
-                       "gzclose=0\n"
-                       "gzread=57 vintrel vintrel vintrel vintrel vintrel vintrel answer=42\n"});
+    ExpectProgramRuns(Zlib, WindowsTarget::Win64);
+}
+
+TEST(HeaderProgramUnderWine, Win32WineZlibCompressesAndWritesAndReadsAGzFile)
+{
+    ExpectProgramRuns(Zlib, WindowsTarget::Win32);
 }
 
 const std::string Kernel32Printed = "lstrlenA=7\nlstrcmpiA=0\nMulDiv=21\nSetEnvironmentVariableA=TRUE\n"
                                     "GetEnvironmentVariableA=6 header\nGetCurrentProcessId>0=TRUE\n";
 
+// Wine's own kernel32.dll of each target.
+HeaderProgram Kernel32(bool loader)
+{
+    const std::string dll32 = test::Wine32DllDir() + "/kernel32.dll";
+    return {{"kernel32", Pairs()[1].dll64, dll32, WINDOWS_API_HEADER}, "use_kernel32.pas", false, Kernel32Printed,
+            loader};
+}
+
 TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswer)
 {
-    ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false, Kernel32Printed});
+    ExpectProgramRuns(Kernel32(false), WindowsTarget::Win64);
+}
+
+TEST(HeaderProgramUnderWine, Win32WineKernel32RoutinesAnswer)
+{
+    ExpectProgramRuns(Kernel32(false), WindowsTarget::Win32);
 }
 
 // The loader unit of kernel32 declares its own GetProcAddress, SetErrorMode
@@ -145,7 +162,26 @@ TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswer)
 // the Windows unit's.
 TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswerThroughTheLoader)
 {
-    ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false, Kernel32Printed, true});
+    ExpectProgramRuns(Kernel32(true), WindowsTarget::Win64);
+}
+
+TEST(HeaderProgramUnderWine, Win32WineKernel32RoutinesAnswerThroughTheLoader)
+{
+    ExpectProgramRuns(Kernel32(true), WindowsTarget::Win32);
+}
+
+// mixed.dll's stdcall and cdecl routines, exported under decorated and plain
+// names, each found from the header and declared with its own convention.
+TEST(HeaderProgramUnderWine, Win32WineMixedConventionsUnderDecoratedAndPlainNames)
+{
+    const HeaderPair mixed = {"mixed", "", MIXED_DLL_I686, std::string(WINDOWS_FIXTURES) + "/mixed.h"};
+    for (const bool loader : {false, true}) {
+        SCOPED_TRACE(loader ? "loader" : "external");
+        ExpectProgramRuns({mixed, "use_mixed.pas", true,
+                           "MixMulStd=49\nMixSubStd=2005\nMixScaleStd=15000000001\nMixAdd=1005\nMixHalf=2.50\n",
+                           loader},
+                          WindowsTarget::Win32);
+    }
 }
 
 TEST(HeaderProgramUnderWine, ZlibStreamsThroughTheHeadersRecordConstantsAndCallbacks)
@@ -270,10 +306,22 @@ const std::string TargetProbeHeader = std::string(WINDOWS_FIXTURES) + "/target_p
 // The header is read for the DLL's machine: the 64-bit program passes a
 // value beyond 32 bits through a typedef chosen under _WIN64, and calls f and
 // _f, which a 64-bit DLL exports as two routines.
+HeaderPair TargetProbe()
+{
+    return {"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686, TargetProbeHeader};
+}
+
 TEST(HeaderProgramUnderWine, TheHeaderIsReadForTheDllsMachine)
 {
-    ExpectProgramRuns({{"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686, TargetProbeHeader},
-                       "use_target_probe.pas", true, "next_size=9223372036854775807\nf=42\n_f=2.50\n"});
+    ExpectProgramRuns({TargetProbe(), "use_target_probe.pas", true, "next_size=9223372036854775807\nf=42\n_f=2.50\n"},
+                      WindowsTarget::Win64);
+}
+
+// For the 32-bit DLL the typedef is 32 bits wide.
+TEST(HeaderProgramUnderWine, Win32WineTheHeaderIsReadForTheDllsMachine)
+{
+    ExpectProgramRuns({TargetProbe(), "use_target_probe.pas", true, "next_size=2147483647\nf=42\n_f=2.50\n"},
+                      WindowsTarget::Win32);
 }
 
 // probe_offset's uint64_t is undefined where the header is read alone: its

@@ -15,9 +15,10 @@
 // Units for DLLs whose names are no Pascal identifiers, compiled by Free
 // Pascal for Windows under the file names Vintrel proposes for them.
 // odd-names.dll (built from a .def) exports names that are no identifiers or
-// clash in a unit; each routine answers with 100 + its ordinal. The 64-bit
-// programs call every routine through its identifier under Wine; the 32-bit
-// ones are compiled and their import tables read back.
+// clash in a unit; each routine answers with 100 + its ordinal. The programs
+// call every routine through its identifier under Wine, the 32-bit ones under
+// the 32-bit Wine; the 32-bit ones' import tables are read back too, as the
+// exact names and ordinals they import.
 
 namespace vintrel {
 namespace {
@@ -113,20 +114,30 @@ protected:
         return program;
     }
 
+    void ExpectProgramCallsEveryRoutineThroughItsIdentifier(WindowsTarget target, const std::string& dll)
+    {
+        const std::string exe = test::ExeOf(BuildProgram(target, dll));
+        ASSERT_TRUE(std::filesystem::exists(exe));
+
+        const ProcessResult run = test::RunUnderWine(target, exe);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string answers;
+        for (const OddExport& e : OddExports)
+            answers += std::to_string(100 + e.ordinal) + "\r\n";
+        EXPECT_EQ(run.out, answers);
+    }
+
     TempDir dir_;
 };
 
 TEST_P(OddNamesOnWindows, Win64ProgramCallsEveryRoutineThroughItsIdentifier)
 {
-    const std::string exe = test::ExeOf(BuildProgram(WindowsTarget::Win64, ODD_NAMES_DLL_X86_64));
-    ASSERT_TRUE(std::filesystem::exists(exe));
+    ExpectProgramCallsEveryRoutineThroughItsIdentifier(WindowsTarget::Win64, ODD_NAMES_DLL_X86_64);
+}
 
-    const ProcessResult run = test::RunUnderWine(exe);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::string answers;
-    for (const OddExport& e : OddExports)
-        answers += std::to_string(100 + e.ordinal) + "\r\n";
-    EXPECT_EQ(run.out, answers);
+TEST_P(OddNamesOnWindows, Win32WineProgramCallsEveryRoutineThroughItsIdentifier)
+{
+    ExpectProgramCallsEveryRoutineThroughItsIdentifier(WindowsTarget::Win32, ODD_NAMES_DLL_I686);
 }
 
 TEST_P(OddNamesOnWindows, Win32ProgramImportsEveryRoutineByItsExactNameOrOrdinal)

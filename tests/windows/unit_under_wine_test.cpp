@@ -13,11 +13,12 @@
 #include "support/windows_toolchain.h"
 
 // Units written by vintrel-cli for real DLLs, compiled by Free Pascal for
-// Windows into a program that calls every routine. The 64-bit programs run
-// under Wine and must print what the DLL's own source defines; this machine
-// cannot run 32-bit code, so the 32-bit programs are compiled, linked and
-// read back: their import tables must name the DLL and each routine by the
-// name or ordinal the unit gives.
+// Windows into a program that calls every routine. The programs run under
+// Wine, the 32-bit ones under the 32-bit Wine (tests named Win32Wine), and
+// must print what the DLL's own source defines; there the calling conventions
+// count. The 32-bit programs' import tables must also name the DLL and each
+// routine by the name or ordinal the unit gives: a wrong ordinal that happens
+// to reach a routine with the same answer would pass the run alone.
 
 namespace vintrel {
 namespace {
@@ -32,19 +33,21 @@ using test::WindowsTarget;
 
 // One step of the calling program: the routines it needs (lines of a
 // declarations list, KIND TAB NAME TAB PARMS), the Pascal statements that call
-// them and print the results, and what they print.
+// them and print the results, and what they print. A cdecl routine's PARMS
+// say so; a stdcall routine's say nothing, so --stdcall gives it its
+// directive, and a unit made without that option gets it in the PARMS.
 struct Call {
     std::vector<std::string> declarations;
     std::string statements;
     std::string printed;
-    bool stdcall = false;  // the routines are stdcall in the DLL
+    bool stdcall = false;  // the routines are stdcall in the DLL and declared so
 };
 
 struct DllUnderTest {
     std::string stem;  // the file is <stem>.dll
     std::string dll64;
     std::string dll32;
-    std::string variables;  // the program's var section
+    std::string variables;  // the program's var section, if any
     std::vector<Call> calls;
     std::string otherDeclarations;  // lines of rows that declare no routine
 };
@@ -52,18 +55,20 @@ struct DllUnderTest {
 const DllUnderTest Probe = {
     "probe", PROBE_DLL_X86_64, PROBE_DLL_I686, "Filled, Written: Integer;",
     {
-        {{"Function\tProbeAdd\t(A, B: Integer): Integer;"}, "WriteLn('ProbeAdd=', ProbeAdd(2, 3));", "ProbeAdd=1005"},
-        {{"Function\tProbeScale\t(Value: Int64; Factor: Integer): Int64;"},
+        {{"Function\tProbeAdd\t(A, B: Integer): Integer; cdecl;"}, "WriteLn('ProbeAdd=', ProbeAdd(2, 3));",
+         "ProbeAdd=1005"},
+        {{"Function\tProbeScale\t(Value: Int64; Factor: Integer): Int64; cdecl;"},
          "WriteLn('ProbeScale=', ProbeScale(5000000000, 3));", "ProbeScale=15000000000"},
-        {{"Function\tProbeHalf\t(Value: Double): Double;"}, "WriteLn('ProbeHalf=', ProbeHalf(5.0):0:2);",
+        {{"Function\tProbeHalf\t(Value: Double): Double; cdecl;"}, "WriteLn('ProbeHalf=', ProbeHalf(5.0):0:2);",
          "ProbeHalf=2.50"},
-        {{"Function\tProbeLength\t(Text: PChar): Integer;"}, "WriteLn('ProbeLength=', ProbeLength('vintrel'));",
+        {{"Function\tProbeLength\t(Text: PChar): Integer; cdecl;"}, "WriteLn('ProbeLength=', ProbeLength('vintrel'));",
          "ProbeLength=7"},
-        {{"Function\tProbeFill\t(Seed: Integer; var Filled: Integer): Integer;"},
+        {{"Function\tProbeFill\t(Seed: Integer; var Filled: Integer): Integer; cdecl;"},
          "Written := ProbeFill(14, Filled); WriteLn('ProbeFill=', Written, ' Filled=', Filled);",
          "ProbeFill=1 Filled=42"},
-        {{"Function\tProbeVersion\t:Integer;"}, "WriteLn('ProbeVersion=', ProbeVersion);", "ProbeVersion=20261216"},
-        {{"Procedure\tProbeCount\t", "Function\tProbeCounted\t:Integer;"},
+        {{"Function\tProbeVersion\t:Integer; cdecl;"}, "WriteLn('ProbeVersion=', ProbeVersion);",
+         "ProbeVersion=20261216"},
+        {{"Procedure\tProbeCount\t; cdecl;", "Function\tProbeCounted\t:Integer; cdecl;"},
          "ProbeCount; ProbeCount; WriteLn('ProbeCounted=', ProbeCounted);", "ProbeCounted=2"},
         {{"Function\tProbeMulStd\t(A, B: Integer): Integer;"}, "WriteLn('ProbeMulStd=', ProbeMulStd(6, 7));",
          "ProbeMulStd=49", true},
@@ -85,14 +90,15 @@ const DllUnderTest Zlib = {
     "  DeflatedLen, InflatedLen: Cardinal;\n"
     "  Deflating, Inflating: Integer;",
     {
-        {{"Function\tzlibVersion\t:PChar;"}, "WriteLn('zlibVersion=', zlibVersion);",
+        {{"Function\tzlibVersion\t:PChar; cdecl;"}, "WriteLn('zlibVersion=', zlibVersion);",
          "zlibVersion=" ZLIB_HEADER_VERSION},
         // CBF43926 is CRC-32's check value, the CRC of "123456789".
-        {{"Function\tcrc32\t(Crc: Cardinal; Buf: PChar; Len: Cardinal): Cardinal;"},
+        {{"Function\tcrc32\t(Crc: Cardinal; Buf: PChar; Len: Cardinal): Cardinal; cdecl;"},
          "WriteLn('crc32=', IntToHex(crc32(0, '123456789', 9), 8));", "crc32=CBF43926"},
-        {{"Function\tcompress\t(Dest: Pointer; var DestLen: Cardinal; Source: Pointer; SourceLen: Cardinal): Integer;",
+        {{"Function\tcompress\t(Dest: Pointer; var DestLen: Cardinal; Source: Pointer; SourceLen: Cardinal): "
+          "Integer; cdecl;",
           "Function\tuncompress\t(Dest: Pointer; var DestLen: Cardinal; Source: Pointer; SourceLen: Cardinal): "
-          "Integer;"},
+          "Integer; cdecl;"},
          "Original := 'vintrel vintrel vintrel vintrel vintrel vintrel';\n"
          "    DeflatedLen := SizeOf(Deflated);\n"
          "    Deflating := compress(@Deflated, DeflatedLen, PChar(Original), Length(Original));\n"
@@ -162,9 +168,16 @@ std::string ProgramText(const UnitCase& c)
     for (const Call* call : CallsOf(c))
         statements += "    " + call->statements + "\n";
     const std::string& stem = c.dll->stem;
-    return "program call_" + stem + ";\n\nuses SysUtils, " + stem + ";\n\nvar\n  " + c.dll->variables +
-           "\nbegin\n  try\n" + statements +
+    const std::string& variables = c.dll->variables;
+    return "program call_" + stem + ";\n\nuses SysUtils, " + stem + ";\n\n" +
+           (variables.empty() ? "" : "var\n  " + variables + "\n") + "begin\n  try\n" + statements +
            "  except\n    on E: Exception do\n      WriteLn(E.ClassName, ': ', E.Message);\n  end;\nend.\n";
+}
+
+// A declarations line with stdcall after its PARMS, as a header gives it.
+std::string WithStdcall(const std::string& line)
+{
+    return line + (line.back() == '\t' ? "; stdcall;" : " stdcall;");
 }
 
 // Writes the case's declarations list beside `dll` and the unit vintrel-cli makes of both.
@@ -174,7 +187,7 @@ void WriteUnit(const UnitCase& c, const std::string& dll)
     std::string declarations = c.dll->otherDeclarations;
     for (const Call* call : CallsOf(c)) {
         for (const std::string& line : call->declarations)
-            declarations += line + "\n";
+            declarations += (call->stdcall && !c.stdcall ? WithStdcall(line) : line) + "\n";
     }
     test::WriteFileBytes(folder + "/unit.decls", declarations);
     std::vector<std::string> args = {test::CliPath(), "unit", dll, "--decls", folder + "/unit.decls",
@@ -213,33 +226,49 @@ protected:
         return printed;
     }
 
+    // The program for `target`, run under Wine in its folder.
+    ProcessResult Run(WindowsTarget target, const std::string& wineDebug = "-all")
+    {
+        const std::string exe = test::ExeOf(BuildProgram(target, dir_.File(test::TargetName(target))));
+        EXPECT_TRUE(std::filesystem::exists(exe));
+        return test::RunUnderWine(target, exe, wineDebug);
+    }
+
+    void ExpectProgramPrintsWhatTheDllDefines(WindowsTarget target)
+    {
+        const ProcessResult run = Run(target);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, ExpectedOutput());
+    }
+
     TempDir dir_;
 };
 
 TEST_P(UnitOnWindows, Win64ProgramPrintsWhatTheDllDefines)
 {
-    const std::string exe = test::ExeOf(BuildProgram(WindowsTarget::Win64, dir_.File("win64")));
-    ASSERT_TRUE(std::filesystem::exists(exe));
+    ExpectProgramPrintsWhatTheDllDefines(WindowsTarget::Win64);
+}
 
-    const ProcessResult run = test::RunUnderWine(exe);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, ExpectedOutput());
+TEST_P(UnitOnWindows, Win32WineProgramPrintsWhatTheDllDefines)
+{
+    ExpectProgramPrintsWhatTheDllDefines(WindowsTarget::Win32);
 }
 
 // For DLLs that Wine has no builtin of: one that Wine's own DLLs import is
 // loaded into every program, so it cannot be missing, and FreeLibrary only
 // drops the program's reference to it.
-class UnitOfItsOwnDllOnWindows : public UnitOnWindows {};
+class UnitOfItsOwnDllOnWindows : public UnitOnWindows {
+protected:
+    // The loader unit frees the DLL at exit; an imported DLL stays loaded until the process ends.
+    void ExpectDllUnloadedOnlyInLoaderMode(WindowsTarget target);
+    void ExpectProgramWithoutTheDll(WindowsTarget target);
+};
 
-// The loader unit frees the DLL at exit; an imported DLL stays loaded until the process ends.
-TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramUnloadsTheDllOnlyInLoaderMode)
+void UnitOfItsOwnDllOnWindows::ExpectDllUnloadedOnlyInLoaderMode(WindowsTarget target)
 {
     const UnitCase& c = GetParam();
-    const std::string exe = test::ExeOf(BuildProgram(WindowsTarget::Win64, dir_.File("win64")));
-    ASSERT_TRUE(std::filesystem::exists(exe));
-
     // +loaddll traces every DLL loaded and unloaded on standard error.
-    const ProcessResult run = test::RunUnderWine(exe, "+loaddll");
+    const ProcessResult run = Run(target, "+loaddll");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     bool unloaded = false;
     std::string line;
@@ -250,14 +279,14 @@ TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramUnloadsTheDllOnlyInLoaderMode)
     EXPECT_EQ(unloaded, c.loader) << run.err;
 }
 
-TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramWithoutTheDll)
+void UnitOfItsOwnDllOnWindows::ExpectProgramWithoutTheDll(WindowsTarget target)
 {
     const UnitCase& c = GetParam();
-    const std::string folder = dir_.File("win64");
-    const std::string exe = test::ExeOf(BuildProgram(WindowsTarget::Win64, folder));
+    const std::string folder = dir_.File(test::TargetName(target));
+    const std::string exe = test::ExeOf(BuildProgram(target, folder));
     std::filesystem::remove(folder + "/" + c.dll->stem + ".dll");
 
-    const ProcessResult run = test::RunUnderWine(exe);
+    const ProcessResult run = test::RunUnderWine(target, exe);
     if (c.loader) {
         // The first call raises the unit's own exception, which the program
         // catches after the label that call's line starts with.
@@ -269,6 +298,26 @@ TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramWithoutTheDll)
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.out, "");
     }
+}
+
+TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramUnloadsTheDllOnlyInLoaderMode)
+{
+    ExpectDllUnloadedOnlyInLoaderMode(WindowsTarget::Win64);
+}
+
+TEST_P(UnitOfItsOwnDllOnWindows, Win32WineProgramUnloadsTheDllOnlyInLoaderMode)
+{
+    ExpectDllUnloadedOnlyInLoaderMode(WindowsTarget::Win32);
+}
+
+TEST_P(UnitOfItsOwnDllOnWindows, Win64ProgramWithoutTheDll)
+{
+    ExpectProgramWithoutTheDll(WindowsTarget::Win64);
+}
+
+TEST_P(UnitOfItsOwnDllOnWindows, Win32WineProgramWithoutTheDll)
+{
+    ExpectProgramWithoutTheDll(WindowsTarget::Win32);
 }
 
 TEST_P(UnitOnWindows, Win32ProgramImportsWhatTheUnitNames)
@@ -307,6 +356,34 @@ TEST_P(UnitOnWindows, Win32ProgramImportsWhatTheUnitNames)
     }
 }
 
+// ProbeMulStd, stdcall in the DLL, declared without its convention: the unit
+// compiles, links and imports the right routine alike.
+const DllUnderTest ProbeWithoutStdcall = {
+    "probe", PROBE_DLL_X86_64, PROBE_DLL_I686, "",
+    {{{"Function\tProbeMulStd\t(A, B: Integer): Integer;"},
+      "WriteLn('calling'); WriteLn('ProbeMulStd=', ProbeMulStd(6, 7));", "calling\r\nProbeMulStd=49"}},
+    ""};
+
+class UnitWithoutItsConvention : public UnitOnWindows {};
+
+// 64-bit Windows has one calling convention: the unit is right there.
+TEST_P(UnitWithoutItsConvention, Win64ProgramPrintsWhatTheDllDefines)
+{
+    ExpectProgramPrintsWhatTheDllDefines(WindowsTarget::Win64);
+}
+
+// On 32-bit Windows Free Pascal's default (register) passes A and B in
+// registers, where ProbeMulStd does not look for them, and ProbeMulStd
+// removes 8 bytes from a stack the caller never pushed them on: the proof
+// that the 32-bit runs tell a wrong convention from a right one.
+TEST_P(UnitWithoutItsConvention, Win32WineProgramGoesWrong)
+{
+    const ProcessResult run = Run(WindowsTarget::Win32);
+    // The program ran up to the call, and the call went wrong.
+    EXPECT_THAT(run.out, testing::StartsWith("calling\r\n")) << run.err;
+    EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("ProbeMulStd=49")));
+}
+
 const std::vector<UnitCase> ProbeCases = {
     {&Probe, false, false, false}, {&Probe, false, true, false}, {&Probe, false, false, true},
     {&Probe, false, true, true},   {&Probe, true, false, false}, {&Probe, true, false, true},
@@ -323,6 +400,10 @@ std::string ParamName(const testing::TestParamInfo<UnitCase>& info)
 INSTANTIATE_TEST_SUITE_P(Probe, UnitOnWindows, testing::ValuesIn(ProbeCases), ParamName);
 INSTANTIATE_TEST_SUITE_P(Zlib, UnitOnWindows, testing::ValuesIn(ZlibCases), ParamName);
 INSTANTIATE_TEST_SUITE_P(Probe, UnitOfItsOwnDllOnWindows, testing::ValuesIn(ProbeCases), ParamName);
+INSTANTIATE_TEST_SUITE_P(ProbeWithoutStdcall, UnitWithoutItsConvention,
+                         testing::Values(UnitCase{&ProbeWithoutStdcall, false, false, false},
+                                         UnitCase{&ProbeWithoutStdcall, true, false, false}),
+                         ParamName);
 
 }  // namespace
 }  // namespace vintrel
