@@ -7,7 +7,7 @@
 #include <QUndoStack>
 
 #include "generator/unit_generator.h"
-#include "header/import_header.h"
+#include "header_loader/header_loader.h"
 #include "naming/identifier_plan.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
@@ -150,16 +150,17 @@ void TForm1::ReadHeaderFile(const QString& path)
 {
     const std::string header = PathBytes(path);
     const UserColumnsSnapshot before(workspace_.Procs);
+    const HeaderModule& parser = LoadHeaderModule();
     HeaderReport report;
     {
         // windows.h takes the parser about a second.
         const BusyCursor busy;
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = ImportHeader(workspace_.Procs, header, {});
+        report = parser.ImportHeader(workspace_.Procs, header, {});
     }
     RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
     QStringList lines;
-    for (const std::string& line : ReportLines(FileNamePart(header), report))
+    for (const std::string& line : parser.ReportLines(FileNamePart(header), report))
         lines << TextFromBytes(line);
     prompts_->ShowNotice(lines.join(QLatin1Char('\n')));
 }
