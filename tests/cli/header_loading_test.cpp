@@ -96,6 +96,28 @@ TEST_F(CliHeaderLoading, WithoutThePluginOnlyAHeaderFailsNamingTheLibraryAndTheR
     }
 }
 
+// The plugin with the name of the libclang it needs changed in place (to
+// "no-clang-..."), as if libclang were not installed.
+TEST_F(CliHeaderLoading, WithoutLibclangOnlyAHeaderFailsNamingTheLibraryAndTheReason)
+{
+    std::string plugin = test::ReadFileBytes(HEADER_MODULE);
+    const std::size_t needed = plugin.find("libclang");
+    ASSERT_NE(needed, std::string::npos);
+    plugin.replace(needed, 3, "no-");
+    const std::string missingLibrary = plugin.c_str() + needed;
+    const std::string brokenPlugin = Write("vintrel-header.so", plugin);
+
+    const ProcessResult listing = test::RunProcess(
+        {"env", "VINTREL_HEADER_MODULE=" + brokenPlugin, test::CliPath(), "exports", FooDll});
+    EXPECT_EQ(listing.exitCode, 0);
+    EXPECT_EQ(listing.out, "0\tAlpha\n1\tBeta\n2\tDelta\n3\tEpsilon\n4\tGamma\n");
+    const ProcessResult result = test::RunProcess(
+        {"env", "VINTREL_HEADER_MODULE=" + brokenPlugin, test::CliPath(), "table", FooDll, "--header", header});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, LoadFailure(missingLibrary + ": cannot open shared object file: No such file or directory"));
+}
+
 // VINTREL_HEADER_MODULE names the plugin instead; a file that is no library is refused.
 TEST_F(CliHeaderLoading, APluginThatIsNoLibraryFailsNamingItAndTheReason)
 {
