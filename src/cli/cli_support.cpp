@@ -74,7 +74,7 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 #ifdef VINTREL_HEADER
     const HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
     const HeaderModule& parser = LoadHeaderModule();
-    const HeaderReport report = parser.ImportHeader(workspace.Procs, header, options);
+    const HeaderReport report = parser.ImportHeader(workspace, header, options);
     for (const std::string& line : parser.ReportLines(header, report))
         PrintDiagnostic(line);
 #else

@@ -156,7 +156,7 @@ void TForm1::ReadHeaderFile(const QString& path)
         // windows.h takes the parser about a second.
         const BusyCursor busy;
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = parser.ImportHeader(workspace_.Procs, header, {});
+        report = parser.ImportHeader(workspace_, header, {});
     }
     RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
     QStringList lines;
