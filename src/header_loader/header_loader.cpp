@@ -1,12 +1,12 @@
 #include "header_loader/header_loader.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/exception.h"
 
@@ -22,12 +22,11 @@ namespace {
 // found wherever the programs were installed or copied together.
 std::string ProgramFolder()
 {
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) == path.size())
-        FailToLoad(std::string("cannot find the program's own file: ") + std::strerror(errno));
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1);
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        FailToLoad("cannot find the program's own file: " + error.message());
+    return program.parent_path().string() + "/";
 }
 
 std::string ModulePath()
