@@ -2,19 +2,21 @@
 turn, so a change in the machine's load falls on all of them alike.
 
   start_times.py exports ROUNDS NAME=COMMAND...
-      runs each command to its end; prints the least wall time, the least CPU
-      time (user + system) and the least peak resident set of each.
+      runs each command to its end; prints the least wall time and the least
+      CPU time (user + system) of each.
   start_times.py window ROUNDS NAME=COMMAND...
       runs each command with the first-frame probe preloaded (PROBE in the
       environment names it); prints the least and the median time from the
-      start of the process to its first frame, and the least peak resident
-      set by then.
+      start of the process to its first frame.
+
+Both then give each program's peak resident set (by then, for a window).
 
 COMMAND is split at spaces."""
 import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -26,7 +28,7 @@ def run_to_end(argv):
     wall = time.monotonic_ns() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{argv[0]} failed")
-    return wall / 1e6, (usage.ru_utime + usage.ru_stime) * 1e3, usage.ru_maxrss
+    return wall / 1e6, (usage.ru_utime + usage.ru_stime) * 1e3
 
 
 def run_to_first_frame(argv):
@@ -34,10 +36,21 @@ def run_to_first_frame(argv):
     start = time.monotonic_ns()
     process = subprocess.Popen(argv, stdout=subprocess.PIPE, env=environment)
     out = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0 or not out.strip():
+    if process.wait() != 0 or not out.strip():
         sys.exit(f"{argv[0]} showed no frame")
-    return (int(out) - start) / 1e6, usage.ru_maxrss
+    return ((int(out) - start) / 1e6,)
+
+
+def peak_kb(argv, environment):
+    """The least peak resident set of three runs, by GNU time: a child of
+    Python would count the pages it shares with Python before its exec."""
+    peaks = []
+    with tempfile.NamedTemporaryFile() as report:
+        for _ in range(3):
+            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv, env=environment,
+                           stdout=subprocess.DEVNULL, check=True)
+            peaks.append(int(open(report.name).read().split()[-1]))
+    return min(peaks)
 
 
 def main():
@@ -55,13 +68,12 @@ def main():
     else:
         print("| Program | least ms to first frame | x | median ms | x | peak KB | above first KB |")
         print("|---|---:|---:|---:|---:|---:|---:|")
+    environment = dict(os.environ) if mode == "exports" else dict(os.environ, LD_PRELOAD=os.environ["PROBE"])
     first = None
-    for name, samples in results.items():
-        columns = list(zip(*samples))
-        if mode == "exports":
-            row = (min(columns[0]), min(columns[1]), min(columns[2]))
-        else:
-            row = (min(columns[0]), statistics.median(columns[0]), min(columns[1]))
+    for name, command in programs:
+        columns = list(zip(*results[name]))
+        second = min(columns[1]) if mode == "exports" else statistics.median(columns[0])
+        row = (min(columns[0]), second, peak_kb(command.split(" "), environment))
         first = first or row
         print(f"| {name} | {row[0]:.2f} | {row[0] / first[0]:.2f} | {row[1]:.2f} | {row[1] / first[1]:.2f}"
               f" | {row[2]} | {row[2] - first[2]} |")
