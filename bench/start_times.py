@@ -7,7 +7,7 @@ turn, so a change in the machine's load falls on all of them alike.
   start_times.py window ROUNDS NAME=COMMAND...
       runs each command with the first-frame probe preloaded (PROBE in the
       environment names it); prints the least and the median time from the
-      start of the process to its first frame.
+      start of the process to its first frame, and the least CPU time by then.
 
 Both then give each program's peak resident set (by then, for a window).
 
@@ -36,9 +36,10 @@ def run_to_first_frame(argv):
     start = time.monotonic_ns()
     process = subprocess.Popen(argv, stdout=subprocess.PIPE, env=environment)
     out = process.stdout.read()
-    if process.wait() != 0 or not out.strip():
+    _, status, usage = os.wait4(process.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0 or not out.strip():
         sys.exit(f"{argv[0]} showed no frame")
-    return ((int(out) - start) / 1e6,)
+    return (int(out) - start) / 1e6, (usage.ru_utime + usage.ru_stime) * 1e3
 
 
 def peak_kb(argv, environment):
@@ -66,16 +67,18 @@ def main():
         print("| Program | least wall ms | x | least CPU ms | x | peak KB | above first KB |")
         print("|---|---:|---:|---:|---:|---:|---:|")
     else:
-        print("| Program | least ms to first frame | x | median ms | x | peak KB | above first KB |")
-        print("|---|---:|---:|---:|---:|---:|---:|")
+        print("| Program | least ms to first frame | x | median ms | x | least CPU ms | x | peak KB | above first KB |")
+        print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     environment = dict(os.environ) if mode == "exports" else dict(os.environ, LD_PRELOAD=os.environ["PROBE"])
     first = None
     for name, command in programs:
         columns = list(zip(*results[name]))
-        second = min(columns[1]) if mode == "exports" else statistics.median(columns[0])
-        row = (min(columns[0]), second, peak_kb(command.split(" "), environment))
-        first = first or row
-        print(f"| {name} | {row[0]:.2f} | {row[0] / first[0]:.2f} | {row[1]:.2f} | {row[1] / first[1]:.2f}"
-              f" | {row[2]} | {row[2] - first[2]} |")
+        times = [min(columns[0]), min(columns[1])]
+        if mode == "window":
+            times.insert(1, statistics.median(columns[0]))
+        peak = peak_kb(command.split(" "), environment)
+        first = first or (times, peak)
+        cells = "".join(f" {t:.2f} | {t / f:.2f} |" for t, f in zip(times, first[0]))
+        print(f"| {name} |{cells} {peak} | {peak - first[1]} |")
 
 main()
