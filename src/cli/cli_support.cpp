@@ -6,7 +6,7 @@
 
 #include "core/exception.h"
 #ifdef VINTREL_HEADER
-#include "header/import_header.h"
+#include "header_loader/header_loader.h"
 #endif
 #include "reader/read_unit.h"
 #include "table/declarations_file.h"
@@ -73,8 +73,9 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 {
 #ifdef VINTREL_HEADER
     const HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
-    const HeaderReport report = ImportHeader(workspace, header, options);
-    for (const std::string& line : ReportLines(header, report))
+    const HeaderModule& parser = LoadHeaderModule();
+    const HeaderReport report = parser.ImportHeader(workspace, header, options);
+    for (const std::string& line : parser.ReportLines(header, report))
         PrintDiagnostic(line);
 #else
     throw Exception("Cannot read " + header + ": this build of vintrel-cli has no libclang to parse C headers");

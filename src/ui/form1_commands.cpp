@@ -7,7 +7,7 @@
 #include <QUndoStack>
 
 #include "generator/unit_generator.h"
-#include "header/import_header.h"
+#include "header_loader/header_loader.h"
 #include "naming/identifier_plan.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
@@ -185,15 +185,16 @@ void TForm1::ReadHeaderFile(const QString& path)
 {
     const std::string header = PathBytes(path);
     const UserColumnsSnapshot before(workspace_.Procs);
+    const HeaderModule& parser = LoadHeaderModule();
     HeaderReport report;
     {
         // windows.h takes the parser about a second.
         const BusyCursor busy;
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = ImportHeader(workspace_, header, headerOptions_);
+        report = parser.ImportHeader(workspace_, header, headerOptions_);
     }
     RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
-    const std::vector<std::string> reportLines = ReportLines(FileNamePart(header), report);
+    const std::vector<std::string> reportLines = parser.ReportLines(FileNamePart(header), report);
     // The first line counts the rows filled; what they were read with follows.
     QStringList lines = {TextFromBytes(reportLines.front())};
     lines << OptionLines(headerOptions_);

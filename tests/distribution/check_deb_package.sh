@@ -42,6 +42,15 @@ for program in "$scratch"/root/usr/bin/*; do
 done
 
 cli=$scratch/root/usr/bin/vintrel-cli
+# The header parser is a plugin that no program links: dpkg-shlibdeps must
+# have read it to depend on libclang (checked above), and the unpacked
+# program must find it.
+if [[ -n $(find "$scratch/root" -name vintrel-header.so) ]]; then
+  echo 'int Alpha(int a);' >"$scratch/alpha.h"
+  filled=$("$cli" table "$dll" --header "$scratch/alpha.h" 2>"$scratch/header.err") || true
+  [[ ${filled%%$'\n'*} == $'Function\tAlpha\t0\t(a: LongInt): LongInt; cdecl' ]] ||
+    fail "the packaged vintrel-cli reads no header: $(cat "$scratch/header.err")"
+fi
 [[ $("$cli" --version) == "$("$built_cli" --version)" ]] || fail "--version differs from the built program"
 listing=$("$cli" exports "$dll")
 [[ -n "$listing" && "$listing" == "$("$built_cli" exports "$dll")" ]] ||

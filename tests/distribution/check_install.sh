@@ -13,6 +13,14 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expect_files "$prefix" "$@"
 "$prefix/bin/vintrel-cli" --version >/dev/null
+# The installed program finds the header parser's plugin from its own folder.
+if [[ -n $(find "$prefix" -name vintrel-header.so) ]]; then
+  echo 'int Alpha(int a);' >"$prefix/alpha.h"
+  filled=$("$prefix/bin/vintrel-cli" table "$build/tests/cli/fixtures/FOO.DLL" --header "$prefix/alpha.h" \
+    2>"$prefix/header.err") || true
+  [[ ${filled%%$'\n'*} == $'Function\tAlpha\t0\t(a: LongInt): LongInt; cdecl' ]] ||
+    { echo "FAIL: the installed vintrel-cli reads no header: $(cat "$prefix/header.err")"; exit 1; }
+fi
 
 # A build without the window installs no launcher: nothing more to check.
 [[ -d "$prefix/share/applications" ]] || exit 0

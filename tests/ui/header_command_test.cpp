@@ -78,6 +78,40 @@ TEST_F(HeaderCommand, AHeaderThatCannotBeParsedShowsTheErrorAndChangesNothing)
     EXPECT_EQ(Cell(3, 1), "");
 }
 
+// Names another plugin for the header parser while it lives.
+class HeaderModuleOverride {
+public:
+    explicit HeaderModuleOverride(const std::string& path) : before_(qgetenv("VINTREL_HEADER_MODULE"))
+    {
+        qputenv("VINTREL_HEADER_MODULE", QByteArray::fromStdString(path));
+    }
+    ~HeaderModuleOverride() { qputenv("VINTREL_HEADER_MODULE", before_); }
+    HeaderModuleOverride(const HeaderModuleOverride&) = delete;
+    HeaderModuleOverride& operator=(const HeaderModuleOverride&) = delete;
+
+private:
+    QByteArray before_;
+};
+
+TEST_F(HeaderCommand, AParserThatCannotBeLoadedIsNamedWithTheReasonAndChangesNothing)
+{
+    OpenTools();
+    const std::string missing = temp.File("vintrel-header.so");
+    {
+        const HeaderModuleOverride unloadable(missing);
+        ReadHeader("int AddNumbers(int a, int b);\n");
+    }
+    EXPECT_EQ(prompts->errors, QStringList{QString::fromStdString(
+                                   "Cannot load the C header parser: " + missing +
+                                   ": cannot open shared object file: No such file or directory.")});
+    EXPECT_TRUE(prompts->notices.isEmpty());
+    EXPECT_EQ(Cell(3, 1), "");
+    EXPECT_FALSE(form.UndoChange->isEnabled());
+
+    ReadHeader("int AddNumbers(int a, int b);\n");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+}
+
 TEST_F(HeaderCommand, CancellingTheDialogChangesNothing)
 {
     OpenTools();

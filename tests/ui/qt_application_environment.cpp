@@ -12,6 +12,9 @@ public:
     {
         // Headless wherever the tests run, whatever ctest passed on.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The tests' program is not where the window is installed, so the
+        // header parser's plugin is named.
+        qputenv("VINTREL_HEADER_MODULE", HEADER_MODULE);
         application_ = new QApplication(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("Vintrel"));
         vintrel::ui::KeepNoDialogHistory();

@@ -145,5 +145,18 @@ TEST_F(StartState, ShrinkingGivesAllLossToTheTableArea)
     }
 }
 
+// The window's program links neither libclang nor LLVM: the header parser is
+// a plugin loaded at the first header. LD_DEBUG=files makes the dynamic loader
+// name every library it maps.
+TEST(WindowStart, MapsNeitherLibclangNorLLVM)
+{
+    const ProcessResult result =
+        RunProcess({"env", "LD_DEBUG=files", "QT_QPA_PLATFORM=offscreen", WINDOW_PROGRAM, "--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("file=libQt6Widgets"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("file=libclang"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("file=libLLVM"), std::string::npos) << result.err;
+}
+
 }  // namespace
 }  // namespace vintrel::test
