@@ -42,7 +42,7 @@ TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilled)
             EXPECT_NE(name.find("64"), std::string::npos) << name;
         const int row = zlib.workspace.Procs.FindRow("compress");
         EXPECT_EQ(zlib.workspace.Procs.Cell(ParmsColumn, row),
-                  "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: Cardinal): LongInt; cdecl");
+                  "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: Cardinal):LongInt; cdecl;");
     }
 }
 

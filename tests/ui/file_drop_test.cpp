@@ -84,7 +84,7 @@ TEST_F(FileDrop, ADroppedHeaderFillsTheTableAsHeaderWould)
     WriteFileBytes(header, "int AddNumbers(int a, int b);\n");
     ASSERT_TRUE(DropFile(QString::fromStdString(header)));
     EXPECT_EQ(Cell(KindColumn, 1), "Function");
-    EXPECT_EQ(Cell(ParmsColumn, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+    EXPECT_EQ(Cell(ParmsColumn, 1), "(a: LongInt; b: LongInt):LongInt; cdecl;");
     ASSERT_EQ(prompts->notices.size(), 1);
     EXPECT_TRUE(prompts->notices[0].startsWith("TOOLS.H: 1 of 1 declared exports filled"));
     EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");

@@ -23,9 +23,9 @@ TEST_F(HeaderCommand, FillsTheDeclaredRowsAndShowsTheReport)
     OpenTools();
     ReadHeader("int AddNumbers(int a, int b);\nvoid SetMode(int mode);\nvoid Other(void);\n");
     EXPECT_EQ(Cell(0, 1), "Function");
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):LongInt; cdecl;");
     EXPECT_EQ(Cell(0, 6), "Procedure");
-    EXPECT_EQ(Cell(3, 6), "(mode: LongInt); cdecl");
+    EXPECT_EQ(Cell(3, 6), "(mode: LongInt); cdecl;");
     EXPECT_EQ(Cell(0, 2), "");
     EXPECT_EQ(prompts->notices,
               QStringList{"tools.h: 2 of 2 declared exports filled\n"
