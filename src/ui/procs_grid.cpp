@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -22,7 +23,8 @@ ProcsGrid::ProcsGrid(ProcsModel& model, std::function<bool(const QModelIndex&)> 
     setSelectionModel(new ProcsSelectionModel(&model, std::move(canSelect), this));
     delete defaultSelection;
     setItemDelegate(delegate_);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Several rows, for one kind at once (Shift and Ctrl with a press or a key).
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Typing or F2 starts the editor; a press on the current cell does too
     // (mousePressEvent), without waiting for a double-click interval.
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
@@ -112,6 +114,16 @@ QModelIndex ProcsGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     if (!current.isValid() || !moved.isValid())
         return moved;
     return moved.siblingAtColumn(current.column());
+}
+
+QItemSelectionModel::SelectionFlags ProcsGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (event != nullptr && event->type() == QEvent::KeyPress) {
+        const auto modifiers = static_cast<const QKeyEvent*>(event)->modifiers();
+        if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::ShiftModifier))
+            return QItemSelectionModel::ClearAndSelect;
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void ProcsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -45,6 +45,10 @@ protected:
     // Keys move between rows only, in the current column: the selection
     // rule allows no other.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Ctrl+Home and Ctrl+End move the highlight like any other move; only
+    // Shift (and Ctrl with a press) gathers rows into the selection.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 protected slots:
     // Esc puts back the text from before the edit; any other end reports it.

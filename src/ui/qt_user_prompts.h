@@ -19,7 +19,7 @@ public:
     QString ChooseUnitToRead() override;
     QString ChooseHeaderToRead() override;
     void ShowError(const QString& text) override;
-    void ShowNotice(const QString& text) override;
+    void ShowNotice(const QString& text, const QString& details = {}) override;
     void ShowInformation(const QString& text) override;
 
 private:

@@ -21,6 +21,7 @@ public:
     int dialogsShown = 0;
     QStringList errors;
     QStringList notices;
+    QStringList noticeDetails;  // beside each notice, empty where it had none
     QStringList informations;
     // Runs while a notice box would be open.
     std::function<void()> whileNoticeShown;
@@ -34,9 +35,10 @@ public:
     QString ChooseUnitToRead() override { return Answer(unitToRead); }
     QString ChooseHeaderToRead() override { return Answer(headerToRead); }
     void ShowError(const QString& text) override { errors << text; }
-    void ShowNotice(const QString& text) override
+    void ShowNotice(const QString& text, const QString& details = {}) override
     {
         notices << text;
+        noticeDetails << details;
         if (whileNoticeShown)
             whileNoticeShown();
     }

@@ -117,7 +117,8 @@ TEST_F(FileDrop, AFileThatIsNoDllFailsAsOpenFails)
     DropFile(QString::fromStdString(junk));
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors[0].endsWith('.'));
-    EXPECT_EQ(form.CurrentDLL->text(), "Junk.dll");
+    EXPECT_EQ(form.CurrentDLL->text(), "(No DLL)");
+    EXPECT_FALSE(form.MainPanel->isVisible());
 }
 
 TEST_F(FileDrop, DragsWithoutALocalFileAreNotTaken)

@@ -1,0 +1,41 @@
+#include "ui/header_notice.h"
+
+#include <QStringList>
+
+#include "ui/pane_text.h"
+
+namespace vintrel::ui {
+
+namespace {
+
+// A report of more lines than this keeps its per-function lines for the details.
+constexpr qsizetype ShortReportLines = 8;
+
+QStringList Lines(const std::vector<std::string>& lines)
+{
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << TextFromBytes(line);
+    return texts;
+}
+
+}  // namespace
+
+HeaderNotice HeaderReportNotice(const std::string& headerName, const HeaderReport& report)
+{
+    const QStringList all = Lines(ReportLines(headerName, report));
+    if (all.size() <= ShortReportLines)
+        return {all.join(QLatin1Char('\n')), {}};
+    HeaderReport counts = report;
+    counts.mismatches.clear();
+    counts.leftForUser.clear();
+    QStringList summary = Lines(ReportLines(headerName, counts));
+    if (!report.mismatches.empty())
+        summary << QStringLiteral("Decoration mismatches, not filled: %1").arg(report.mismatches.size());
+    if (!report.leftForUser.empty())
+        summary << QStringLiteral("Left for you: %1").arg(report.leftForUser.size());
+    summary << QStringLiteral("Every name and reason is in the details.");
+    return {summary.join(QLatin1Char('\n')), all.join(QLatin1Char('\n'))};
+}
+
+}  // namespace vintrel::ui
