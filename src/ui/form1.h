@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "generator/unit_options.h"
@@ -114,7 +113,6 @@ private:
     void FindFrom(int row, SearchDirection direction);
     // Whether a DLL's names fill the table: Read and Header need them.
     bool DllOpened() const;
-    std::set<int> SelectedRows() const;
     // The rows a kind goes to: the selected ones when the current row is
     // among them, else the current row.
     std::vector<int> KindRows() const;

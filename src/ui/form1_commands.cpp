@@ -80,7 +80,7 @@ void TForm1::ProcsMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*
     const int row = ProcsModel::TableRow(pressed);
     // A press inside a selection of several rows moves the current row and
     // keeps the selection, for the kind menu to mark them all.
-    const std::set<int> selected = SelectedRows();
+    const std::set<int> selected = Procs->SelectedRows();
     const bool inSelection = selected.size() > 1 && selected.contains(row);
     if (inSelection) {
         Procs->selectionModel()->setCurrentIndex(model_->IndexOfCell(table.CurrentCol(), row),
@@ -108,18 +108,10 @@ void TForm1::OpenKindMenuAtCurrentRow()
     OpenKindMenu(Procs->viewport()->mapToGlobal(kindCell.center()));
 }
 
-std::set<int> TForm1::SelectedRows() const
-{
-    std::set<int> rows;
-    for (const QModelIndex& cell : Procs->selectionModel()->selectedIndexes())
-        rows.insert(ProcsModel::TableRow(cell));
-    return rows;
-}
-
 std::vector<int> TForm1::KindRows() const
 {
     const int current = workspace_.Procs.CurrentRow();
-    const std::set<int> rows = SelectedRows();
+    const std::set<int> rows = Procs->SelectedRows();
     if (!rows.contains(current))
         return {current};
     return {rows.begin(), rows.end()};

@@ -9,7 +9,7 @@ namespace vintrel::ui {
 namespace {
 
 // A report of more lines than this keeps its per-function lines for the details.
-constexpr qsizetype ShortReportLines = 8;
+constexpr qsizetype ShortReportLines = 6;
 
 QStringList Lines(const std::vector<std::string>& lines)
 {

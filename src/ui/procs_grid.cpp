@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "table/declaration_table.h"
 #include "ui/cell_editor_delegate.h"
 #include "ui/procs_model.h"
 #include "ui/procs_selection_model.h"
@@ -54,6 +55,14 @@ QLineEdit* ProcsGrid::CellEditor() const
     return state() == EditingState ? delegate_->OpenEditor() : nullptr;
 }
 
+std::set<int> ProcsGrid::SelectedRows() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& cell : selectionModel()->selectedIndexes())
+        rows.insert(ProcsModel::TableRow(cell));
+    return rows;
+}
+
 QString ProcsGrid::CutCellText(const QModelIndex& cell) const
 {
     if (!cell.isValid())
@@ -88,6 +97,14 @@ void ProcsGrid::mousePressEvent(QMouseEvent* event)
     const QModelIndex pressed = indexAt(position);
     const bool onCurrentCell = pressed.isValid() && pressed == currentIndex();
     const QScopedValueRollback pressing(pressing_, true);
+    // A press on the kind of a row in a selection of several keeps the
+    // selection: the kind menu marks all its rows.
+    const std::set<int> selected = SelectedRows();
+    if (pressed.isValid() && pressed.column() == KindColumn && selected.size() > 1 &&
+        selected.contains(ProcsModel::TableRow(pressed))) {
+        emit MouseDown(event->button(), event->modifiers(), position);
+        return;
+    }
     QTableView::mousePressEvent(event);
     emit MouseDown(event->button(), event->modifiers(), position);
     if (onCurrentCell && event->button() == Qt::LeftButton)

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <set>
 
 class QLineEdit;
 
@@ -23,6 +24,9 @@ public:
     // Stores the editor's text in its cell and closes the editor, if one is open.
     void CloseCellEditor();
     QLineEdit* CellEditor() const;
+
+    // The table rows that hold a selected cell.
+    std::set<int> SelectedRows() const;
 
     // The whole text of a cell that is drawn cut short, or an empty text.
     QString CutCellText(const QModelIndex& cell) const;

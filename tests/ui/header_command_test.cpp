@@ -65,5 +65,38 @@ TEST_F(HeaderCommand, CancellingTheDialogChangesNothing)
     EXPECT_EQ(Cell(0, 1), "");
 }
 
+// Every function left for the user has its line; past a few lines they go
+// into the box's details and the text keeps the counts.
+TEST_F(HeaderCommand, ALongReportKeepsItsLinesInTheDetails)
+{
+    OpenTools();
+    std::string header = "struct S { int a; };\n";
+    for (const QString& name : ToolsNames)
+        header += "int " + name.toStdString() + "(struct S s);\n";
+    header += "void Other(void);\n";
+    ReadHeader(header);
+
+    ASSERT_EQ(prompts->notices.size(), 1);
+    const QStringList summary = prompts->notices[0].split('\n');
+    EXPECT_EQ(summary, (QStringList{"tools.h: 0 of 6 declared exports filled",
+                                    "Functions the header declares that the DLL does not export: 1: Other",
+                                    "Left for you: 6", "Every name and reason is in the details."}));
+    const QStringList details = prompts->noticeDetails[0].split('\n');
+    EXPECT_EQ(details.size(), 8);
+    EXPECT_EQ(details.filter("Left for you: AddNumbers").size(), 1);
+    EXPECT_EQ(details.filter("Left for you: SetMode").size(), 1);
+}
+
+// Started with only a header (or a unit), the window says what is missing.
+TEST_F(HeaderCommand, WithoutAnOpenDllAHeaderSaysADllMustBeOpenedFirst)
+{
+    const std::string file = temp.File("tools.h");
+    WriteFileBytes(file, "int AddNumbers(int a, int b);\n");
+    form.OpenFile(QString::fromStdString(file));
+    ASSERT_EQ(prompts->notices.size(), 1);
+    EXPECT_TRUE(prompts->notices[0].startsWith("Open a DLL first")) << prompts->notices[0].toStdString();
+    EXPECT_FALSE(form.MainPanel->isVisible());
+}
+
 }  // namespace
 }  // namespace vintrel::test

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "form_fixture.h"
 #include "core/exception.h"
