@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "header/export_match.h"
+#include "header/header_target.h"
 #include "table/kinds.h"
 
 namespace vintrel {
@@ -85,9 +86,11 @@ std::string CountAndFirstNames(const std::vector<std::string>& names)
 
 }  // namespace
 
-HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath, const HeaderOptions& options)
+HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options)
 {
-    ParsedHeader parsed = ParseHeader(headerPath, options);
+    DeclarationTable& table = workspace.Procs;
+    const bool decoratedNames = TargetOfMachine(workspace.Machine).decoratedNames;
+    ParsedHeader parsed = ParseHeader(headerPath, workspace.Machine, options);
     std::unordered_map<std::string_view, const DeclaredFunction*> byName;
     for (const DeclaredFunction& function : parsed.functions)
         byName.emplace(function.name, &function);
@@ -98,7 +101,8 @@ HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath
     std::unordered_set<const DeclaredFunction*> matched;
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
-        const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, isDeclared);
+        const std::optional<DecoratedName> decorated =
+            name.empty() ? std::nullopt : MatchExport(name, decoratedNames, isDeclared);
         if (!decorated) {
             if (!name.empty())
                 report.notDeclared.push_back(name);
@@ -107,7 +111,9 @@ HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath
         const DeclaredFunction& function = *byName.at(decorated->cName);
         matched.insert(&function);
         ++report.declared;
-        if (const std::string mismatch = DecorationMismatch(*decorated, function); !mismatch.empty()) {
+        if (!function.error.empty()) {
+            report.leftForErrors.push_back(name + ": " + function.error);
+        } else if (const std::string mismatch = DecorationMismatch(*decorated, function); !mismatch.empty()) {
             report.mismatches.push_back(name + ": " + mismatch);
         } else if (const std::string unsound = Unsound(function); !unsound.empty()) {
             report.leftForUser.push_back(name + ": " + unsound);
@@ -117,7 +123,7 @@ HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath
         }
     }
     for (const DeclaredFunction& function : parsed.functions) {
-        if (matched.count(&function) == 0)
+        if (matched.count(&function) == 0 && !function.systemHeadersOnly)
             report.notExported.push_back(function.name);
     }
     return report;
@@ -137,6 +143,10 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Decoration mismatch, not filled: " + mismatch);
     for (const std::string& left : report.leftForUser)
         lines.push_back("Left for you: " + left);
+    if (!report.leftForErrors.empty())
+        lines.push_back("Not filled for errors in their declarations: " + std::to_string(report.leftForErrors.size()));
+    for (const std::string& left : report.leftForErrors)
+        lines.push_back("Error in the declaration, not filled: " + left);
     if (!report.errors.empty())
         lines.push_back(std::to_string(report.errors.size()) + " errors in the header, the first: " + report.errors.front());
     return lines;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "header/header_parser.h"
-#include "table/declaration_table.h"
+#include "table/workspace.h"
 
 namespace vintrel {
 
@@ -14,15 +14,19 @@ struct HeaderReport {
     // Rows whose name the header declares as a function, filled or not.
     int declared = 0;
     std::vector<std::string> notDeclared;   // exported names the header does not declare
-    std::vector<std::string> notExported;   // functions declared that no row exports
+    // Functions the user's headers declare (not only clang's or mingw-w64's)
+    // that no row exports.
+    std::vector<std::string> notExported;
     std::vector<std::string> mismatches;    // "NAME: reason" for decorations the header contradicts
     std::vector<std::string> leftForUser;   // "NAME: reason" for functions with no sound declaration
+    std::vector<std::string> leftForErrors; // "NAME: first error" for declarations with compiler errors
     std::vector<std::string> errors;        // the compiler's errors in the header
 };
 
-// Fills the kind and parameter text of every row whose exported name matches
-// a function the header declares; other rows stay as they are.
-HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath, const HeaderOptions& options);
+// Fills the kind and parameter text of every row of the workspace's table
+// whose exported name matches a function the header declares, parsed for the
+// DLL's machine; other rows stay as they are.
+HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options);
 
 // The report as lines of text, without line ends.
 std::vector<std::string> ReportLines(const std::string& headerPath, const HeaderReport& report);

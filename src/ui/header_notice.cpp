@@ -11,25 +11,30 @@ namespace {
 // A report of more lines than this keeps its per-function lines for the details.
 constexpr qsizetype ShortReportLines = 6;
 
-QStringList Lines(const std::vector<std::string>& lines)
+// The report's lines with the option lines after the first.
+QStringList Lines(const std::vector<std::string>& lines, const QStringList& optionLines)
 {
     QStringList texts;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         texts << TextFromBytes(line);
+        if (texts.size() == 1)
+            texts << optionLines;
+    }
     return texts;
 }
 
 }  // namespace
 
-HeaderNotice HeaderReportNotice(const std::string& headerName, const HeaderReport& report)
+HeaderNotice HeaderReportNotice(const std::string& headerName, const HeaderReport& report,
+                                const QStringList& optionLines)
 {
-    const QStringList all = Lines(ReportLines(headerName, report));
-    if (all.size() <= ShortReportLines)
+    const QStringList all = Lines(ReportLines(headerName, report), optionLines);
+    if (all.size() - optionLines.size() <= ShortReportLines)
         return {all.join(QLatin1Char('\n')), {}};
     HeaderReport counts = report;
     counts.mismatches.clear();
     counts.leftForUser.clear();
-    QStringList summary = Lines(ReportLines(headerName, counts));
+    QStringList summary = Lines(ReportLines(headerName, counts), optionLines);
     if (!report.mismatches.empty())
         summary << QStringLiteral("Decoration mismatches, not filled: %1").arg(report.mismatches.size());
     if (!report.leftForUser.empty())

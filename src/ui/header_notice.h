@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "header/import_header.h"
@@ -15,6 +16,8 @@ struct HeaderNotice {
     QString details;  // empty for a short report
 };
 
-HeaderNotice HeaderReportNotice(const std::string& headerName, const HeaderReport& report);
+// `optionLines` (what the header was read with) follow the report's first line.
+HeaderNotice HeaderReportNotice(const std::string& headerName, const HeaderReport& report,
+                                const QStringList& optionLines);
 
 }  // namespace vintrel::ui

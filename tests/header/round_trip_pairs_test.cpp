@@ -66,7 +66,7 @@ Workspace FilledFromHeader(const std::string& dll, const std::string& header)
 {
     Workspace workspace;
     LoadDLL(workspace, dll);
-    const HeaderReport report = ImportHeader(workspace.Procs, header, {});
+    const HeaderReport report = ImportHeader(workspace, header, {});
     EXPECT_GT(report.filled, 0);
     return workspace;
 }
