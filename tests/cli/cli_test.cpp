@@ -151,6 +151,17 @@ TEST_F(CliWithFiles, HeadersAndReadsApplyInCommandLineOrderBeforeTheDeclarations
               "Function\tBeta\t1\t:Word;");
 }
 
+TEST_F(CliWithFiles, ReadSaysWhichHeadingsNameNoExport)
+{
+    const std::string unit = Write("other.pas", "unit X;\r\ninterface\r\nFunction Beta: Word;\r\n"
+                                                "{ Exported as Gone@4 }\r\nProcedure Gone;\r\nImplementation\r\n");
+    const ProcessResult result = Cli({"table", FooDll, "--read", unit});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "vintrel-cli: " + unit + ": 1 heading names no exported name of the DLL, and was not read: Gone@4\n");
+    EXPECT_NE(result.out.find("Function\tBeta\t1\t:Word;\n"), std::string::npos) << result.out;
+}
+
 TEST_F(CliWithFiles, AHeaderThatCannotBeParsedFailsWithItsFirstError)
 {
     const std::string header = Write("bad.h", "#include \"nowhere.h\"\n");

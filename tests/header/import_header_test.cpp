@@ -184,7 +184,7 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
         EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), e.f);
         EXPECT_EQ(filled.table.Cell(ParmsColumn, 2), e.s);
         EXPECT_EQ(filled.table.Cell(ParmsColumn, 3), e.q);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, 4), "; cdecl");
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, 4), "; cdecl;");
         EXPECT_TRUE(filled.report.errors.empty());
     }
 }
