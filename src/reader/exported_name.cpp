@@ -45,6 +45,9 @@ std::string Replaced(std::string_view text, std::string_view what, std::string_v
 
 std::optional<std::string> ExportedNameIn(std::string_view comments)
 {
+    // Most headings have no comment before them.
+    if (comments.empty())
+        return std::nullopt;
     while (!comments.empty() && (comments.back() == ' ' || comments.back() == '\r' || comments.back() == '\n'))
         comments.remove_suffix(1);
     const std::string line = Replaced(LastWrittenLine(comments), "\r\n ", "");

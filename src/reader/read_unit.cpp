@@ -24,10 +24,15 @@ bool IsChar(std::string_view token, char c)
     return token.size() == 1 && token[0] == c;
 }
 
+// Length and first letter are compared in place first: every token of a
+// result type and every directive is looked up.
 bool IsAnyKeyword(std::string_view token, std::initializer_list<std::string_view> upperKeywords)
 {
+    if (token.empty())
+        return false;
+    const char first = token[0] >= 'a' && token[0] <= 'z' ? static_cast<char>(token[0] - 'a' + 'A') : token[0];
     for (const std::string_view keyword : upperKeywords) {
-        if (IsKeyword(token, keyword))
+        if (keyword.size() == token.size() && keyword[0] == first && IsKeyword(token, keyword))
             return true;
     }
     return false;
@@ -52,6 +57,9 @@ bool StartsDeclaration(std::string_view token)
 // cdecl, stdcall, varargs, overload, deprecated ...
 bool StartsDirective(std::string_view token)
 {
+    // Most often the next heading follows: no reserved word's lookup for it.
+    if (token == KindProcedure || token == KindFunction)
+        return false;
     return IsIdentifierSyntax(token) && !IsReservedWord(token);
 }
 

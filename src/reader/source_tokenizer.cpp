@@ -1,6 +1,8 @@
 #include "reader/source_tokenizer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/exception.h"
 #include "table/latin1_case.h"
@@ -40,6 +42,23 @@ bool IsBlank(char c) { return c == ' '; }
 std::string_view CommentEnd(char opening)
 {
     return opening == '{' ? "}" : "*)";
+}
+
+// The first "'", "{", "(", "/" or ")" of the line at or after `at`, or npos:
+// a search for ")" and one for each other character before it, which
+// outruns a test of every byte for all five on the common list that holds
+// none of the others.
+std::size_t NextBracketRule(std::string_view line, std::size_t at)
+{
+    const std::size_t close = line.find(')', at);
+    const std::size_t end = close == std::string_view::npos ? line.size() : close;
+    std::size_t first = close;
+    for (const char c : {'\'', '{', '(', '/'}) {
+        const void* found = std::memchr(line.data() + at, c, end - at);
+        if (found != nullptr)
+            first = std::min(first, static_cast<std::size_t>(static_cast<const char*>(found) - line.data()));
+    }
+    return first;
 }
 
 void AppendWithoutTrailingBlanks(std::string& out, std::string_view text)
@@ -188,7 +207,7 @@ void SourceTokenizer::AppendParenthesized(std::string& out)
                     commentEnd = {};
                 continue;
             }
-            at = line_.find_first_of("'{(/)", at);
+            at = NextBracketRule(line_, at);
             if (at == std::string::npos) {
                 at = line_.size();
                 break;
