@@ -54,6 +54,7 @@ public:
     QCheckBox* UseExternal;
     QCheckBox* UseIndex;
     QCheckBox* UseStdCall;
+    QCheckBox* UseFpcMode;
     QFrame* MainPanel;
     // Sizes the table's area against the unit pane's.
     QSplitter* Splitter1;

@@ -140,8 +140,12 @@ void TForm1::SetSourceClick()
     RunCommand([this] {
         const BusyCursor busy;
         SourcePanel->show();
-        Source->SetBytes(GenerateUnit(workspace_, CheckedOptions()));
+        UnitNotes notes;
+        Source->SetBytes(GenerateUnit(workspace_, CheckedOptions(), &notes));
         FileSave->setEnabled(true);
+        const std::string importedAtStart = ImportedAtStartNote(notes);
+        if (!importedAtStart.empty())
+            prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
     });
 }
 

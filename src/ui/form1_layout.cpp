@@ -212,9 +212,10 @@ void TForm1::BuildToolBar()
     UseExternal->setChecked(true);
     UseIndex = MakeOptionBox(QStringLiteral("UseIndex"), QStringLiteral("Index"), 57, Panel2);
     UseStdCall = MakeOptionBox(QStringLiteral("UseStdCall"), QStringLiteral("stdcall"), 65, Panel2);
+    UseFpcMode = MakeOptionBox(QStringLiteral("UseFpcMode"), QStringLiteral("FPC"), 49, Panel2);
 
     const int controlsEnd = PlaceToolBar({{FileOpen, FileSave}, {GetSource, Header, SetSource}},
-                                         {UseExternal, UseIndex, UseStdCall});
+                                         {UseExternal, UseIndex, UseStdCall, UseFpcMode});
     // The caption is cut short before it would reach the controls.
     fill->setContentsMargins(controlsEnd + 8, 1, 4, 1);
 }
@@ -336,7 +337,8 @@ void TForm1::SetTabOrder()
 {
     QWidget::setTabOrder(UseExternal, UseIndex);
     QWidget::setTabOrder(UseIndex, UseStdCall);
-    QWidget::setTabOrder(UseStdCall, Procs);
+    QWidget::setTabOrder(UseStdCall, UseFpcMode);
+    QWidget::setTabOrder(UseFpcMode, Procs);
     QWidget::setTabOrder(Procs, Source);
 }
 
@@ -349,7 +351,7 @@ void TForm1::BindEvents()
     connect(KindMenuKey, &QAction::triggered, this, &TForm1::OpenKindMenuAtCurrentRow);
     // Whatever Build reads, changed, leaves the pane behind.
     connect(Changes, &QUndoStack::indexChanged, this, &TForm1::PaneOutOfDate);
-    for (QCheckBox* option : {UseExternal, UseIndex, UseStdCall})
+    for (QCheckBox* option : {UseExternal, UseIndex, UseStdCall, UseFpcMode})
         connect(option, &QCheckBox::toggled, this, &TForm1::PaneOutOfDate);
     connect(SetSource, &QToolButton::clicked, this, &TForm1::SetSourceClick);
     connect(FileSave, &QToolButton::clicked, this, &TForm1::FileSaveClick);

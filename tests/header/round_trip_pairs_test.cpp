@@ -24,12 +24,14 @@ const UnitOptions AllOptionSets[] = {
     {.UseExternal = true, .UseIndex = true, .UseStdCall = true},
     {.UseExternal = false, .UseIndex = false, .UseStdCall = false},
     {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
+    {.UseExternal = true, .UseIndex = true, .UseStdCall = true, .UseFpcMode = true},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = true, .UseFpcMode = true},
 };
 
 std::string OptionsName(const UnitOptions& options)
 {
     return std::string(options.UseExternal ? "external" : "loader") + (options.UseIndex ? ", index" : "") +
-           (options.UseStdCall ? ", stdcall" : "");
+           (options.UseStdCall ? ", stdcall" : "") + (options.UseFpcMode ? ", FPC" : "");
 }
 
 // Saves the unit of `filled` with `options`, opens the DLL afresh, reads the
