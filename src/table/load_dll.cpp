@@ -36,6 +36,9 @@ void ResetTable(Workspace& workspace)
     table.SetCell(NameColumn, 1, {});
     table.SetCell(ParmsColumn, 1, {});
     workspace.ProcCount = 0;
+    workspace.OrdinalBase = 0;
+    workspace.Machine = 0;
+    workspace.Bindings = {};
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
