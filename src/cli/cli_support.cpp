@@ -82,6 +82,13 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 #endif
 }
 
+void ReadUnitFile(Workspace& workspace, const std::string& unit)
+{
+    const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace.Procs, unit, PrintDiagnostic));
+    if (!unfound.empty())
+        PrintDiagnostic(unit + ": " + unfound);
+}
+
 }  // namespace
 
 Workspace PrepareWorkspace(const Arguments& arguments)
@@ -90,7 +97,7 @@ Workspace PrepareWorkspace(const Arguments& arguments)
     LoadDLL(workspace, SingleFile(arguments));
     for (const auto& [option, value] : arguments.ordered) {
         if (option == "--read")
-            ReadUnit(workspace.Procs, value, PrintDiagnostic);
+            ReadUnitFile(workspace, value);
         else if (option == "--header")
             ApplyHeader(workspace, value, arguments);
     }

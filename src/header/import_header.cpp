@@ -16,6 +16,9 @@ namespace {
 // Long lists show their count and this many names.
 constexpr std::size_t FirstNames = 5;
 
+// Written as Read takes a heading back (no blanks around the result type,
+// every directive ended by ";"), so a unit built from the table reads back
+// into the same texts.
 std::string ParameterText(const DeclaredFunction& function)
 {
     std::string text;
@@ -24,10 +27,10 @@ std::string ParameterText(const DeclaredFunction& function)
     if (!text.empty())
         text += ")";
     if (!function.resultType.empty())
-        text += ": " + function.resultType;
+        text += ":" + function.resultType;
     if (function.variadic)
-        return text + "; cdecl; varargs";
-    return text + (function.convention == CallingConvention::StdCall ? "; stdcall" : "; cdecl");
+        return text + "; cdecl; varargs;";
+    return text + (function.convention == CallingConvention::StdCall ? "; stdcall;" : "; cdecl;");
 }
 
 const char* ConventionName(CallingConvention convention)

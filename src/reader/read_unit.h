@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "table/declaration_table.h"
 
@@ -11,13 +12,26 @@ namespace vintrel {
 // the unit file is still open, after which ReadUnit returns normally.
 using NoticeCallback = std::function<void(const std::string& notice)>;
 
+// The headings a reading found no row for, by their export names.
+struct UnitReadReport {
+    std::vector<std::string> unfound;
+};
+
 // Copies the kind and parameter text of every "Procedure" and "Function"
-// heading of the unit's interface part into the row holding that name, or
-// else into the row that the unit, as Vintrel writes it, declares under
-// that identifier.
+// heading of the unit's interface part into its row: the row holding the
+// exact name of the "{ Exported as NAME }" line above the heading when there
+// is one, else the row holding the heading's name (case ignored), else the
+// row that the unit, as Vintrel writes it, declares under that identifier.
+// The parameter text runs from the name to the heading's last ";", with the
+// directives (cdecl, varargs, ...) that follow the parameters; comments and
+// the unit's Const, Type and Var sections are passed over.
 // Throws vintrel::Exception when the file cannot be opened or read, or with
 // "Invalid source file" when it ends inside the interface walk; rows changed
 // before a failure stay changed.
-void ReadUnit(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice);
+UnitReadReport ReadUnit(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice);
+
+// The report's news for the user, or the empty text when every heading found
+// its row: the count and the first names.
+std::string UnfoundHeadingsNotice(const UnitReadReport& report);
 
 }  // namespace vintrel

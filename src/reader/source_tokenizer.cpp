@@ -1,6 +1,8 @@
 #include "reader/source_tokenizer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/exception.h"
 #include "table/latin1_case.h"
@@ -29,6 +31,42 @@ bool HasClass(char c, unsigned char wanted) { return (CharClasses[static_cast<un
 bool IsDigit(char c) { return HasClass(c, Digit); }
 bool IsIdentChar(char c) { return HasClass(c, IdentStart); }
 bool IsIdentTail(char c) { return HasClass(c, IdentStart | Digit); }
+bool IsBlank(char c) { return c == ' '; }
+
+[[noreturn]] void FailInvalidSource()
+{
+    throw Exception("Invalid source file");
+}
+
+// The end marker of the comment that opens with `opening` ("{" or "(*").
+std::string_view CommentEnd(char opening)
+{
+    return opening == '{' ? "}" : "*)";
+}
+
+// The first "'", "{", "(", "/" or ")" of the line at or after `at`, or npos:
+// a search for ")" and one for each other character before it, which
+// outruns a test of every byte for all five on the common list that holds
+// none of the others.
+std::size_t NextBracketRule(std::string_view line, std::size_t at)
+{
+    const std::size_t close = line.find(')', at);
+    const std::size_t end = close == std::string_view::npos ? line.size() : close;
+    std::size_t first = close;
+    for (const char c : {'\'', '{', '(', '/'}) {
+        const void* found = std::memchr(line.data() + at, c, end - at);
+        if (found != nullptr)
+            first = std::min(first, static_cast<std::size_t>(static_cast<const char*>(found) - line.data()));
+    }
+    return first;
+}
+
+void AppendWithoutTrailingBlanks(std::string& out, std::string_view text)
+{
+    const std::size_t last = text.find_last_not_of(' ');
+    if (last != std::string_view::npos)
+        out.append(text.substr(0, last + 1));
+}
 
 }  // namespace
 
@@ -44,54 +82,168 @@ SourceTokenizer::SourceTokenizer(const std::string& fileName)
 
 void SourceTokenizer::NextToken()
 {
-    SkipBlanks();
-    while (LineUsedUp()) {
-        if (lines_.AtEnd())
-            throw Exception("Invalid source file");
-        lines_.ReadLine(line_);
-        position_ = 0;
-        SkipBlanks();
-    }
+    if (!TryNextToken())
+        FailInvalidSource();
+}
+
+bool SourceTokenizer::TryNextToken()
+{
+    if (!SkipToToken())
+        return false;
+    TakeToken();
+    return true;
+}
+
+void SourceTokenizer::TakeToken()
+{
     const std::size_t start = position_;
     const char first = line_[position_];
     if (IsDigit(first))
         position_ = RunEnd(position_ + 1, IsDigit);
     else if (IsIdentChar(first))
         position_ = RunEnd(position_ + 1, IsIdentTail);
+    else if (first == '\'')
+        position_ = StringEnd(position_);
     else
         ++position_;
     token_ = std::string_view(line_).substr(start, position_ - start);
 }
 
-void SourceTokenizer::AppendThrough(char last, std::string& out)
+bool SourceTokenizer::SkipToToken()
 {
+    comments_.clear();
+    startsLine_ = false;
     for (;;) {
-        const std::size_t found = line_.find(last, position_);
-        if (found != std::string::npos) {
-            out.append(line_, position_, found + 1 - position_);
-            std::size_t blanksStart = found;
-            while (blanksStart > position_ && line_[blanksStart - 1] == ' ')
-                --blanksStart;
-            blanks_ = std::string_view(line_).substr(blanksStart, found - blanksStart);
-            token_ = std::string_view(line_).substr(found, 1);
-            position_ = found + 1;
-            return;
+        const std::size_t blanksStart = position_;
+        position_ = RunEnd(position_, IsBlank);
+        if (LineUsedUp()) {
+            if (!ReadNextLine())
+                return false;
+            startsLine_ = true;
+            if (!comments_.empty())
+                comments_ += "\r\n";
+            continue;
         }
-        const std::size_t lastNonBlank = line_.find_last_not_of(' ');
-        if (lastNonBlank != std::string::npos && lastNonBlank >= position_)
-            out.append(line_, position_, lastNonBlank + 1 - position_);
-        if (lines_.AtEnd())
-            throw Exception("Invalid source file");
-        lines_.ReadLine(line_);
-        position_ = 0;
+        if (CommentAt(position_)) {
+            if (!comments_.empty())
+                comments_.append(line_, blanksStart, position_ - blanksStart);
+            if (!SkipComment())
+                return false;
+            continue;
+        }
+        blanks_ = std::string_view(line_).substr(blanksStart, position_ - blanksStart);
+        return true;
     }
 }
 
-void SourceTokenizer::SkipBlanks()
+bool SourceTokenizer::CommentAt(std::size_t at) const
 {
-    const std::size_t start = position_;
-    position_ = RunEnd(position_, [](char c) { return c == ' '; });
-    blanks_ = std::string_view(line_).substr(start, position_ - start);
+    const char c = line_[at];
+    const char next = at + 1 < line_.size() ? line_[at + 1] : '\0';
+    return c == '{' || (c == '(' && next == '*') || (c == '/' && next == '/');
+}
+
+bool SourceTokenizer::SkipComment()
+{
+    if (line_[position_] == '/') {
+        comments_.append(line_, position_);
+        position_ = line_.size();
+        return true;
+    }
+    const std::string_view end = CommentEnd(line_[position_]);
+    std::size_t searchFrom = position_ + (end.size() == 1 ? 1 : 2);
+    for (;;) {
+        const std::size_t found = line_.find(end, searchFrom);
+        if (found != std::string::npos) {
+            const std::size_t after = found + end.size();
+            comments_.append(line_, position_, after - position_);
+            position_ = after;
+            return true;
+        }
+        comments_.append(line_, position_);
+        if (!ReadNextLine())
+            return false;
+        comments_ += "\r\n";
+        searchFrom = 0;
+    }
+}
+
+bool SourceTokenizer::ReadNextLine()
+{
+    if (lines_.AtEnd())
+        return false;
+    lines_.ReadLine(line_);
+    position_ = 0;
+    return true;
+}
+
+std::size_t SourceTokenizer::StringEnd(std::size_t at) const
+{
+    for (std::size_t from = at + 1;;) {
+        const std::size_t quote = line_.find('\'', from);
+        if (quote == std::string::npos)
+            return line_.size();
+        if (quote + 1 < line_.size() && line_[quote + 1] == '\'') {
+            from = quote + 2;
+            continue;
+        }
+        return quote + 1;
+    }
+}
+
+// Brackets are counted outside strings and comments only. The text is
+// copied in runs, from `position_` up to each place where a rule applies.
+void SourceTokenizer::AppendParenthesized(std::string& out)
+{
+    int depth = 1;
+    std::string_view commentEnd;  // the end marker while inside a comment
+    for (;;) {
+        std::size_t at = position_;
+        while (at < line_.size()) {
+            if (!commentEnd.empty()) {
+                const std::size_t found = line_.find(commentEnd, at);
+                at = found == std::string::npos ? line_.size() : found + commentEnd.size();
+                if (found != std::string::npos)
+                    commentEnd = {};
+                continue;
+            }
+            at = NextBracketRule(line_, at);
+            if (at == std::string::npos) {
+                at = line_.size();
+                break;
+            }
+            const char c = line_[at];
+            if (c == '\'') {
+                at = StringEnd(at);
+            } else if (CommentAt(at) && c == '/') {
+                // A // comment would swallow the rest of the joined text.
+                AppendWithoutTrailingBlanks(out, std::string_view(line_).substr(position_, at - position_));
+                position_ = at = line_.size();
+            } else if (CommentAt(at)) {
+                commentEnd = CommentEnd(c);
+                at += commentEnd.size() == 1 ? 1 : 2;
+            } else if (c == '(') {
+                ++depth;
+                ++at;
+            } else if (c == ')' && --depth > 0) {
+                ++at;
+            } else if (c == ')') {
+                out.append(line_, position_, at + 1 - position_);
+                blanks_ = {};
+                token_ = std::string_view(line_).substr(at, 1);
+                position_ = at + 1;
+                return;
+            } else {
+                ++at;
+            }
+        }
+        AppendWithoutTrailingBlanks(out, std::string_view(line_).substr(position_));
+        if (!ReadNextLine())
+            FailInvalidSource();
+        // The unit writer breaks a long line with a line end and one blank.
+        if (!line_.empty() && IsBlank(line_[0]))
+            position_ = 1;
+    }
 }
 
 }  // namespace vintrel

@@ -12,26 +12,30 @@ namespace vintrel {
 // Z; compared in place, without an upper-cased copy.
 bool IsKeyword(std::string_view text, std::string_view upperKeyword);
 
-// Cuts a unit file into identifiers, digit runs and single characters, and
-// keeps the spaces that stood before each token on its line, so that a
-// parameter list can be rebuilt with its spacing. Knows no comments, strings
-// or operators of two characters. Reads a line only when the current one is
-// used up; lives for one reading of one file. A token and its blanks are
+// Cuts a unit file into identifiers, digit runs, string literals and single
+// characters, and keeps the spaces that stood before each token on its line,
+// so that a parameter list can be rebuilt with its spacing. Pascal comments
+// ({ }, (* *), //) are passed over like blanks; the ones between two tokens
+// are kept for the reader to look at. Reads a line only when the current one
+// is used up; lives for one reading of one file. A token and its blanks are
 // views into the current line: no token is copied.
 class SourceTokenizer {
 public:
     // Opens the file; throws vintrel::Exception when it cannot.
     explicit SourceTokenizer(const std::string& fileName);
 
-    // Moves to the next token. Throws "Invalid source file" when only spaces
-    // and empty lines are left; read failures of the file pass through.
+    // Moves to the next token. Throws "Invalid source file" when only spaces,
+    // comments and empty lines are left; read failures of the file pass through.
     void NextToken();
-    // Moves to the next token that is the character `last`, appending to
-    // `out` what the tokens and their blanks on the way would give: the text
-    // of each line, without its trailing blanks and line end, through that
-    // character. Searches for the character instead of cutting tokens, which
-    // never hold it. Throws like NextToken when the file ends first.
-    void AppendThrough(char last, std::string& out);
+    // The same, but gives false instead of throwing when the file ends first.
+    bool TryNextToken();
+    // Entered on "(": appends to `out` the text through the ")" that closes
+    // it, brackets, strings and { } or (* *) comments inside included, and
+    // makes that ")" the token. A line break inside is undone as the unit
+    // writer makes it: the line's trailing blanks and line end drop out, and
+    // so does the first blank of the next line; a // comment drops out with
+    // its line end. Throws like NextToken when the file ends first.
+    void AppendParenthesized(std::string& out);
     // True once the file has no line left to read, even while tokens remain
     // on the current line.
     bool AtEndOfFile() { return lines_.AtEnd(); }
@@ -39,10 +43,26 @@ public:
     // Valid until the next call of NextToken.
     std::string_view Token() const { return token_; }
     std::string_view Blanks() const { return blanks_; }
+    // Whether a line ended between the token before and this one.
+    bool StartsLine() const { return startsLine_; }
+    // The comments between the token before and this one as they stand,
+    // with the blanks between them and CR LF for each line end; empty when
+    // there were none.
+    const std::string& Comments() const { return comments_; }
 
 private:
-    void SkipBlanks();
+    // Skips blanks, comments and line ends up to the next token; false when
+    // the file ends first.
+    bool SkipToToken();
+    // Entered on a comment's opening; adds its text to comments_. False when
+    // the file ends inside it.
+    bool SkipComment();
+    bool ReadNextLine();
+    void TakeToken();
     bool LineUsedUp() const { return position_ >= line_.size(); }
+    bool CommentAt(std::size_t at) const;
+    // The position after the string literal that starts at `at`, or the line's end.
+    std::size_t StringEnd(std::size_t at) const;
     // The position after the characters from `at` on that `belongs` accepts.
     template <class Belongs>
     std::size_t RunEnd(std::size_t at, Belongs belongs) const
@@ -57,6 +77,8 @@ private:
     std::size_t position_ = 0;  // 0-based index of the next character of line_
     std::string_view token_;
     std::string_view blanks_;
+    bool startsLine_ = false;
+    std::string comments_;
 };
 
 }  // namespace vintrel

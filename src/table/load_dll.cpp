@@ -1,5 +1,7 @@
 #include "table/load_dll.h"
 
+#include <unordered_map>
+
 #include "scanner/dll_scanner.h"
 
 namespace vintrel {
@@ -13,12 +15,26 @@ std::string WithoutExtension(const std::string& fileNamePart)
     return fileNamePart.size() > 4 ? fileNamePart.substr(0, fileNamePart.size() - 4) : std::string();
 }
 
+// The parameter texts of the shown rows by their exact names, the first row
+// of a name winning; rows without a text take no room.
+std::unordered_map<std::string, std::string> TextsByName(DeclarationTable& table)
+{
+    std::unordered_map<std::string, std::string> texts;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        const std::string& text = table.Cell(ParmsColumn, row);
+        if (!text.empty())
+            texts.try_emplace(table.Cell(NameColumn, row), text);
+    }
+    return texts;
+}
+
 void ResetTable(Workspace& workspace)
 {
     DeclarationTable& table = workspace.Procs;
     table.SetRowCount(2);
     table.SetCell(KindColumn, 1, {});
     table.SetCell(NameColumn, 1, {});
+    table.SetCell(ParmsColumn, 1, {});
     workspace.ProcCount = 0;
     workspace.OrdinalBase = 0;
     workspace.Machine = 0;
@@ -26,7 +42,8 @@ void ResetTable(Workspace& workspace)
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
-void FillTable(Workspace& workspace, const TDLLScanner& scanner)
+void FillTable(Workspace& workspace, const TDLLScanner& scanner,
+               std::unordered_map<std::string, std::string>& textsByName)
 {
     DeclarationTable& table = workspace.Procs;
     table.ReserveRows(static_cast<int>(scanner.NameCount()) + 1);
@@ -36,6 +53,8 @@ void FillTable(Workspace& workspace, const TDLLScanner& scanner)
         table.SetCell(KindColumn, row, {});
         table.SetCell(NameColumn, row, std::string(entry.Name));
         table.SetCell(IndexColumn, row, std::to_string(entry.Index));
+        const auto carried = textsByName.find(table.Cell(NameColumn, row));
+        table.SetCell(ParmsColumn, row, carried == textsByName.end() ? std::string() : carried->second);
     });
 }
 
@@ -50,6 +69,8 @@ std::string FileNamePart(const std::string& path)
 
 void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window)
 {
+    // The scanner checks the whole file before the workspace changes at all.
+    TDLLScanner scanner(path);
     window.HideSourcePanel();
     window.EnableControls();
     const std::string fileName = FileNamePart(path);
@@ -57,10 +78,9 @@ void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& 
     window.ShowCurrentDLL(fileName);
     workspace.DLLName = WithoutExtension(fileName);
     window.ShowMainPanel();
+    std::unordered_map<std::string, std::string> textsByName = TextsByName(workspace.Procs);
     ResetTable(workspace);
-
-    TDLLScanner scanner(path);
-    FillTable(workspace, scanner);
+    FillTable(workspace, scanner, textsByName);
     workspace.OrdinalBase = scanner.fOrdinalBase;
     workspace.Machine = scanner.fMachine;
 }

@@ -20,9 +20,9 @@ public:
 // The text after the last "\", ":" or "/" of a path, or the whole path.
 std::string FileNamePart(const std::string& path);
 
-// Refills the table with the names the DLL at `path` exports. A scanner
-// failure propagates after the table was reset (kinds and names of row 1
-// emptied, RowCount 2, ProcCount 0); parameter texts are never touched.
+// Refills the table with the names the DLL at `path` exports, each row with an
+// empty kind and the parameter text of the row of the same exact name before,
+// or none. A scanner failure propagates before anything changed.
 void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window);
 void LoadDLL(Workspace& workspace, const std::string& path);
 

@@ -21,7 +21,7 @@ struct Workspace {
     // Data rows filled by the last open.
     std::int32_t ProcCount = 0;
     // The opened DLL's ordinal base, which an index clause adds to the Index
-    // column; 0 before the first open and after a failed one.
+    // column; 0 before the first open (a failed open changes nothing).
     std::uint32_t OrdinalBase = 0;
     // The opened DLL's Machine field, 0 like OrdinalBase.
     std::uint16_t Machine = 0;

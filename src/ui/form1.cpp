@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
+#include <QUndoStack>
 #include <exception>
 
 #include "ui/elided_label.h"
@@ -36,6 +37,8 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
 
 TForm1::~TForm1()
 {
+    // The stack clears itself on its way out, after the buttons are gone.
+    disconnect(Changes, nullptr, this, nullptr);
     // The grid and its model read the workspace, which goes before the
     // window's own children would.
     delete Procs;

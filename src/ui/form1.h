@@ -16,6 +16,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QToolButton;
 class QUndoStack;
 
@@ -55,6 +56,8 @@ public:
     QCheckBox* UseStdCall;
     QCheckBox* UseFpcMode;
     QFrame* MainPanel;
+    // Sizes the table's area against the unit pane's.
+    QSplitter* Splitter1;
     QFrame* Panel4;
     QLabel* Label1;
     ProcsGrid* Procs;
@@ -68,6 +71,8 @@ public:
     QAction* N1;
     QAction* Comment1;
     QAction* Ignore1;
+    // The Menu key and Shift+F10 open the kind menu at the current row.
+    QAction* KindMenuKey;
 
     // Undo and redo of the table's kind and parameter texts.
     QUndoStack* Changes;
@@ -110,6 +115,16 @@ private:
     // Header's file, read after the user confirms its include folders and macros.
     void ChooseOptionsAndReadHeader(const QString& path);
     void FindFrom(int row, SearchDirection direction);
+    // Whether a DLL's names fill the table: Read and Header need them.
+    bool DllOpened() const;
+    // The rows a kind goes to: the selected ones when the current row is
+    // among them, else the current row.
+    std::vector<int> KindRows() const;
+    void OpenKindMenu(const QPoint& globalPosition);
+    void OpenKindMenuAtCurrentRow();
+    // Save writes only what Build would write now: a change of the table or
+    // of an option disables it until the next Build.
+    void PaneOutOfDate();
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);
     void ProcsCellEdited(const QModelIndex& cell, const QString& before, const QString& after);

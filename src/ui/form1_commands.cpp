@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QUndoStack>
+#include <set>
 
 #include "generator/unit_generator.h"
 #include "header_loader/header_loader.h"
@@ -13,6 +14,7 @@
 #include "reader/read_unit.h"
 #include "ui/busy_cursor.h"
 #include "ui/cell_changes.h"
+#include "ui/header_notice.h"
 #include "ui/form1.h"
 #include "ui/pane_text.h"
 #include "ui/path_text.h"
@@ -21,6 +23,13 @@
 #include "ui/unit_pane.h"
 
 namespace vintrel::ui {
+
+namespace {
+
+const QString OpenDllFirst =
+    QStringLiteral("Open a DLL first: a unit or a C header fills the rows of the names the DLL exports.");
+
+}  // namespace
 
 void TForm1::FormCreate()
 {
@@ -41,13 +50,24 @@ void TForm1::FileOpenClick()
     OpenChosenFile(&UserPrompts::ChooseDllToOpen, &TForm1::LoadDllFile);
 }
 
+// A failed open changes nothing: LoadDLL checks the file before it starts.
 void TForm1::LoadDllFile(const QString& path)
 {
     const BusyCursor busy;
-    // The steps on the undo stack name rows of the table that Open replaces.
+    {
+        const ProcsModel::ResetScope reset(*model_);
+        LoadDLL(workspace_, PathBytes(path), *this);
+    }
+    // The steps on the undo stack name rows of the table that Open replaced,
+    // and the pane holds the unit of the DLL before.
     Changes->clear();
-    const ProcsModel::ResetScope reset(*model_);
-    LoadDLL(workspace_, PathBytes(path), *this);
+    Source->SetBytes({});
+    FileSave->setEnabled(false);
+}
+
+bool TForm1::DllOpened() const
+{
+    return !MainPanel->isHidden();
 }
 
 void TForm1::ProcsMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/, const QPoint& position)
@@ -57,11 +77,44 @@ void TForm1::ProcsMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*
     if (!pressed.isValid())
         return;
     const DeclarationTable& table = workspace_.Procs;
-    Procs->setCurrentIndex(model_->IndexOfCell(pressed.column(), table.CurrentRow()));
-    Procs->setCurrentIndex(model_->IndexOfCell(table.CurrentCol(), ProcsModel::TableRow(pressed)));
+    const int row = ProcsModel::TableRow(pressed);
+    // A press inside a selection of several rows moves the current row and
+    // keeps the selection, for the kind menu to mark them all.
+    const std::set<int> selected = Procs->SelectedRows();
+    const bool inSelection = selected.size() > 1 && selected.contains(row);
+    if (inSelection) {
+        Procs->selectionModel()->setCurrentIndex(model_->IndexOfCell(table.CurrentCol(), row),
+                                                 QItemSelectionModel::NoUpdate);
+    } else {
+        Procs->setCurrentIndex(model_->IndexOfCell(pressed.column(), table.CurrentRow()));
+        Procs->setCurrentIndex(model_->IndexOfCell(table.CurrentCol(), row));
+    }
     if (pressed.column() != KindColumn)
         return;
-    ProcFuncMenu->exec(Procs->viewport()->mapToGlobal(position));
+    OpenKindMenu(Procs->viewport()->mapToGlobal(position));
+}
+
+void TForm1::OpenKindMenu(const QPoint& globalPosition)
+{
+    ProcFuncMenu->exec(globalPosition);
+}
+
+void TForm1::OpenKindMenuAtCurrentRow()
+{
+    if (!Procs->isVisible())
+        return;
+    Procs->CloseCellEditor();
+    const QRect kindCell = Procs->visualRect(model_->IndexOfCell(KindColumn, workspace_.Procs.CurrentRow()));
+    OpenKindMenu(Procs->viewport()->mapToGlobal(kindCell.center()));
+}
+
+std::vector<int> TForm1::KindRows() const
+{
+    const int current = workspace_.Procs.CurrentRow();
+    const std::set<int> rows = Procs->SelectedRows();
+    if (!rows.contains(current))
+        return {current};
+    return {rows.begin(), rows.end()};
 }
 
 bool TForm1::ProcsSelectCell(int col, int row)
@@ -71,11 +124,15 @@ bool TForm1::ProcsSelectCell(int col, int row)
 
 void TForm1::SetFuncType(QAction* sender)
 {
+    Procs->CloseCellEditor();
     const DeclarationTable& table = workspace_.Procs;
-    const int row = table.CurrentRow();
-    std::string before = table.Cell(KindColumn, row);
-    model_->SetFuncType(BytesFromText(sender->text()));
-    RecordChanges({{KindColumn, row, std::move(before), table.Cell(KindColumn, row)}}, QStringLiteral("Kind"));
+    const std::string kind = BytesFromText(sender->text());
+    const std::vector<int> rows = KindRows();
+    std::vector<CellChange> changes;
+    for (const int row : rows)
+        changes.push_back({KindColumn, row, table.Cell(KindColumn, row), kind});
+    model_->SetKind(rows, kind);
+    RecordChanges(std::move(changes), QStringLiteral("Kind"));
 }
 
 void TForm1::SetSourceClick()
@@ -83,9 +140,9 @@ void TForm1::SetSourceClick()
     RunCommand([this] {
         const BusyCursor busy;
         SourcePanel->show();
-        FileSave->setEnabled(true);
         UnitNotes notes;
         Source->SetBytes(GenerateUnit(workspace_, CheckedOptions(), &notes));
+        FileSave->setEnabled(true);
         const std::string importedAtStart = ImportedAtStartNote(notes);
         if (!importedAtStart.empty())
             prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
@@ -95,6 +152,11 @@ void TForm1::SetSourceClick()
 void TForm1::FileSaveClick()
 {
     RunCommand([this] {
+        // Ending an edit (Ctrl+S in the cell editor) may have changed the table.
+        if (!FileSave->isEnabled()) {
+            prompts_->ShowNotice(QStringLiteral("The table changed since the last Build: build the unit again to save it."));
+            return;
+        }
         // Free Pascal finds a unit only in the file named like it.
         const QString path = prompts_->ChooseUnitToSave(PathText(UnitIdentifier(workspace_)));
         if (path.isEmpty())
@@ -109,6 +171,11 @@ void TForm1::UseExternalClick()
     RunCommand([this] { UseIndex->setEnabled(UseExternal->isChecked()); });
 }
 
+void TForm1::PaneOutOfDate()
+{
+    FileSave->setEnabled(false);
+}
+
 void TForm1::GetSourceClick()
 {
     OpenChosenFile(&UserPrompts::ChooseUnitToRead, &TForm1::ReadUnitFile);
@@ -116,18 +183,25 @@ void TForm1::GetSourceClick()
 
 void TForm1::ReadUnitFile(const QString& path)
 {
+    if (!DllOpened()) {
+        prompts_->ShowNotice(OpenDllFirst);
+        return;
+    }
     const UserColumnsSnapshot before(workspace_.Procs);
     // Rows that a failing read changed stay changed, and are one step too.
     const auto record = [&] { RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Read")); };
+    UnitReadReport report;
     try {
         const ProcsModel::CellsChangedScope changed(*model_);
-        ReadUnit(workspace_.Procs, PathBytes(path),
-                 [this](const std::string& notice) { prompts_->ShowNotice(TextFromBytes(notice)); });
+        report = ReadUnit(workspace_.Procs, PathBytes(path),
+                          [this](const std::string& notice) { prompts_->ShowNotice(TextFromBytes(notice)); });
     } catch (...) {
         record();
         throw;
     }
     record();
+    if (const std::string unfound = UnfoundHeadingsNotice(report); !unfound.empty())
+        prompts_->ShowNotice(TextFromBytes(unfound));
 }
 
 void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
@@ -183,6 +257,10 @@ QStringList OptionLines(const HeaderOptions& options)
 // header that cannot be parsed changes nothing.
 void TForm1::ReadHeaderFile(const QString& path)
 {
+    if (!DllOpened()) {
+        prompts_->ShowNotice(OpenDllFirst);
+        return;
+    }
     const std::string header = PathBytes(path);
     const UserColumnsSnapshot before(workspace_.Procs);
     const HeaderModule& parser = LoadHeaderModule();
@@ -194,13 +272,8 @@ void TForm1::ReadHeaderFile(const QString& path)
         report = parser.ImportHeader(workspace_, header, headerOptions_);
     }
     RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
-    const std::vector<std::string> reportLines = parser.ReportLines(FileNamePart(header), report);
-    // The first line counts the rows filled; what they were read with follows.
-    QStringList lines = {TextFromBytes(reportLines.front())};
-    lines << OptionLines(headerOptions_);
-    for (auto line = reportLines.begin() + 1; line != reportLines.end(); ++line)
-        lines << TextFromBytes(*line);
-    prompts_->ShowNotice(lines.join(QLatin1Char('\n')));
+    const HeaderNotice notice = HeaderReportNotice(parser, FileNamePart(header), report, OptionLines(headerOptions_));
+    prompts_->ShowNotice(notice.summary, notice.details);
 }
 
 }  // namespace vintrel::ui

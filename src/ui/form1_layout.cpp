@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -259,6 +260,10 @@ void TForm1::BuildMainPanel()
     // Takes the room while the working area is hidden, so the tool bar stays on top.
     window->addStretch();
     QVBoxLayout* work = StackInside(MainPanel);
+    Splitter1 = new QSplitter(Qt::Vertical, MainPanel);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    work->addWidget(Splitter1, 1);
 
     Panel4 = MakePanel(QStringLiteral("Panel4"), QFrame::Plain, MainPanel);
     QVBoxLayout* tableArea = StackInside(Panel4);
@@ -270,6 +275,8 @@ void TForm1::BuildMainPanel()
     Procs->setObjectName(QStringLiteral("Procs"));
     for (const auto& [column, width] : {std::pair{0, 59}, {1, 269}, {2, 43}, {3, 385}})
         Procs->setColumnWidth(column, width);
+    // The parameter texts take whatever width the window has to spare.
+    Procs->horizontalHeader()->setStretchLastSection(true);
     Procs->verticalHeader()->setMinimumSectionSize(18);
     Procs->verticalHeader()->setDefaultSectionSize(18);
     Procs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -277,17 +284,21 @@ void TForm1::BuildMainPanel()
     tableArea->addWidget(Procs);
     Find = new FindBar(Panel4);
     tableArea->addWidget(Find);
-    work->addWidget(Panel4, 1);
+    Splitter1->addWidget(Panel4);
 
     SourcePanel = MakePanel(QStringLiteral("SourcePanel"), QFrame::Plain, MainPanel);
-    SourcePanel->setFixedHeight(193);
     QVBoxLayout* paneArea = StackInside(SourcePanel);
     Label4 = MakeCaptionLabel(QStringLiteral("Label4"), QStringLiteral("Delphi Unit :"), SourcePanel);
     paneArea->addWidget(Label4);
     Source = new UnitPane(FixedPitchFont(13), SourcePanel);
     Source->setObjectName(QStringLiteral("Source"));
     paneArea->addWidget(Source);
-    work->addWidget(SourcePanel);
+    Splitter1->addWidget(SourcePanel);
+    // A larger or smaller window changes the table's area; the pane keeps
+    // its height until the user drags the splitter.
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({260, 193});
 
     SourcePanel->hide();
     MainPanel->hide();
@@ -308,6 +319,18 @@ void TForm1::BuildKindMenu()
     N1->setObjectName(QStringLiteral("N1"));
     Comment1 = addKind(QStringLiteral("Comment1"), KindComment);
     Ignore1 = addKind(QStringLiteral("Ignore1"), KindIgnore);
+    // A key per kind, shown beside its item; they act in the table.
+    int key = Qt::Key_1;
+    for (QAction* item : {Function1, Procedure1, Comment1, Ignore1}) {
+        item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(key++)));
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        Procs->addAction(item);
+    }
+    KindMenuKey = new QAction(QStringLiteral("KindMenuKey"), Procs);
+    KindMenuKey->setObjectName(QStringLiteral("KindMenuKey"));
+    KindMenuKey->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    KindMenuKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Procs->addAction(KindMenuKey);
 }
 
 void TForm1::SetTabOrder()
@@ -323,7 +346,13 @@ void TForm1::BindEvents()
 {
     connect(FileOpen, &QToolButton::clicked, this, &TForm1::FileOpenClick);
     connect(Procs, &ProcsGrid::MouseDown, this, &TForm1::ProcsMouseDown);
-    connect(ProcFuncMenu, &QMenu::triggered, this, &TForm1::SetFuncType);
+    for (QAction* item : {Function1, Procedure1, Comment1, Ignore1})
+        connect(item, &QAction::triggered, this, [this, item] { SetFuncType(item); });
+    connect(KindMenuKey, &QAction::triggered, this, &TForm1::OpenKindMenuAtCurrentRow);
+    // Whatever Build reads, changed, leaves the pane behind.
+    connect(Changes, &QUndoStack::indexChanged, this, &TForm1::PaneOutOfDate);
+    for (QCheckBox* option : {UseExternal, UseIndex, UseStdCall, UseFpcMode})
+        connect(option, &QCheckBox::toggled, this, &TForm1::PaneOutOfDate);
     connect(SetSource, &QToolButton::clicked, this, &TForm1::SetSourceClick);
     connect(FileSave, &QToolButton::clicked, this, &TForm1::FileSaveClick);
     connect(UseExternal, &QCheckBox::toggled, this, &TForm1::UseExternalClick);

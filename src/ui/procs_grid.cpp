@@ -2,12 +2,14 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "table/declaration_table.h"
 #include "ui/cell_editor_delegate.h"
 #include "ui/procs_model.h"
 #include "ui/procs_selection_model.h"
@@ -22,7 +24,8 @@ ProcsGrid::ProcsGrid(ProcsModel& model, std::function<bool(const QModelIndex&)> 
     setSelectionModel(new ProcsSelectionModel(&model, std::move(canSelect), this));
     delete defaultSelection;
     setItemDelegate(delegate_);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Several rows, for one kind at once (Shift and Ctrl with a press or a key).
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Typing or F2 starts the editor; a press on the current cell does too
     // (mousePressEvent), without waiting for a double-click interval.
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
@@ -50,6 +53,14 @@ void ProcsGrid::CloseCellEditor()
 QLineEdit* ProcsGrid::CellEditor() const
 {
     return state() == EditingState ? delegate_->OpenEditor() : nullptr;
+}
+
+std::set<int> ProcsGrid::SelectedRows() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& cell : selectionModel()->selectedIndexes())
+        rows.insert(ProcsModel::TableRow(cell));
+    return rows;
 }
 
 QString ProcsGrid::CutCellText(const QModelIndex& cell) const
@@ -86,6 +97,14 @@ void ProcsGrid::mousePressEvent(QMouseEvent* event)
     const QModelIndex pressed = indexAt(position);
     const bool onCurrentCell = pressed.isValid() && pressed == currentIndex();
     const QScopedValueRollback pressing(pressing_, true);
+    // A press on the kind of a row in a selection of several keeps the
+    // selection: the kind menu marks all its rows.
+    const std::set<int> selected = SelectedRows();
+    if (pressed.isValid() && pressed.column() == KindColumn && selected.size() > 1 &&
+        selected.contains(ProcsModel::TableRow(pressed))) {
+        emit MouseDown(event->button(), event->modifiers(), position);
+        return;
+    }
     QTableView::mousePressEvent(event);
     emit MouseDown(event->button(), event->modifiers(), position);
     if (onCurrentCell && event->button() == Qt::LeftButton)
@@ -112,6 +131,16 @@ QModelIndex ProcsGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     if (!current.isValid() || !moved.isValid())
         return moved;
     return moved.siblingAtColumn(current.column());
+}
+
+QItemSelectionModel::SelectionFlags ProcsGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (event != nullptr && event->type() == QEvent::KeyPress) {
+        const auto modifiers = static_cast<const QKeyEvent*>(event)->modifiers();
+        if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::ShiftModifier))
+            return QItemSelectionModel::ClearAndSelect;
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void ProcsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <set>
 
 class QLineEdit;
 
@@ -24,6 +25,9 @@ public:
     void CloseCellEditor();
     QLineEdit* CellEditor() const;
 
+    // The table rows that hold a selected cell.
+    std::set<int> SelectedRows() const;
+
     // The whole text of a cell that is drawn cut short, or an empty text.
     QString CutCellText(const QModelIndex& cell) const;
 
@@ -45,6 +49,10 @@ protected:
     // Keys move between rows only, in the current column: the selection
     // rule allows no other.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Ctrl+Home and Ctrl+End move the highlight like any other move; only
+    // Shift (and Ctrl with a press) gathers rows into the selection.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 protected slots:
     // Esc puts back the text from before the edit; any other end reports it.

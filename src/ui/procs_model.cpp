@@ -64,11 +64,14 @@ void ProcsModel::FormCreate()
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-void ProcsModel::SetFuncType(std::string_view kind)
+void ProcsModel::SetKind(const std::vector<int>& rows, std::string_view kind)
 {
-    table_.SetFuncType(kind);
-    const QModelIndex changed = IndexOfCell(KindColumn, table_.CurrentRow());
-    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    if (rows.empty())
+        return;
+    for (const int row : rows)
+        table_.SetCell(KindColumn, row, std::string(kind));
+    emit dataChanged(IndexOfCell(KindColumn, rows.front()), IndexOfCell(KindColumn, rows.back()),
+                     {Qt::DisplayRole, Qt::EditRole});
 }
 
 void ProcsModel::WriteCells(const std::vector<CellChange>& changes, std::string CellChange::*side)

@@ -33,7 +33,8 @@ public:
     QModelIndex CurrentCellIndex() const;
 
     void FormCreate();
-    void SetFuncType(std::string_view kind);
+    // Writes the kind into the rows, which ascend.
+    void SetKind(const std::vector<int>& rows, std::string_view kind);
     // Writes one side of each change (undo and redo) and tells the grid,
     // which makes the first changed row current.
     void WriteCells(const std::vector<CellChange>& changes, std::string CellChange::*side);

@@ -70,9 +70,12 @@ void QtUserPrompts::ShowError(const QString& text)
     MakeErrorBox(parent_, text)->exec();
 }
 
-void QtUserPrompts::ShowNotice(const QString& text)
+void QtUserPrompts::ShowNotice(const QString& text, const QString& details)
 {
-    MakeNoticeBox(parent_, text)->exec();
+    const std::unique_ptr<QMessageBox> box = MakeNoticeBox(parent_, text);
+    if (!details.isEmpty())
+        box->setDetailedText(details);
+    box->exec();
 }
 
 void QtUserPrompts::ShowInformation(const QString& text)

@@ -20,7 +20,7 @@ public:
     QString ChooseHeaderToRead() override;
     std::optional<HeaderOptions> ChooseHeaderOptions(const QString& headerName, const HeaderOptions& proposed) override;
     void ShowError(const QString& text) override;
-    void ShowNotice(const QString& text) override;
+    void ShowNotice(const QString& text, const QString& details = {}) override;
     void ShowInformation(const QString& text) override;
 
 private:

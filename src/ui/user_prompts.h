@@ -26,8 +26,9 @@ public:
 
     // The error box: `text` already ends with the full stop.
     virtual void ShowError(const QString& text) = 0;
-    // The notice box: the unit reader's messages and the header report.
-    virtual void ShowNotice(const QString& text) = 0;
+    // The notice box: the unit reader's messages and the header report;
+    // `details`, when given, in a part of its own that scrolls.
+    virtual void ShowNotice(const QString& text, const QString& details = {}) = 0;
     // The information box: the confirmation of a save.
     virtual void ShowInformation(const QString& text) = 0;
 };

@@ -136,9 +136,9 @@ TEST_F(CliWithFiles, HeadersAndReadsApplyInCommandLineOrderBeforeTheDeclarations
                                           "-I", dir.Path(), "-D", "WITH_DELTA"});
     EXPECT_EQ(headerLast.exitCode, 0) << headerLast.err;
     EXPECT_EQ(headerLast.out,
-              "Function\tAlpha\t0\t(a: LongInt; b: PPAnsiChar): LongInt; cdecl\n"
-              "Procedure\tBeta\t1\t; stdcall\n"
-              "Function\tDelta\t2\t: Cardinal; cdecl\n"
+              "Function\tAlpha\t0\t(a: LongInt; b: PPAnsiChar):LongInt; cdecl;\n"
+              "Procedure\tBeta\t1\t; stdcall;\n"
+              "Function\tDelta\t2\t:Cardinal; cdecl;\n"
               "Comment\tEpsilon\t3\thand-made\n"
               "\tGamma\t4\t\n");
     EXPECT_EQ(headerLast.err, "vintrel-cli: " + header + ": 4 of 4 declared exports filled\n"
@@ -147,8 +147,19 @@ TEST_F(CliWithFiles, HeadersAndReadsApplyInCommandLineOrderBeforeTheDeclarations
     const ProcessResult readLast = Cli({"table", FooDll, "--header", header, "-I", dir.Path(), "--read", unit});
     EXPECT_EQ(readLast.exitCode, 0) << readLast.err;
     EXPECT_EQ(readLast.out.substr(0, readLast.out.find('\n', readLast.out.find("Beta"))),
-              "Function\tAlpha\t0\t(a: LongInt; b: PPAnsiChar): LongInt; cdecl\n"
+              "Function\tAlpha\t0\t(a: LongInt; b: PPAnsiChar):LongInt; cdecl;\n"
               "Function\tBeta\t1\t:Word;");
+}
+
+TEST_F(CliWithFiles, ReadSaysWhichHeadingsNameNoExport)
+{
+    const std::string unit = Write("other.pas", "unit X;\r\ninterface\r\nFunction Beta: Word;\r\n"
+                                                "{ Exported as Gone@4 }\r\nProcedure Gone;\r\nImplementation\r\n");
+    const ProcessResult result = Cli({"table", FooDll, "--read", unit});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "vintrel-cli: " + unit + ": 1 heading names no exported name of the DLL, and was not read: Gone@4\n");
+    EXPECT_NE(result.out.find("Function\tBeta\t1\t:Word;\n"), std::string::npos) << result.out;
 }
 
 TEST_F(CliWithFiles, AHeaderThatCannotBeParsedFailsWithItsFirstError)

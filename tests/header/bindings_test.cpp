@@ -123,9 +123,9 @@ TEST(HeaderRecords, RowsTakeRecordsByValueAndTypedPointersAndCallbacksKeepTheirC
         "int length(ppoint p);\n",
         {"middle", "walk", "length"}, MachineI386);
     const DeclarationTable& table = imported.workspace.Procs;
-    EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: point; b: point): point; cdecl");
-    EXPECT_EQ(table.Cell(ParmsColumn, 2), "(first: Pnode; callback: visit); cdecl");
-    EXPECT_EQ(table.Cell(ParmsColumn, 3), "(p: ppoint): LongInt; cdecl");
+    EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: point; b: point):point; cdecl;");
+    EXPECT_EQ(table.Cell(ParmsColumn, 2), "(first: Pnode; callback: visit); cdecl;");
+    EXPECT_EQ(table.Cell(ParmsColumn, 3), "(p: ppoint):LongInt; cdecl;");
     const std::vector<PascalDeclaration>& types = imported.workspace.Bindings.types;
     EXPECT_EQ(Names(types), (std::vector<std::string>{"", "point", "ppoint", "Pnode", "node", "visit"}));
     EXPECT_EQ(Declared(types, "visit"), " visit = function(n: Pnode; context: Pointer): LongInt; stdcall;\n");
@@ -147,7 +147,7 @@ TEST(HeaderCallbacks, FunctionPointersWithoutATypedefGetTypesOfTheirOwn)
         "struct ops { void (__stdcall *close)(int handle); int (*variadic)(int, ...); };\n"
         "int sort(int (*compare)(const void *, const void *), struct ops *o);\n",
         {"sort"}, MachineI386);
-    EXPECT_EQ(imported.workspace.Procs.Cell(ParmsColumn, 1), "(compare: sort_compare; o: Pops): LongInt; cdecl");
+    EXPECT_EQ(imported.workspace.Procs.Cell(ParmsColumn, 1), "(compare: sort_compare; o: Pops):LongInt; cdecl;");
     const std::vector<PascalDeclaration>& types = imported.workspace.Bindings.types;
     EXPECT_EQ(Declared(types, "sort_compare"), " sort_compare = function(A1: Pointer; A2: Pointer): LongInt; cdecl;\n");
     EXPECT_EQ(Declared(types, "ops_close"), " ops_close = procedure(handle: LongInt); stdcall;\n");
@@ -189,7 +189,7 @@ TEST(HeaderNames, TypesConstantsAndFieldsGiveWayToTakenNames)
               std::string::npos);
     // STAT meets the row stat, then the type Stat_.
     EXPECT_EQ(Names(imported.workspace.Bindings.constants), (std::vector<std::string>{"STAT__", "LongInt_"}));
-    EXPECT_EQ(imported.workspace.Procs.Cell(ParmsColumn, 1), "(s: Stat_): LongInt; cdecl");
+    EXPECT_EQ(imported.workspace.Procs.Cell(ParmsColumn, 1), "(s: Stat_):LongInt; cdecl;");
 }
 
 // Without a header, or with one that gives nothing, there are no sections.
@@ -199,7 +199,7 @@ TEST(HeaderRecords, SystemRecordsOnlyWhenARowNeedsThem)
     EXPECT_TRUE(none.workspace.Bindings.Empty());
     const Imported byValue = Import("#include <windows.h>\nint f(POINT p);\n", {"f"}, MachineAmd64);
     EXPECT_EQ(Names(byValue.workspace.Bindings.types), (std::vector<std::string>{"", "POINT"}));
-    EXPECT_EQ(byValue.workspace.Procs.Cell(ParmsColumn, 1), "(p: POINT): LongInt; cdecl");
+    EXPECT_EQ(byValue.workspace.Procs.Cell(ParmsColumn, 1), "(p: POINT):LongInt; cdecl;");
 }
 
 }  // namespace

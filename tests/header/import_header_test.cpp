@@ -74,62 +74,62 @@ void ExpectFilled(const std::vector<Case>& cases)
 TEST(HeaderTypes, WindowsNamesFirstThenTheCanonicalCTypeWithWindowsSizes)
 {
     ExpectFilled({
-        {"void f(void);", "Procedure", "; cdecl"},
-        {"int f(void);", "Function", ": LongInt; cdecl"},
+        {"void f(void);", "Procedure", "; cdecl;"},
+        {"int f(void);", "Function", ":LongInt; cdecl;"},
         {"DWORD f(BOOL b, HANDLE h, HMODULE m, HWND w);", "Function",
-         "(b: LongBool; h: THandle; m: THandle; w: THandle): Cardinal; cdecl"},
-        {"WINBOOL WINAPI f(HANDLE h);", "Function", "(h: THandle): LongBool; stdcall"},
+         "(b: LongBool; h: THandle; m: THandle; w: THandle):Cardinal; cdecl;"},
+        {"WINBOOL WINAPI f(HANDLE h);", "Function", "(h: THandle):LongBool; stdcall;"},
         {"void f(LPCSTR a, LPCWSTR w, SIZE_T s, size_t t, LPARAM l, WPARAM p);", "Procedure",
-         "(a: PAnsiChar; w: PWideChar; s: NativeUInt; t: NativeUInt; l: NativeInt; p: NativeUInt); cdecl"},
+         "(a: PAnsiChar; w: PWideChar; s: NativeUInt; t: NativeUInt; l: NativeInt; p: NativeUInt); cdecl;"},
         {"void f(HKEY k, HGLOBAL g, LRESULT r, ULONG_PTR u);", "Procedure",
-         "(k: THandle; g: THandle; r: NativeInt; u: NativeUInt); cdecl"},
+         "(k: THandle; g: THandle; r: NativeInt; u: NativeUInt); cdecl;"},
         {"void f(char c, signed char s, unsigned char u, short h, unsigned short w);", "Procedure",
-         "(c: AnsiChar; s: ShortInt; u: Byte; h: SmallInt; w: Word); cdecl"},
+         "(c: AnsiChar; s: ShortInt; u: Byte; h: SmallInt; w: Word); cdecl;"},
         {"void f(long l, unsigned long u, long long ll, unsigned long long ull, unsigned int ui);", "Procedure",
-         "(l: LongInt; u: Cardinal; ll: Int64; ull: UInt64; ui: Cardinal); cdecl"},
+         "(l: LongInt; u: Cardinal; ll: Int64; ull: UInt64; ui: Cardinal); cdecl;"},
         {"void f(float a, double b, _Bool c, wchar_t d);", "Procedure",
-         "(a: Single; b: Double; c: Boolean; d: WideChar); cdecl"},
+         "(a: Single; b: Double; c: Boolean; d: WideChar); cdecl;"},
         {"void f(char* a, const wchar_t* b, unsigned char* c, int* d, unsigned* e, long long* g);", "Procedure",
-         "(a: PAnsiChar; b: PWideChar; c: PByte; d: PLongInt; e: PCardinal; g: PInt64); cdecl"},
+         "(a: PAnsiChar; b: PWideChar; c: PByte; d: PLongInt; e: PCardinal; g: PInt64); cdecl;"},
         {"void f(LPDWORD a, PBOOL b, void** c, char** d, SIZE_T* e);", "Procedure",
-         "(a: PCardinal; b: PLongBool; c: PPointer; d: PPAnsiChar; e: PNativeUInt); cdecl"},
+         "(a: PCardinal; b: PLongBool; c: PPointer; d: PPAnsiChar; e: PNativeUInt); cdecl;"},
         {"struct s { int x; }; void f(struct s* a, void* b, int (*c)(int), int d[4], RECT* e);", "Procedure",
-         "(a: Ps; b: Pointer; c: f12_c; d: Pointer; e: Pointer); cdecl"},
-        {"enum e { A, B }; enum e f(enum e a);", "Function", "(a: LongInt): LongInt; cdecl"},
+         "(a: Ps; b: Pointer; c: f12_c; d: Pointer; e: Pointer); cdecl;"},
+        {"enum e { A, B }; enum e f(enum e a);", "Function", "(a: LongInt):LongInt; cdecl;"},
     });
 }
 
 TEST(HeaderConventions, TheDirectiveEndsTheParameterText)
 {
     ExpectFilled({
-        {"int __stdcall f(int a);", "Function", "(a: LongInt): LongInt; stdcall"},
-        {"BOOL WINAPI f(void);", "Function", ": LongBool; stdcall"},
-        {"int __cdecl f(int a);", "Function", "(a: LongInt): LongInt; cdecl"},
-        {"int f(const char* format, ...);", "Function", "(format: PAnsiChar): LongInt; cdecl; varargs"},
-        {"void WINAPIV f(int a, ...);", "Procedure", "(a: LongInt); cdecl; varargs"},
+        {"int __stdcall f(int a);", "Function", "(a: LongInt):LongInt; stdcall;"},
+        {"BOOL WINAPI f(void);", "Function", ":LongBool; stdcall;"},
+        {"int __cdecl f(int a);", "Function", "(a: LongInt):LongInt; cdecl;"},
+        {"int f(const char* format, ...);", "Function", "(format: PAnsiChar):LongInt; cdecl; varargs;"},
+        {"void WINAPIV f(int a, ...);", "Procedure", "(a: LongInt); cdecl; varargs;"},
     });
 }
 
 TEST(HeaderNames, UnnamedReservedAndClashingNamesBecomeUnique)
 {
     ExpectFilled({
-        {"int f(int, char*);", "Function", "(A1: LongInt; A2: PAnsiChar): LongInt; cdecl"},
-        {"void f(int a, int, int A2);", "Procedure", "(a: LongInt; A2: LongInt; A2_: LongInt); cdecl"},
+        {"int f(int, char*);", "Function", "(A1: LongInt; A2: PAnsiChar):LongInt; cdecl;"},
+        {"void f(int a, int, int A2);", "Procedure", "(a: LongInt; A2: LongInt; A2_: LongInt); cdecl;"},
         {"void f(int type, int var, int end, int file);", "Procedure",
-         "(type_: LongInt; var_: LongInt; end_: LongInt; file_: LongInt); cdecl"},
+         "(type_: LongInt; var_: LongInt; end_: LongInt; file_: LongInt); cdecl;"},
         {"void f(void* in, void* out, int constref, int Const);", "Procedure",
-         "(in_: Pointer; out_: Pointer; constref_: LongInt; Const_: LongInt); cdecl"},
-        {"void f(int x, int X, int x_);", "Procedure", "(x: LongInt; X_: LongInt; x__: LongInt); cdecl"},
+         "(in_: Pointer; out_: Pointer; constref_: LongInt; Const_: LongInt); cdecl;"},
+        {"void f(int x, int X, int x_);", "Procedure", "(x: LongInt; X_: LongInt; x__: LongInt); cdecl;"},
         {"int f(int result, int longint, int pointer, void* p);", "Function",
-         "(result_: LongInt; longint_: LongInt; pointer_: LongInt; p: Pointer): LongInt; cdecl"},
-        {"void f(int cardinal);", "Procedure", "(cardinal: LongInt); cdecl"},
+         "(result_: LongInt; longint_: LongInt; pointer_: LongInt; p: Pointer):LongInt; cdecl;"},
+        {"void f(int cardinal);", "Procedure", "(cardinal: LongInt); cdecl;"},
     });
 }
 
 TEST(HeaderNames, AParameterNamedAsTheRoutineGivesWay)
 {
     const Filled filled = FillFrom("void Open(int open, int OPEN_);\n", {"Open"});
-    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), "(open_: LongInt; OPEN__: LongInt); cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), "(open_: LongInt; OPEN__: LongInt); cdecl;");
 }
 
 TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
@@ -143,13 +143,13 @@ TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
         "int __fastcall q(int a);\n",
         {"_s@16", "t@4", "_u@8", "_c", "_d@4", "@q@4", "c"});
     const DeclarationTable& t = filled.Table();
-    EXPECT_EQ(t.Cell(ParmsColumn, 1), "(a: LongInt; b: AnsiChar; c: Double): LongInt; stdcall");
-    EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt): LongInt; stdcall");
+    EXPECT_EQ(t.Cell(ParmsColumn, 1), "(a: LongInt; b: AnsiChar; c: Double):LongInt; stdcall;");
+    EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt):LongInt; stdcall;");
     EXPECT_EQ(t.Cell(ParmsColumn, 3), "");
-    EXPECT_EQ(t.Cell(ParmsColumn, 4), "(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(t.Cell(ParmsColumn, 4), "(a: LongInt):LongInt; cdecl;");
     EXPECT_EQ(t.Cell(ParmsColumn, 5), "");
     EXPECT_EQ(t.Cell(ParmsColumn, 6), "");
-    EXPECT_EQ(t.Cell(ParmsColumn, 7), "(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(t.Cell(ParmsColumn, 7), "(a: LongInt):LongInt; cdecl;");
     EXPECT_EQ(filled.report.filled, 4);
     EXPECT_EQ(filled.report.declared, 7);
     EXPECT_EQ(filled.report.mismatches,
@@ -169,23 +169,23 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
         "BOOL WINAPI s(int a);\n"
         "int __fastcall q(int a);\n"
         "#ifdef _WIN32\nvoid w(void);\n#endif\n";
-    const std::string f64 = "(n: Int64; l: LongInt; u: Cardinal; p: Pointer): Int64; cdecl";
+    const std::string f64 = "(n: Int64; l: LongInt; u: Cardinal; p: Pointer):Int64; cdecl;";
     struct Expected {
         std::uint16_t machine;
         std::string f, s, q;
     };
     for (const Expected& e : std::vector<Expected>{
-             {pe::kMachineI386, "(n: LongInt; l: LongInt; u: Cardinal; p: Pointer): LongInt; cdecl",
-              "(a: LongInt): LongBool; stdcall", ""},
-             {pe::kMachineAmd64, f64, "(a: LongInt): LongBool; cdecl", "(a: LongInt): LongInt; cdecl"},
-             {pe::kMachineArm64, f64, "(a: LongInt): LongBool; cdecl", "(a: LongInt): LongInt; cdecl"},
+             {pe::kMachineI386, "(n: LongInt; l: LongInt; u: Cardinal; p: Pointer):LongInt; cdecl;",
+              "(a: LongInt):LongBool; stdcall;", ""},
+             {pe::kMachineAmd64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;"},
+             {pe::kMachineArm64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;"},
          }) {
         SCOPED_TRACE(e.machine);
         const Filled filled = FillFrom(header, {"f", "s", "q", "w"}, {}, e.machine);
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), e.f);
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), e.s);
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, 3), e.q);
-        EXPECT_EQ(filled.Table().Cell(ParmsColumn, 4), "; cdecl");
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, 4), "; cdecl;");
         EXPECT_TRUE(filled.report.errors.empty());
     }
 }
@@ -195,8 +195,8 @@ TEST(HeaderMatching, A64BitDllsNamesAreNeverReadAsDecorated)
     const Filled filled = FillFrom("int f(int a);\ndouble _f(double x);\nint g(int a);\nint __stdcall h(int a);\n",
                                    {"_f", "f", "_g", "h@4", "_h@4"}, {}, pe::kMachineAmd64);
     const DeclarationTable& t = filled.Table();
-    EXPECT_EQ(t.Cell(ParmsColumn, 1), "(x: Double): Double; cdecl");
-    EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(t.Cell(ParmsColumn, 1), "(x: Double):Double; cdecl;");
+    EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt):LongInt; cdecl;");
     for (const int row : {3, 4, 5})
         EXPECT_EQ(t.Cell(ParmsColumn, row), "");
     EXPECT_EQ(filled.report.filled, 2);
@@ -242,7 +242,7 @@ TEST(HeaderReport, ListsNoFunctionOfTheSystemHeaders)
                                    "int puts(const char* s);\nint own(void);\n",
                                    {"own", "GetTickCount", "fputs"}, {{inc.Path()}, {}});
     EXPECT_EQ(filled.report.filled, 3);
-    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), ": Cardinal; stdcall");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), ":Cardinal; stdcall;");
     EXPECT_EQ(filled.report.notExported, (std::vector<std::string>{"puts", "fromIncludeFolder"}));
 }
 
@@ -264,7 +264,7 @@ TEST(HeaderFill, RowsWithoutAMatchKeepTheirTextsAndMatchedRowsAreOverwritten)
     test::WriteFileBytes(dir.File("lib.h"), "void f(int a);\n");
     ImportHeader(workspace, dir.File("lib.h"), {});
     EXPECT_EQ(table.Cell(KindColumn, 1), KindProcedure);
-    EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: LongInt); cdecl");
+    EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: LongInt); cdecl;");
     EXPECT_EQ(table.Cell(KindColumn, 2), KindFunction);
     EXPECT_EQ(table.Cell(ParmsColumn, 2), "(kept: Integer): Integer");
 }
@@ -280,7 +280,7 @@ TEST(HeaderOptions, IncludeFoldersAndDefinesReachTheParser)
         "#ifdef WITH_G\nvoid g(void);\n#endif\n",
         {"f", "g"}, options);
     EXPECT_EQ(filled.report.filled, 2);
-    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), ": Cardinal; cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), ":Cardinal; cdecl;");
 }
 
 TEST(HeaderErrors, AMissingOrUnreadableHeaderThrowsAndErrorsAreReported)
@@ -324,7 +324,7 @@ TEST(HeaderErrors, ADeclarationWithAnErrorIsReportedWithItsFirstErrorAndNotFille
         EXPECT_EQ(filled.Table().Cell(KindColumn, row), "");
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, row), "");
     }
-    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 5), "(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 5), "(a: LongInt):LongInt; cdecl;");
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"seek: ", "lib.h:2:19: error: unknown type name 'uint64_t'"},
         {"seekTo: ", "lib.h:1:9: error: unknown type name 'uint64_t'"},

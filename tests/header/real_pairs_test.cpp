@@ -43,7 +43,7 @@ TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilled)
             EXPECT_NE(name.find("64"), std::string::npos) << name;
         const int row = zlib.workspace.Procs.FindRow("compress");
         EXPECT_EQ(zlib.workspace.Procs.Cell(ParmsColumn, row),
-                  "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: Cardinal): LongInt; cdecl");
+                  "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: Cardinal):LongInt; cdecl;");
     }
 }
 
@@ -79,7 +79,7 @@ TEST(RealPairs, ZlibsRecordsCallbacksAndConstantsComeWithTheUnit)
         ASSERT_NE(version, bindings.constants.end());
         EXPECT_EQ(version->lines.front().rfind(" ZLIB_VERSION = '1.", 0), 0u) << version->lines.front();
         const DeclarationTable& table = zlib.workspace.Procs;
-        EXPECT_EQ(table.Cell(ParmsColumn, table.FindRow("deflate")), "(strm: z_streamp; flush: LongInt): LongInt; cdecl");
+        EXPECT_EQ(table.Cell(ParmsColumn, table.FindRow("deflate")), "(strm: z_streamp; flush: LongInt):LongInt; cdecl;");
         EXPECT_EQ(zlib.report.written.opaque, std::vector<std::string>{});
     }
 }

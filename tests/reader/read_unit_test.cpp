@@ -60,7 +60,7 @@ public:
     std::string ReadPath(const std::string& unitPath)
     {
         try {
-            ReadUnit(table, unitPath, [this](const std::string& notice) {
+            report = ReadUnit(table, unitPath, [this](const std::string& notice) {
                 notices.push_back(notice);
                 if (whileNoticeShown)
                     whileNoticeShown();
@@ -86,6 +86,7 @@ public:
     std::string path = dir.File("unit.pas");
     DeclarationTable table;
     std::vector<std::string> notices;
+    UnitReadReport report;
     std::function<void()> whileNoticeShown;
 
 private:
@@ -111,14 +112,28 @@ const HeadingCase HeadingCases[] = {
     {{"Procedure Foo;"}, "Procedure", ";"},
     {{"Function Foo: Integer;"}, "Function", ":Integer;"},
     {{"Procedure Foo(A: Integer; var B: PChar);"}, "Procedure", "(A: Integer; var B: PChar);"},
-    {{"Function Foo(A, B: Integer): LongInt; stdcall;"}, "Function", "(A, B: Integer):LongInt;"},
-    {{"Function Foo(A: Integer;", "  B: PChar): Integer;"}, "Function", "(A: Integer;  B: PChar):Integer;"},
-    {{"Procedure Foo; stdcall;"}, "Procedure", ";"},
-    // Across lines: each line's trailing blanks and blank lines drop out,
-    // leading blanks and tabs stay.
+    {{"Function Foo(A, B: Integer): LongInt; stdcall;"}, "Function", "(A, B: Integer):LongInt; stdcall;"},
+    {{"Function Foo(A: Integer;", "  B: PChar): Integer;"}, "Function", "(A: Integer; B: PChar):Integer;"},
+    {{"Procedure Foo; stdcall;"}, "Procedure", "; stdcall;"},
+    // Across lines: each line's trailing blanks, its line end and the first
+    // blank of the next line drop out (a broken line of the unit writer
+    // comes back whole); other blanks and tabs stay.
     {{"Function Foo(   ", "  A: Integer;   ", "    ", "", " B: PChar\t)  : Integer;"}, "Function",
-     "(  A: Integer; B: PChar\t):Integer;"},
+     "( A: Integer;B: PChar\t):Integer;"},
     {{"Procedure Foo(", ")", ";"}, "Procedure", "();"},
+    // Directives up to the heading's last ";", with their blanks.
+    {{"Function Foo(Fmt: PAnsiChar): LongInt; cdecl; varargs;"}, "Function", "(Fmt: PAnsiChar):LongInt; cdecl; varargs;"},
+    {{"Procedure Foo;  overload ; deprecated 'use Bar; not Foo';"}, "Procedure",
+     ";  overload ; deprecated 'use Bar; not Foo';"},
+    {{"Procedure Foo(A: Byte);", "  cdecl;"}, "Procedure", "(A: Byte); cdecl;"},
+    {{"Function Foo: System.Integer; stdcall;"}, "Function", ":System.Integer; stdcall;"},
+    // Comments and strings inside the brackets stay, a ")" in them does not
+    // end the list; a // comment drops out with its line end.
+    {{"Procedure Foo(A: Byte { count) }; B: PChar (* ) *); const S: string = ')');"}, "Procedure",
+     "(A: Byte { count) }; B: PChar (* ) *); const S: string = ')');"},
+    {{"Procedure Foo(A: Byte; // count)", "  B: Word);"}, "Procedure", "(A: Byte; B: Word);"},
+    {{"Procedure Foo(A: Byte; {", "  a) } B: Word);"}, "Procedure", "(A: Byte; { a) } B: Word);"},
+    {{"Procedure {x} Foo (* y *) (A: Byte) // z", "; cdecl;"}, "Procedure", "(A: Byte); cdecl;"},
 };
 
 TEST(ReadUnitTest, HeadingsGiveKindAndParameterText)
@@ -168,7 +183,7 @@ const UnitCase UnitCases[] = {
      UnitText({"unit sample;", "interface", "procedure foo;", "implementation", "end."}), {}, "", InitialRows},
     {"unit on one line", "unit Sample; interface Procedure Foo; Implementation", {}, "", InitialRows},
     {"walk stops after the heading that read the last line",
-     UnitText({"unit Sample;", "interface", "Procedure Foo(A: Integer;", " B: Byte); Procedure Bar;"}), {}, "",
+     UnitText({"unit Sample;", "interface", "Procedure Foo(A: Integer;", "  B: Byte); Procedure Bar;"}), {}, "",
      {"Procedure|Foo|0|(A: Integer; B: Byte);", InitialRows[1], InitialRows[2]}},
     {"name matched case-blind, first of two rows",
      UnitText({"unit Sample;", "interface", "Procedure FOO(X: Byte);", "end."}), {}, "",
@@ -182,9 +197,22 @@ const UnitCase UnitCases[] = {
      UnitText({"unit Sample;", "interface", "Procedure Foo;", "Function Foo: Byte;", "end."}), {}, "",
      {"Function|Foo|0|:Byte;", InitialRows[1], InitialRows[2]}},
     {"result type with a dot", UnitText({"unit Sample;", "interface", "Function Foo: System.Integer;", "end."}),
-     {}, "", {"Function|Foo|0|:System.", InitialRows[1], InitialRows[2]}},
-    {"comments not skipped", UnitText({"unit Sample;", "interface", "{ see Function Foo for details }", "end."}),
-     {}, "", {"Function|Foo|0|for", InitialRows[1], InitialRows[2]}},
+     {}, "", {"Function|Foo|0|:System.Integer;", InitialRows[1], InitialRows[2]}},
+    {"comments skipped",
+     UnitText({"unit Sample;", "interface", "{ see Function Foo for details }", "(* Procedure Bar; *)",
+               "// Procedure Foo;", "{ Implementation", "}", "Procedure Bar;", "end."}),
+     {}, "", {InitialRows[0], "Procedure|Bar|1|;", InitialRows[2]}},
+    {"strings hold no comments", UnitText({"unit Sample;", "interface", "Const S = '{';", "Procedure Bar;", "end."}),
+     {}, "", {InitialRows[0], "Procedure|Bar|1|;", InitialRows[2]}},
+    {"Const, Type and Var sections skipped",
+     UnitText({"unit Sample;", "interface", "Const", " X = 'Procedure Foo;';", " Y: array[0..1] of Integer = (1; 2);",
+               "Type", " TCallback = function(a: LongInt): LongInt; cdecl;",
+               " TRec = packed record f: procedure(x: Byte); stdcall; g: Byte; end;", " PRec = ^TRec;",
+               " EFoo = class(Exception);", "Var", " Foo: Integer;", "Procedure Bar(X: Byte);", "end."}),
+     {}, "", {InitialRows[0], "Procedure|Bar|1|(X: Byte);", InitialRows[2]}},
+    {"Implementation ends a section",
+     UnitText({"unit Sample;", "interface", "Type", " T = Integer;", "Implementation", "Procedure Foo;", "end."}), {},
+     "", InitialRows},
     {"unknown names passed over",
      UnitText({"unit Sample;", "interface", "Procedure Baz(Bar: Integer); Function Foo: Byte;", "end."}), {}, "",
      {"Function|Foo|0|:Byte;", InitialRows[1], InitialRows[2]}},
@@ -193,9 +221,9 @@ const UnitCase UnitCases[] = {
     {"lower-case implementation does not",
      UnitText({"unit Sample;", "interface", "implementation", "Procedure Foo;", "end."}), {}, "",
      {"Procedure|Foo|0|;", InitialRows[1], InitialRows[2]}},
-    {"unit keyword found inside a comment",
-     UnitText({"{ a Unit for Other.dll }", "interface", "Procedure Bar;", "end."}), {}, "",
-     {InitialRows[0], "Procedure|Bar|1|;", InitialRows[2]}},
+    {"unit keyword inside a comment is none",
+     UnitText({"{ a Unit for Other.dll }", "interface", "Procedure Bar;", "end."}), {"UNIT not found"}, "",
+     InitialRows},
 };
 
 TEST(ReadUnitTest, UnitsChangeOnlyTheRowsTheyDeclare)
@@ -207,6 +235,29 @@ TEST(ReadUnitTest, UnitsChangeOnlyTheRowsTheyDeclare)
         EXPECT_EQ(reading.notices, c.notices);
         EXPECT_EQ(reading.Rows(), WithHeader(c.dataRows));
     }
+}
+
+// The "Exported as" line wins over the heading's name, even when it names no
+// row: such a heading is not read into a row of a similar name but reported.
+TEST(ReadUnitTest, ExportedAsLinesPickTheirRowsByExactName)
+{
+    Reading reading;
+    EXPECT_EQ(reading.Read(UnitText({"unit Sample;", "interface", "{ Exported as FOO }", "Procedure Foo_1(X: Byte);",
+                                      "{ Exported as Gone }", "Procedure Foo;", "{ Exported as Bar }  ",
+                                      "Function Anything: Byte;", "Procedure Missing;", "end."})),
+              "");
+    EXPECT_EQ(reading.Rows(), WithHeader({InitialRows[0], "Function|Bar|1|:Byte;", "Procedure|FOO|2|(X: Byte);"}));
+    EXPECT_EQ(reading.report.unfound, (std::vector<std::string>{"Gone", "Missing"}));
+    EXPECT_EQ(UnfoundHeadingsNotice(reading.report),
+              "2 headings name no exported name of the DLL, and were not read: Gone, Missing");
+}
+
+TEST(ReadUnitTest, UnfoundHeadingsNoticeCountsAndNamesTheFirstFive)
+{
+    EXPECT_EQ(UnfoundHeadingsNotice({}), "");
+    EXPECT_EQ(UnfoundHeadingsNotice({{"a"}}), "1 heading names no exported name of the DLL, and was not read: a");
+    EXPECT_EQ(UnfoundHeadingsNotice({{"a", "b", "c", "d", "e", "f"}}),
+              "6 headings name no exported name of the DLL, and were not read: a, b, c, d, e, ...");
 }
 
 TEST(ReadUnitTest, MissingFileFailsAndChangesNothing)

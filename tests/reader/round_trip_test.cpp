@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generator/declaration_text.h"
 #include "generator/unit_generator.h"
 #include "reader/read_unit.h"
 #include "support/run_process.h"
@@ -43,7 +44,10 @@ const RoundTripRow Rows[] = {
     {"Procedure", "draw_line", "(X1, Y1, X2, Y2: Integer);", "(X1, Y1, X2, Y2: Integer);"},
     {"Function", "_Internal2", "(): Integer;", "():Integer;"},
     {"Procedure", "EmptyParens", "()", "();"},
-    {"Procedure", "WithDirective", "(A: Integer); stdcall;", "(A: Integer);"},
+    {"Procedure", "WithDirective", "(A: Integer); stdcall;", "(A: Integer); stdcall;"},
+    {"Function", "Printf", "(Format: PAnsiChar): LongInt; cdecl; varargs", "(Format: PAnsiChar):LongInt; cdecl; varargs;"},
+    {"Procedure", "Hinted", "; overload; deprecated 'use Other; or none';", "; overload; deprecated 'use Other; or none';"},
+    {"Procedure", "Commented", "(A: Integer { count }; (* ) *) B: Byte);", "(A: Integer { count }; (* ) *) B: Byte);"},
     {"function", "LowerKind", ":Integer;", nullptr},
     {"Function", "Sum3", "(A,B,C:Integer):Integer;", "(A,B,C:Integer):Integer;"},
     {"Function", "GetHandleOf", "(Index: Integer): THandle;", "(Index: Integer):THandle;"},
@@ -52,32 +56,32 @@ const RoundTripRow Rows[] = {
     {"Procedure", "Shutdown", "", ";"},
     {"Function", "Random_Value", ":Double;", ":Double;"},
     // The long lists below are broken by the line sink after a ";" or ",";
-    // each continuation line's blank comes back in front of the next token.
+    // the reader takes the line end and the blank it adds out again.
     {"Procedure", "ConfigureAll",
      "(Param01: Integer; Param02: Integer; Param03: Integer; Param04: Integer; Param05: Integer; "
      "Param06: Integer; Param07: Integer; Param08: Integer; Param09: Integer; Param10: Integer; "
      "Param11: Integer; Param12: Integer);",
-     "(Param01: Integer; Param02: Integer; Param03: Integer; Param04: Integer; Param05: Integer;"
-     "  Param06: Integer; Param07: Integer; Param08: Integer; Param09: Integer; Param10: Integer; "
+     "(Param01: Integer; Param02: Integer; Param03: Integer; Param04: Integer; Param05: Integer; "
+     "Param06: Integer; Param07: Integer; Param08: Integer; Param09: Integer; Param10: Integer; "
      "Param11: Integer; Param12: Integer);"},
     {"Function", "CombineValues",
      "(Alpha, Bravo, Charlie, Delta, Echo, Foxtrot, Golf, Hotel, India, Juliet, Kilo, Lima, Mike, November, "
      "Oscar, Papa: Integer): LongInt;",
-     "(Alpha, Bravo, Charlie, Delta, Echo, Foxtrot, Golf, Hotel, India, Juliet, Kilo, Lima, Mike, November,"
-     "  Oscar, Papa: Integer):LongInt;"},
+     "(Alpha, Bravo, Charlie, Delta, Echo, Foxtrot, Golf, Hotel, India, Juliet, Kilo, Lima, Mike, November, "
+     "Oscar, Papa: Integer):LongInt;"},
     {"Procedure", "NoSpaces",
      "(Item01,Item02,Item03,Item04,Item05,Item06,Item07,Item08,Item09,Item10,Item11,Item12,Item13,Item14,"
      "Item15,Item16,Item17,Item18,Item19,Item20,Item21,Item22,Item23,Item24,Item25:Integer);",
      "(Item01,Item02,Item03,Item04,Item05,Item06,Item07,Item08,Item09,Item10,Item11,Item12,Item13,Item14,"
-     "Item15, Item16,Item17,Item18,Item19,Item20,Item21,Item22,Item23,Item24,Item25:Integer);"},
+     "Item15,Item16,Item17,Item18,Item19,Item20,Item21,Item22,Item23,Item24,Item25:Integer);"},
     {"Procedure", "StoreValues",
      "(var Value01: Double; var Value02: Double; var Value03: Double; var Value04: Double; "
      "var Value05: Double; var Value06: Double; var Value07: Double; var Value08: Double; "
      "var Value09: Double; var Value10: Double; var Value11: Double; var Value12: Double; "
      "var Value13: Double; var Value14: Double; var Value15: Double)",
      "(var Value01: Double; var Value02: Double; var Value03: Double; var Value04: Double; "
-     "var Value05: Double;  var Value06: Double; var Value07: Double; var Value08: Double; "
-     "var Value09: Double; var Value10: Double; var Value11: Double;  var Value12: Double; "
+     "var Value05: Double; var Value06: Double; var Value07: Double; var Value08: Double; "
+     "var Value09: Double; var Value10: Double; var Value11: Double; var Value12: Double; "
      "var Value13: Double; var Value14: Double; var Value15: Double);"},
     // 127 characters as a declaration: with stdcall the directive alone
     // moves to a continuation line.
@@ -85,6 +89,29 @@ const RoundTripRow Rows[] = {
      "(Field01: Word; Field02: Word; Field03: Word; Field04: Word; Field05: Word; Field06: Word; Tail01: Word);",
      "(Field01: Word; Field02: Word; Field03: Word; Field04: Word; Field05: Word; Field06: Word; Tail01: Word);"},
 };
+
+const UnitOptions AllOptionSets[] = {
+    {.UseExternal = true, .UseIndex = false, .UseStdCall = false},
+    {.UseExternal = true, .UseIndex = true, .UseStdCall = false},
+    {.UseExternal = true, .UseIndex = false, .UseStdCall = true},
+    {.UseExternal = true, .UseIndex = true, .UseStdCall = true},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = false},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
+    {.UseExternal = true, .UseIndex = true, .UseStdCall = true, .UseFpcMode = true},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = true, .UseFpcMode = true},
+};
+
+std::string OptionsName(const UnitOptions& options)
+{
+    return std::string(options.UseExternal ? "external" : "loader") + (options.UseIndex ? ", index" : "") +
+           (options.UseStdCall ? ", stdcall" : "") + (options.UseFpcMode ? ", FPC" : "");
+}
+
+// Read keeps the directive the stdcall option added to a heading.
+std::string WithOption(const std::string& readBack, const UnitOptions& options)
+{
+    return TakesStdCallOption(readBack, options.UseStdCall) ? readBack + " stdcall;" : readBack;
+}
 
 Workspace FilledWorkspace()
 {
@@ -113,17 +140,10 @@ void EmptyKindsAndParms(DeclarationTable& table)
 
 TEST(RoundTripTest, GeneratedUnitsGiveBackKindsAndParameterTexts)
 {
-    const UnitOptions optionSets[] = {
-        {.UseExternal = true, .UseIndex = false, .UseStdCall = false},
-        {.UseExternal = true, .UseIndex = true, .UseStdCall = true},
-        {.UseExternal = false, .UseIndex = false, .UseStdCall = false},
-        {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
-    };
     TempDir dir;
     const std::string path = dir.File("Sample.pas");
-    for (const UnitOptions& options : optionSets) {
-        SCOPED_TRACE(std::string(options.UseExternal ? "external" : "loader") +
-                     (options.UseStdCall ? ", stdcall" : ""));
+    for (const UnitOptions& options : AllOptionSets) {
+        SCOPED_TRACE(OptionsName(options));
         Workspace workspace = FilledWorkspace();
         WriteFileBytes(path, GenerateUnit(workspace, options));
         EmptyKindsAndParms(workspace.Procs);
@@ -137,9 +157,37 @@ TEST(RoundTripTest, GeneratedUnitsGiveBackKindsAndParameterTexts)
         for (int row = 1; const RoundTripRow& r : Rows) {
             SCOPED_TRACE(r.name);
             EXPECT_EQ(workspace.Procs.Cell(KindColumn, row), r.readBack ? r.kind : "");
-            EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, row), r.readBack ? r.readBack : "");
+            EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, row), r.readBack ? WithOption(r.readBack, options) : "");
             ++row;
         }
+    }
+}
+
+// What Read takes, built again and read back, is what it took: in every
+// form and with every option.
+TEST(RoundTripTest, ReadingBackIsStable)
+{
+    TempDir dir;
+    const std::string path = dir.File("Sample.pas");
+    for (const UnitOptions& options : AllOptionSets) {
+        SCOPED_TRACE(OptionsName(options));
+        Workspace workspace = FilledWorkspace();
+        WriteFileBytes(path, GenerateUnit(workspace, options));
+        EmptyKindsAndParms(workspace.Procs);
+        ReadUnit(workspace.Procs, path, [](const std::string& notice) { ADD_FAILURE() << notice; });
+        const Workspace firstReading = workspace;
+
+        const std::string built = GenerateUnit(workspace, options);
+        WriteFileBytes(path, built);
+        EmptyKindsAndParms(workspace.Procs);
+        ReadUnit(workspace.Procs, path, [](const std::string& notice) { ADD_FAILURE() << notice; });
+
+        for (int row = 1; row < workspace.Procs.RowCount(); ++row) {
+            SCOPED_TRACE(workspace.Procs.Cell(NameColumn, row));
+            EXPECT_EQ(workspace.Procs.Cell(KindColumn, row), firstReading.Procs.Cell(KindColumn, row));
+            EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, row), firstReading.Procs.Cell(ParmsColumn, row));
+        }
+        EXPECT_EQ(GenerateUnit(workspace, options), built);
     }
 }
 
@@ -151,6 +199,10 @@ TEST(RoundTripTest, RenamedRoutinesComeBackIntoTheirRows)
         {"div", "(A: Integer):Integer;"}, {"??0X@@QAE@XZ", "(This: Pointer);"}, {"Foo", ":Integer;"},
         {"foo", "(B: Byte);"},            {"_foo", "(C: Char);"},              {"FreeLibrary", "(H: THandle);"},
         {"a.b", ";"},                     {"_f@8", "(X, Y: Integer);"},        {"it's", ":Boolean;"},
+        // Words that end or steer the walk, in the "Exported as" lines and
+        // as made identifiers ("Implementation_").
+        {"Implementation", "(I: Integer);"}, {"uses", "; cdecl;"}, {"Interface", ":Byte; stdcall;"},
+        {"a}b", ";"}, {"x,y;z", "(Z: Byte);"},
     };
     TempDir dir;
     const std::string path = dir.File("odd_names.pas");
@@ -159,8 +211,12 @@ TEST(RoundTripTest, RenamedRoutinesComeBackIntoTheirRows)
         Workspace workspace;
         workspace.DLLName = "odd-names";
         workspace.CurrentDLL = "odd-names.dll";
-        workspace.Procs.SetRowCount(static_cast<int>(rows.size()) + 1);
-        for (int row = 1; const auto& [name, parms] : rows) {
+        // A comment row first, whose text holds words of the walk.
+        workspace.Procs.SetRowCount(static_cast<int>(rows.size()) + 2);
+        workspace.Procs.SetCell(KindColumn, 1, "Comment");
+        workspace.Procs.SetCell(NameColumn, 1, "Note");
+        workspace.Procs.SetCell(ParmsColumn, 1, "uses Windows; Implementation");
+        for (int row = 2; const auto& [name, parms] : rows) {
             workspace.Procs.SetCell(KindColumn, row, row % 2 == 0 ? "Function" : "Procedure");
             workspace.Procs.SetCell(NameColumn, row, name);
             workspace.Procs.SetCell(ParmsColumn, row++, parms);
@@ -168,14 +224,56 @@ TEST(RoundTripTest, RenamedRoutinesComeBackIntoTheirRows)
         WriteFileBytes(path, GenerateUnit(workspace, {.UseExternal = external}));
         EmptyKindsAndParms(workspace.Procs);
 
-        ReadUnit(workspace.Procs, path, [](const std::string& notice) { ADD_FAILURE() << notice; });
+        const UnitReadReport report =
+            ReadUnit(workspace.Procs, path, [](const std::string& notice) { ADD_FAILURE() << notice; });
 
-        for (int row = 1; const auto& [name, parms] : rows) {
+        EXPECT_TRUE(report.unfound.empty());
+        for (int row = 2; const auto& [name, parms] : rows) {
             SCOPED_TRACE(name);
             EXPECT_EQ(workspace.Procs.Cell(KindColumn, row), row % 2 == 0 ? "Function" : "Procedure");
             EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, row++), parms);
         }
     }
+}
+
+Workspace DecoratedWorkspace(const std::vector<std::string>& names)
+{
+    Workspace workspace;
+    workspace.DLLName = "Sample";
+    workspace.CurrentDLL = "Sample.dll";
+    workspace.Procs.SetRowCount(static_cast<int>(names.size()) + 1);
+    for (int row = 1; const std::string& name : names)
+        workspace.Procs.SetCell(NameColumn, row++, name);
+    return workspace;
+}
+
+// A new version of the DLL adds open@4 before open@8 and open@12, which
+// shifts their made identifiers (open, open_1 become open_1, open_2): the
+// "Exported as" lines still take every list to its own export.
+TEST(RoundTripTest, ExportedAsLinesOutlastANewVersionOfTheDll)
+{
+    Workspace old = DecoratedWorkspace({"open@8", "open@12"});
+    old.Procs.SetCell(KindColumn, 1, "Procedure");
+    old.Procs.SetCell(ParmsColumn, 1, "(A: Byte); stdcall;");
+    old.Procs.SetCell(KindColumn, 2, "Procedure");
+    old.Procs.SetCell(ParmsColumn, 2, "(A, B: Byte); stdcall;");
+    TempDir dir;
+    const std::string path = dir.File("Sample.pas");
+    WriteFileBytes(path, GenerateUnit(old, {}));
+    const auto noNotice = [](const std::string& notice) { ADD_FAILURE() << notice; };
+
+    Workspace newer = DecoratedWorkspace({"open@4", "open@8", "open@12"});
+    EXPECT_TRUE(ReadUnit(newer.Procs, path, noNotice).unfound.empty());
+    EXPECT_EQ(newer.Procs.Cell(ParmsColumn, 1), "");
+    EXPECT_EQ(newer.Procs.Cell(KindColumn, 1), "");
+    EXPECT_EQ(newer.Procs.Cell(ParmsColumn, 2), "(A: Byte); stdcall;");
+    EXPECT_EQ(newer.Procs.Cell(ParmsColumn, 3), "(A, B: Byte); stdcall;");
+
+    // Without open@12 its list goes nowhere, and the user hears of it.
+    Workspace fewer = DecoratedWorkspace({"open@4", "open@8"});
+    EXPECT_EQ(ReadUnit(fewer.Procs, path, noNotice).unfound, std::vector<std::string>{"open@12"});
+    EXPECT_EQ(fewer.Procs.Cell(ParmsColumn, 1), "");
+    EXPECT_EQ(fewer.Procs.Cell(ParmsColumn, 2), "(A: Byte); stdcall;");
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ const TokenCase TokenCases[] = {
     {"case kept", "procedure", {"[procedure]"}},
     {"identifiers and numbers", "A1B2_c 12ab _9 x.y",
      {"[A1B2_c]", " [12]", "[ab]", " [_9]", " [x]", "[.]", "[y]"}},
-    {"no operators of two characters", ":= $FF 'abc' {x}",
-     {"[:]", "[=]", " [$]", "[FF]", " [']", "[abc]", "[']", " [{]", "[x]", "[}]"}},
+    {"no operators of two characters", ":= $FF", {"[:]", "[=]", " [$]", "[FF]"}},
+    {"comments are blanks", "a {x\r\ny} b (* c *) d // e\r\nf {", {"[a]", " [b]", " [d]", "[f]"}},
+    {"a comment that never ends", "a (*)", {"[a]"}},
+    {"strings are tokens", "'it''s' '{' 'open", {"['it''s']", " ['{']", " ['open]"}},
     {"tab is a token, not a blank", "a\tb  \t c", {"[a]", "[\t]", "[b]", "  [\t]", " [c]"}},
     {"bytes from 127 up stand alone", "\xe9t\xe9 \x7f", {"[\xe9]", "[t]", "[\xe9]", " [\x7f]"}},
     {"empty file", "", {}},
@@ -106,6 +108,20 @@ TEST(SourceTokenizerTest, EndOfFileOnceTheLastLineIsRead)
         }
         EXPECT_EQ(atEnd, c.atEnd);
     }
+}
+
+TEST(SourceTokenizerTest, KeepsTheCommentsBeforeEachTokenAndWhetherItStartsALine)
+{
+    TempDir dir;
+    const std::string path = dir.File("unit.pas");
+    WriteFileBytes(path, "a {x}\r\n  {y} b c\r\nd");
+    SourceTokenizer source(path);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        source.NextToken();
+        seen.push_back(std::string(source.Token()) + (source.StartsLine() ? "/" : "|") + source.Comments());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a/", "b/{x}\r\n  {y}", "c|", "d/"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,9 @@ TEST(LoadDLL, DLLNameLosesTheLastFourCharacters)
     };
     test::TempDir dir;
     for (const Case c : {Case{"Tools.dll", "Tools"}, Case{"my.library", "my.lib"}, Case{"abcd", ""}, Case{"ab", ""}}) {
+        std::filesystem::copy_file(Fixtures + "/Tools.dll", dir.File(c.fileName));
         Workspace workspace;
-        EXPECT_THROW(LoadDLL(workspace, dir.File(c.fileName)), Exception);
+        LoadDLL(workspace, dir.File(c.fileName));
         EXPECT_EQ(workspace.DLLName, c.dllName);
         EXPECT_EQ(workspace.CurrentDLL, c.fileName);
     }
@@ -55,7 +57,10 @@ TEST(LoadDLL, ListsNamesAndIndexesAndKeepsParameterTexts)
     Workspace workspace;
     DeclarationTable& table = workspace.Procs;
     table.SetCell(KindColumn, 2, "Function");
-    table.SetCell(ParmsColumn, 2, "(A: Integer);");
+    table.SetCell(NameColumn, 4, "Beta");
+    table.SetCell(ParmsColumn, 4, "(A: Integer);");
+    table.SetCell(NameColumn, 1, "beta");
+    table.SetCell(ParmsColumn, 1, "(Case: Integer);");
     RecordingWindow window;
 
     LoadDLL(workspace, Fixtures + "/Tools.dll", window);
@@ -70,12 +75,16 @@ TEST(LoadDLL, ListsNamesAndIndexesAndKeepsParameterTexts)
         EXPECT_EQ(table.Cell(NameColumn, row), names[row - 1]);
         EXPECT_EQ(table.Cell(IndexColumn, row), std::to_string(row - 1));
     }
+    // Only the exact name carries a text over, into whatever row it now has.
+    EXPECT_EQ(table.Cell(ParmsColumn, 1), "");
     EXPECT_EQ(table.Cell(ParmsColumn, 2), "(A: Integer);");
+    EXPECT_EQ(table.Cell(ParmsColumn, 3), "");
     EXPECT_EQ(table.CurrentCol(), ParmsColumn);
     EXPECT_EQ(table.CurrentRow(), 1);
 }
 
-TEST(LoadDLL, ParameterTextsStayWithTheirRowsAcrossOpens)
+// The same DLL opened again keeps every text; another DLL shows none of them.
+TEST(LoadDLL, ParameterTextsFollowTheirExportNamesAcrossOpens)
 {
     Workspace workspace;
     DeclarationTable& table = workspace.Procs;
@@ -86,18 +95,21 @@ TEST(LoadDLL, ParameterTextsStayWithTheirRowsAcrossOpens)
         table.SetCell(ParmsColumn, row, "(P" + std::to_string(row) + ": Integer);");
     }
 
-    LoadDLL(workspace, Fixtures + "/Tools.dll");
-    EXPECT_EQ(table.RowCount(), 4);
-    EXPECT_EQ(table.Cell(NameColumn, 3), "Gamma");
-    EXPECT_EQ(table.Cell(ParmsColumn, 3), "(P3: Integer);");
-    EXPECT_EQ(table.FindRow("Name10"), -1);
-
     LoadDLL(workspace, Fixtures + "/Ten.dll");
     EXPECT_EQ(table.RowCount(), 11);
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(table.Cell(KindColumn, row), "");
         EXPECT_EQ(table.Cell(ParmsColumn, row), "(P" + std::to_string(row) + ": Integer);");
     }
+
+    LoadDLL(workspace, Fixtures + "/Tools.dll");
+    EXPECT_EQ(table.RowCount(), 4);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(table.Cell(ParmsColumn, row), "") << row;
+    EXPECT_EQ(table.FindRow("Name10"), -1);
+
+    LoadDLL(workspace, Fixtures + "/Ten.dll");
+    EXPECT_EQ(table.Cell(ParmsColumn, 3), "");
     EXPECT_EQ(table.FindRow("name10"), 10);
 }
 
@@ -113,31 +125,37 @@ TEST(LoadDLL, KeepsTheOrdinalBaseBesideTheStoredIndexes)
     test::TempDir dir;
     test::WriteFileBytes(dir.File("notes.txt"), "plain text");
     EXPECT_THROW(LoadDLL(workspace, dir.File("notes.txt")), Exception);
-    EXPECT_EQ(workspace.OrdinalBase, 0u);
+    EXPECT_EQ(workspace.OrdinalBase, 10u);
 }
 
-TEST(LoadDLL, AFailedOpenLeavesTheResetTable)
+TEST(LoadDLL, AFailedOpenChangesNothing)
 {
     Workspace workspace;
     DeclarationTable& table = workspace.Procs;
     LoadDLL(workspace, Fixtures + "/Tools.dll");
+    table.SetCell(KindColumn, 1, "Function");
     table.SetCell(ParmsColumn, 1, "kept");
+    const Workspace before = workspace;
     test::TempDir dir;
     test::WriteFileBytes(dir.File("notes.txt"), "plain text");
+    RecordingWindow window;
 
     try {
-        LoadDLL(workspace, dir.File("notes.txt"));
+        LoadDLL(workspace, dir.File("notes.txt"), window);
         ADD_FAILURE() << "no failure";
     } catch (const Exception& error) {
         EXPECT_STREQ(error.what(), "Not a MZ file");
     }
-    EXPECT_EQ(workspace.CurrentDLL, "notes.txt");
-    EXPECT_EQ(workspace.DLLName, "notes");
-    EXPECT_EQ(workspace.ProcCount, 0);
-    EXPECT_EQ(table.RowCount(), 2);
-    EXPECT_EQ(table.Cell(NameColumn, 1), "");
-    EXPECT_EQ(table.Cell(IndexColumn, 1), "0") << "the index cell of row 1 is not touched";
-    EXPECT_EQ(table.Cell(ParmsColumn, 1), "kept");
+    EXPECT_TRUE(window.steps.empty());
+    EXPECT_EQ(workspace.CurrentDLL, before.CurrentDLL);
+    EXPECT_EQ(workspace.DLLName, before.DLLName);
+    EXPECT_EQ(workspace.ProcCount, before.ProcCount);
+    EXPECT_EQ(workspace.OrdinalBase, before.OrdinalBase);
+    ASSERT_EQ(table.RowCount(), before.Procs.RowCount());
+    for (int row = 0; row < table.RowCount(); ++row) {
+        for (int col = 0; col < ColumnCount; ++col)
+            EXPECT_EQ(table.Cell(col, row), before.Procs.Cell(col, row)) << col << ", " << row;
+    }
 }
 
 }  // namespace

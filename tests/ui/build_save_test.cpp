@@ -1,11 +1,14 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "form_fixture.h"
 #include "typing.h"
@@ -198,6 +201,50 @@ TEST_F(BuildAndSave, ASaveThatCannotBeAtomicKeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(prompts->informations.isEmpty());
     EXPECT_EQ(ReadFileBytes(file), "old content");
     EXPECT_EQ(FilesInTemp().size(), 1u);
+}
+
+// Save writes only what Build would write now.
+TEST_F(BuildAndSave, AChangedOptionOrTableDisablesSaveUntilTheNextBuild)
+{
+    const std::vector<std::function<void()>> changes = {
+        [this] { Click(form.UseStdCall); },
+        [this] { Click(form.UseExternal); },
+        [this] { Press(Qt::RightButton, CellCentre(0, 2), "Procedure"); },
+        [this] {
+            Press(Qt::LeftButton, CellCentre(3, 2));
+            Type("(x: Byte)");
+            Press(Qt::LeftButton, CellCentre(3, 5));
+        },
+        [this] { form.UndoChange->trigger(); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        Click(form.SetSource);
+        ASSERT_TRUE(form.FileSave->isEnabled());
+        changes[i]();
+        EXPECT_FALSE(form.FileSave->isEnabled());
+    }
+    Click(form.SetSource);
+    prompts->unitToSave = QString::fromStdString(temp.File("Tools.pas"));
+    Click(form.FileSave);
+    EXPECT_EQ(ReadFileBytes(temp.File("Tools.pas")), GenerateUnit(form.CurrentWorkspace(), form.CheckedOptions()));
+}
+
+// Ctrl+S while a cell is edited ends the edit first: the table changed.
+TEST_F(BuildAndSave, SaveWithAnEditOpenAsksForABuild)
+{
+    Click(form.SetSource);
+    Press(Qt::LeftButton, CellCentre(3, 2));
+    Type("(x: Byte)");
+    ASSERT_NE(form.Procs->CellEditor(), nullptr);
+    prompts->unitToSave = QString::fromStdString(temp.File("Tools.pas"));
+    // The offscreen platform gives the window back no focus after a menu.
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts->notices.size(), 1);
+    EXPECT_FALSE(std::filesystem::exists(temp.File("Tools.pas")));
+    EXPECT_FALSE(form.FileSave->isEnabled());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ public:
     int dialogsShown = 0;
     QStringList errors;
     QStringList notices;
+    QStringList noticeDetails;  // beside each notice, empty where it had none
     QStringList informations;
     // Runs while a notice box would be open.
     std::function<void()> whileNoticeShown;
@@ -50,9 +51,10 @@ public:
         return headerOptions.value_or(proposed);
     }
     void ShowError(const QString& text) override { errors << text; }
-    void ShowNotice(const QString& text) override
+    void ShowNotice(const QString& text, const QString& details = {}) override
     {
         notices << text;
+        noticeDetails << details;
         if (whileNoticeShown)
             whileNoticeShown();
     }

@@ -84,7 +84,7 @@ TEST_F(FileDrop, ADroppedHeaderFillsTheTableAsHeaderWould)
     WriteFileBytes(header, "int AddNumbers(int a, int b);\n");
     ASSERT_TRUE(DropFile(QString::fromStdString(header)));
     EXPECT_EQ(Cell(KindColumn, 1), "Function");
-    EXPECT_EQ(Cell(ParmsColumn, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+    EXPECT_EQ(Cell(ParmsColumn, 1), "(a: LongInt; b: LongInt):LongInt; cdecl;");
     ASSERT_EQ(prompts->notices.size(), 1);
     EXPECT_TRUE(prompts->notices[0].startsWith("TOOLS.H: 1 of 1 declared exports filled"));
     EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
@@ -117,7 +117,8 @@ TEST_F(FileDrop, AFileThatIsNoDllFailsAsOpenFails)
     DropFile(QString::fromStdString(junk));
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors[0].endsWith('.'));
-    EXPECT_EQ(form.CurrentDLL->text(), "Junk.dll");
+    EXPECT_EQ(form.CurrentDLL->text(), "(No DLL)");
+    EXPECT_FALSE(form.MainPanel->isVisible());
 }
 
 TEST_F(FileDrop, DragsWithoutALocalFileAreNotTaken)

@@ -23,9 +23,9 @@ TEST_F(HeaderCommand, FillsTheDeclaredRowsAndShowsTheReport)
     OpenTools();
     ReadHeader("int AddNumbers(int a, int b);\nvoid SetMode(int mode);\nvoid Other(void);\n");
     EXPECT_EQ(Cell(0, 1), "Function");
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):LongInt; cdecl;");
     EXPECT_EQ(Cell(0, 6), "Procedure");
-    EXPECT_EQ(Cell(3, 6), "(mode: LongInt); cdecl");
+    EXPECT_EQ(Cell(3, 6), "(mode: LongInt); cdecl;");
     EXPECT_EQ(Cell(0, 2), "");
     EXPECT_EQ(prompts->notices,
               QStringList{"tools.h: 2 of 2 declared exports filled\n"
@@ -40,12 +40,12 @@ TEST_F(HeaderCommand, BuildWritesTheHeadersConstantsAndRecords)
 {
     OpenTools();
     ReadHeader("#define TOOLS_MAX 8\ntypedef struct { int a, b; } pair;\nint AddNumbers(pair p);\n");
-    EXPECT_EQ(Cell(3, 1), "(p: pair): LongInt; cdecl");
+    EXPECT_EQ(Cell(3, 1), "(p: pair):LongInt; cdecl;");
     Click(form.SetSource);
     const std::string unit = PaneBytes();
     const std::size_t constants = unit.find("Const\r\n TOOLS_MAX = 8;\r\n");
     const std::size_t record = unit.find(" pair = record\r\n  a: LongInt;\r\n  b: LongInt;\r\n end;\r\n");
-    const std::size_t routine = unit.find("Function AddNumbers(p: pair): LongInt; cdecl;");
+    const std::size_t routine = unit.find("Function AddNumbers(p: pair):LongInt; cdecl;");
     EXPECT_NE(constants, std::string::npos) << unit;
     EXPECT_LT(constants, record);
     EXPECT_LT(record, routine);
@@ -122,6 +122,39 @@ TEST_F(HeaderCommand, CancellingTheDialogChangesNothing)
     EXPECT_EQ(Cell(0, 1), "");
 }
 
+// Every function left for the user has its line; past a few lines they go
+// into the box's details and the text keeps the counts.
+TEST_F(HeaderCommand, ALongReportKeepsItsLinesInTheDetails)
+{
+    OpenTools();
+    std::string header;
+    for (const QString& name : ToolsNames)
+        header += "int " + name.toStdString() + "(long double x);\n";
+    header += "void Other(void);\n";
+    ReadHeader(header);
+
+    ASSERT_EQ(prompts->notices.size(), 1);
+    const QStringList summary = prompts->notices[0].split('\n');
+    EXPECT_EQ(summary, (QStringList{"tools.h: 0 of 6 declared exports filled",
+                                    "Functions the header declares that the DLL does not export: 1: Other",
+                                    "Left for you: 6", "Every name and reason is in the details."}));
+    const QStringList details = prompts->noticeDetails[0].split('\n');
+    EXPECT_EQ(details.size(), 8);
+    EXPECT_EQ(details.filter("Left for you: AddNumbers").size(), 1);
+    EXPECT_EQ(details.filter("Left for you: SetMode").size(), 1);
+}
+
+// Started with only a header (or a unit), the window says what is missing.
+TEST_F(HeaderCommand, WithoutAnOpenDllAHeaderSaysADllMustBeOpenedFirst)
+{
+    const std::string file = temp.File("tools.h");
+    WriteFileBytes(file, "int AddNumbers(int a, int b);\n");
+    form.OpenFile(QString::fromStdString(file));
+    ASSERT_EQ(prompts->notices.size(), 1);
+    EXPECT_TRUE(prompts->notices[0].startsWith("Open a DLL first")) << prompts->notices[0].toStdString();
+    EXPECT_FALSE(form.MainPanel->isVisible());
+}
+
 // word32 comes from an include folder; AddNumbers is declared only with UNICODE.
 const std::string OptionsHeader = "#include <types.h>\n#ifdef UNICODE\nword32 AddNumbers(int a, int b);\n#endif\n";
 
@@ -133,7 +166,7 @@ TEST_F(HeaderCommand, IncludeFoldersAndMacrosReachTheParserAndTheReportNamesThem
     prompts->headerOptions = HeaderOptions{{include.Path()}, {"UNICODE", "LEVEL=2"}};
     ReadHeader(OptionsHeader);
     EXPECT_EQ(prompts->optionsHeaderName, "tools.h");
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): Cardinal; cdecl");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):Cardinal; cdecl;");
     ASSERT_EQ(prompts->notices.size(), 1);
     EXPECT_TRUE(prompts->notices[0].startsWith("tools.h: 1 of 1 declared exports filled\n"
                                                "Include folders: " + QString::fromStdString(include.Path()) + "\n"
@@ -161,7 +194,7 @@ TEST_F(HeaderCommand, TheOptionsAreProposedAgainAndServeADroppedHeaderToo)
     const int dialogs = prompts->dialogsShown;
     form.OpenFile(QString::fromStdString(dropped));
     EXPECT_EQ(prompts->dialogsShown, dialogs);
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): Cardinal; cdecl");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):Cardinal; cdecl;");
     EXPECT_TRUE(prompts->notices.last().contains("\nMacros: UNICODE\n")) << prompts->notices.last().toStdString();
 }
 

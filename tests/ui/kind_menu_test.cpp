@@ -1,6 +1,10 @@
 #include <QHeaderView>
 #include <QMenu>
+#include <QApplication>
 #include <QTest>
+#include <QUndoStack>
+#include <QTimer>
+#include <optional>
 
 #include "form_fixture.h"
 #include "ui/procs_grid.h"
@@ -108,6 +112,111 @@ TEST_F(KindMenu, ProgrammaticMovesObeyTheSelectionRule)
         EXPECT_EQ(CurrentCell(), std::make_pair(3, 2));
         EXPECT_EQ(GridCurrentCell(), std::make_pair(3, 2));
     }
+}
+
+// Presses `key` on the grid and answers the kind menu, if it opens, with
+// `choice`; gives where it opened, or nothing.
+std::optional<QPoint> KeyAnsweringMenu(QWidget* grid, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                       const QString& choice)
+{
+    // The offscreen platform gives the window back no focus after a menu.
+    QApplication::setActiveWindow(grid->window());
+    grid->setFocus();
+    std::optional<QPoint> openedAt;
+    QTimer::singleShot(0, [&openedAt, &choice] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        openedAt = menu->pos();
+        for (QAction* item : menu->actions()) {
+            if (item->text() == choice) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    QTest::keyClick(grid, key, modifiers);
+    QCoreApplication::processEvents();
+    return openedAt;
+}
+
+class SeveralRows : public KindMenu {
+protected:
+    // Rows 2 to 4 selected with Shift+Down from row 2.
+    void SelectRowsTwoToFour()
+    {
+        form.Procs->setFocus();
+        Press(Qt::LeftButton, CellCentre(3, 2));
+        QTest::keyClick(form.Procs, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(form.Procs, Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(CurrentCell(), std::make_pair(3, 4));
+    }
+
+    std::vector<std::string> KindsNow() const
+    {
+        std::vector<std::string> kinds;
+        for (int row = 1; row < Table().RowCount(); ++row)
+            kinds.push_back(Cell(KindColumn, row));
+        return kinds;
+    }
+};
+
+TEST_F(SeveralRows, AKindKeyMarksEverySelectedRowAsOneUndoStep)
+{
+    SelectRowsTwoToFour();
+    QTest::keyClick(form.Procs, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "Procedure", "Procedure", "Procedure", "", ""}));
+    EXPECT_EQ(form.Procs->model()->index(2, 0).data().toString(), "Procedure");
+
+    QTest::keyClick(form.Procs, Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "(Ignore)", "(Ignore)", "(Ignore)", "", ""}));
+    form.UndoChange->trigger();
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "Procedure", "Procedure", "Procedure", "", ""}));
+    form.UndoChange->trigger();
+    EXPECT_EQ(KindsNow(), std::vector<std::string>(6, ""));
+    EXPECT_FALSE(form.UndoChange->isEnabled());
+    form.RedoChange->trigger();
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "Procedure", "Procedure", "Procedure", "", ""}));
+}
+
+TEST_F(SeveralRows, EachKindHasItsKeyShownInTheMenu)
+{
+    const std::vector<std::pair<Qt::Key, std::string>> keys = {
+        {Qt::Key_1, "Function"}, {Qt::Key_2, "Procedure"}, {Qt::Key_3, "Comment"}, {Qt::Key_4, "(Ignore)"}};
+    for (const auto& [key, kind] : keys) {
+        Press(Qt::LeftButton, CellCentre(3, 5));
+        QTest::keyClick(form.Procs, key, Qt::ControlModifier);
+        EXPECT_EQ(Cell(0, 5), kind);
+    }
+    EXPECT_EQ(form.Function1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+    EXPECT_EQ(form.Ignore1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_4));
+}
+
+TEST_F(SeveralRows, TheMenuKeyAndShiftF10OpenTheMenuAtTheCurrentRowForTheSelection)
+{
+    SelectRowsTwoToFour();
+    const QPoint kindCell = form.Procs->viewport()->mapToGlobal(CellCentre(0, 4));
+    const std::optional<QPoint> byMenuKey = KeyAnsweringMenu(form.Procs, Qt::Key_Menu, Qt::NoModifier, "Comment");
+    ASSERT_TRUE(byMenuKey.has_value());
+    EXPECT_EQ(*byMenuKey, kindCell);
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "Comment", "Comment", "Comment", "", ""}));
+
+    const std::optional<QPoint> byShiftF10 = KeyAnsweringMenu(form.Procs, Qt::Key_F10, Qt::ShiftModifier, "Function");
+    ASSERT_TRUE(byShiftF10.has_value());
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "Function", "Function", "Function", "", ""}));
+    EXPECT_EQ(form.Changes->count(), 2);
+}
+
+TEST_F(SeveralRows, ARightPressInsideTheSelectionMarksItAllAndOutsideOnlyItsRow)
+{
+    SelectRowsTwoToFour();
+    ASSERT_TRUE(Press(Qt::RightButton, CellCentre(0, 3), "Comment").menuOpened);
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "Comment", "Comment", "Comment", "", ""}));
+    EXPECT_EQ(CurrentCell(), std::make_pair(3, 3));
+
+    ASSERT_TRUE(Press(Qt::RightButton, CellCentre(0, 6), "Function").menuOpened);
+    EXPECT_EQ(KindsNow(), (std::vector<std::string>{"", "Comment", "Comment", "Comment", "", "Function"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "form_fixture.h"
 #include "core/exception.h"
@@ -46,10 +47,17 @@ TEST_F(OpenCommand, ListsTheExportsOfARealDll)
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
-TEST_F(OpenCommand, NonPeFileShowsTheFailureWithAFullStopOverTheResetTable)
+// A header or a text file picked by mistake: the box names the file's fault,
+// and the table, caption, options, pane and undo history stay as they were.
+TEST_F(OpenCommand, AFailedOpenChangesNothing)
 {
     OpenTools();
+    Press(Qt::LeftButton, CellCentre(3, 2));
+    Type("(x: Byte)");
+    Press(Qt::RightButton, CellCentre(0, 2), "Function");
+    Click(form.UseStdCall);
     Click(form.SetSource);
+    const std::string built = PaneBytes();
     const std::string junk = temp.File("Junk.dll");
     WriteFileBytes(junk, std::string(300, 'x'));
     std::string libraryMessage;
@@ -60,22 +68,29 @@ TEST_F(OpenCommand, NonPeFileShowsTheFailureWithAFullStopOverTheResetTable)
         libraryMessage = failure.what();
     }
     ASSERT_EQ(libraryMessage, "Not a MZ file");
+    std::vector<std::string> cells;
+    for (int row = 0; row <= ToolsNames.size(); ++row)
+        for (int col = 0; col < 4; ++col)
+            cells.push_back(Cell(col, row));
 
     OpenDll(QString::fromStdString(junk));
 
     EXPECT_EQ(prompts->errors, QStringList{"Not a MZ file."});
-    EXPECT_EQ(form.CurrentDLL->text(), "Junk.dll");
-    EXPECT_EQ(form.CurrentWorkspace().DLLName, "Junk");
-    ExpectWorkingState(form);
-    EXPECT_TRUE(form.FileSave->isEnabled());
-    EXPECT_EQ(form.Procs->model()->rowCount(), 1);
-    EXPECT_EQ(Cell(1, 1), "");
-    EXPECT_EQ(form.CurrentWorkspace().ProcCount, 0);
-    EXPECT_EQ(GridCurrentCell(), std::make_pair(3, 1));
-
-    // The user can open another file at once.
-    OpenTools();
+    EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
+    EXPECT_EQ(form.CurrentWorkspace().DLLName, "Tools");
+    std::vector<std::string> after;
+    for (int row = 0; row <= ToolsNames.size(); ++row)
+        for (int col = 0; col < 4; ++col)
+            after.push_back(Cell(col, row));
+    EXPECT_EQ(after, cells);
     EXPECT_EQ(form.Procs->model()->rowCount(), ToolsNames.size());
+    EXPECT_TRUE(form.UseStdCall->isChecked());
+    EXPECT_TRUE(form.SourcePanel->isVisible());
+    EXPECT_EQ(PaneBytes(), built);
+    EXPECT_TRUE(form.FileSave->isEnabled());
+    EXPECT_EQ(form.Changes->count(), 2);
+    form.UndoChange->trigger();
+    EXPECT_EQ(Cell(0, 2), "");
 }
 
 TEST_F(OpenCommand, CancelledDialogChangesNothing)
@@ -87,7 +102,8 @@ TEST_F(OpenCommand, CancelledDialogChangesNothing)
     EXPECT_EQ(form.CurrentDLL->text(), "(No DLL)");
 }
 
-TEST_F(OpenCommand, SecondOpenHidesThePaneAndKeepsSaveAndParameterTexts)
+// Save waits for a Build of the newly opened DLL: the pane is emptied.
+TEST_F(OpenCommand, SecondOpenHidesAndEmptiesThePaneDisablesSaveAndKeepsParameterTextsByName)
 {
     OpenTools();
     Press(Qt::LeftButton, CellCentre(3, 4));
@@ -98,9 +114,26 @@ TEST_F(OpenCommand, SecondOpenHidesThePaneAndKeepsSaveAndParameterTexts)
     OpenTools();
 
     EXPECT_FALSE(form.SourcePanel->isVisible());
-    EXPECT_TRUE(form.FileSave->isEnabled());
+    EXPECT_FALSE(form.FileSave->isEnabled());
+    EXPECT_EQ(PaneBytes(), "");
     EXPECT_EQ(Cell(3, 4), "(x: Byte)");
     EXPECT_EQ(form.Procs->model()->index(3, 3).data().toString(), "(x: Byte)");
+}
+
+// Another DLL never shows the lists typed for the one before.
+TEST_F(OpenCommand, AnotherDllStartsWithEmptyParameterTexts)
+{
+    OpenTools();
+    Press(Qt::LeftButton, CellCentre(3, 1));
+    Type("(adler: Cardinal)");
+    OpenDll(QStringLiteral(UI_FIXTURES "/Other.dll"));
+    ASSERT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(' ').toStdString();
+    ASSERT_GT(form.Procs->model()->rowCount(), 0);
+    for (int row = 1; row <= form.Procs->model()->rowCount(); ++row)
+        EXPECT_EQ(Cell(3, row), "") << row;
+
+    OpenTools();
+    EXPECT_EQ(Cell(3, 1), "");
 }
 
 TEST_F(OpenCommand, ExternalOptionRulesTheIndexOption)

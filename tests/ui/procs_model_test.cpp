@@ -32,7 +32,7 @@ TEST(ProcsModel, IsAConsistentViewOverTheTableWithoutACopy)
     EXPECT_EQ(workspace.Procs.Cell(KindColumn, 3), "");
 }
 
-TEST(ProcsModel, AFailingOpenStillEndsTheReset)
+TEST(ProcsModel, AFailingOpenStillEndsTheResetAndKeepsTheRows)
 {
     Workspace workspace;
     ui::ProcsModel model(workspace.Procs);
@@ -46,7 +46,7 @@ TEST(ProcsModel, AFailingOpenStillEndsTheReset)
         LoadDLL(workspace, temp.File("bad.dll"));
     });
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.rowCount(), 4);
 }
 
 }  // namespace

@@ -28,11 +28,13 @@ protected:
     }
 };
 
-TEST_F(ReadCommand, BeforeAnyOpenNothingVisibleChanges)
+TEST_F(ReadCommand, BeforeAnyOpenSaysADllMustBeOpenedFirst)
 {
     const std::vector<std::string> before = AllCells();
     Read(ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}}));
-    EXPECT_EQ(prompts->BoxesShown(), 0);
+    ASSERT_EQ(prompts->notices.size(), 1);
+    EXPECT_TRUE(prompts->notices[0].startsWith("Open a DLL first")) << prompts->notices[0].toStdString();
+    EXPECT_EQ(prompts->BoxesShown(), 1);
     EXPECT_EQ(AllCells(), before);
     EXPECT_FALSE(form.MainPanel->isVisible());
     EXPECT_FALSE(form.SetSource->isEnabled());

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolButton>
 
 #include "form_fixture.h"
@@ -156,6 +157,29 @@ TEST(WindowStart, MapsNeitherLibclangNorLLVM)
     EXPECT_NE(result.err.find("file=libQt6Widgets"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("file=libclang"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("file=libLLVM"), std::string::npos) << result.err;
+}
+
+// The parameter texts take the spare width; the splitter's place lasts
+// while the window is open, also across an Open that hides the pane.
+TEST_F(StartState, ParmsTakeTheSpareWidthAndTheSplitterKeepsItsPlace)
+{
+    OpenTools();
+    Click(form.SetSource);
+    form.resize(1200, 700);
+    QCoreApplication::processEvents();
+    const int parmsRight = form.Procs->columnViewportPosition(3) + form.Procs->columnWidth(3);
+    EXPECT_EQ(parmsRight, form.Procs->viewport()->width());
+    EXPECT_GT(form.Procs->columnWidth(3), 385);
+
+    const QList<int> sizes = form.Splitter1->sizes();
+    form.Splitter1->setSizes({sizes[0] - 100, sizes[1] + 100});
+    QCoreApplication::processEvents();
+    const int paneHeight = form.SourcePanel->height();
+    EXPECT_EQ(paneHeight, 193 + 100);
+    OpenTools();
+    Click(form.SetSource);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.SourcePanel->height(), paneHeight);
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/declaration_text.h"
+#include "generator/unit_generator.h"
+#include "header/import_header.h"
+#include "reader/read_unit.h"
+#include "support/run_process.h"
+#include "table/load_dll.h"
+
+// A unit built from a table, read back into the table of a freshly opened
+// DLL and built again, is the same unit: for real DLLs with their headers,
+// in both forms and with every option. Read passes over the unit's Const and
+// Type sections, which the header gives again.
+
+namespace vintrel {
+namespace {
+
+const UnitOptions AllOptionSets[] = {
+    {.UseExternal = true, .UseIndex = false, .UseStdCall = false},
+    {.UseExternal = true, .UseIndex = true, .UseStdCall = false},
+    {.UseExternal = true, .UseIndex = false, .UseStdCall = true},
+    {.UseExternal = true, .UseIndex = true, .UseStdCall = true},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = false},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
+    {.UseExternal = true, .UseIndex = true, .UseStdCall = true, .UseFpcMode = true},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = true, .UseFpcMode = true},
+};
+
+std::string OptionsName(const UnitOptions& options)
+{
+    return std::string(options.UseExternal ? "external" : "loader") + (options.UseIndex ? ", index" : "") +
+           (options.UseStdCall ? ", stdcall" : "") + (options.UseFpcMode ? ", FPC" : "");
+}
+
+// Saves the unit of `filled` with `options`, opens the DLL afresh, reads the
+// unit into it and expects the same rows and the same unit.
+void ExpectRoundTrip(const std::string& dll, const Workspace& filled, const UnitOptions& options)
+{
+    SCOPED_TRACE(OptionsName(options));
+    test::TempDir dir;
+    const std::string unitFile = dir.File("unit.pas");
+    const std::string saved = GenerateUnit(filled, options);
+    test::WriteFileBytes(unitFile, saved);
+
+    Workspace reopened;
+    LoadDLL(reopened, dll);
+    const UnitReadReport report =
+        ReadUnit(reopened.Procs, unitFile, [](const std::string& notice) { ADD_FAILURE() << notice; });
+
+    EXPECT_TRUE(report.unfound.empty()) << UnfoundHeadingsNotice(report);
+    ASSERT_EQ(reopened.Procs.RowCount(), filled.Procs.RowCount());
+    int differences = 0;
+    for (int row = 1; row < filled.Procs.RowCount() && differences < 5; ++row) {
+        for (const int col : {KindColumn, ParmsColumn}) {
+            if (reopened.Procs.Cell(col, row) != filled.Procs.Cell(col, row)) {
+                ++differences;
+                ADD_FAILURE() << filled.Procs.Cell(NameColumn, row) << ": " << reopened.Procs.Cell(col, row)
+                              << " instead of " << filled.Procs.Cell(col, row);
+            }
+        }
+    }
+    // The Const and Type sections come from the header, not from the unit.
+    reopened.Bindings = filled.Bindings;
+    EXPECT_TRUE(GenerateUnit(reopened, options) == saved) << "the unit built again differs";
+}
+
+Workspace FilledFromHeader(const std::string& dll, const std::string& header)
+{
+    Workspace workspace;
+    LoadDLL(workspace, dll);
+    const HeaderReport report = ImportHeader(workspace, header, {});
+    EXPECT_GT(report.filled, 0);
+    return workspace;
+}
+
+TEST(RoundTripPairs, ZlibUnitsFromZlibHReadBackIntoTheSameUnits)
+{
+    for (const std::string dll : {ZLIB_DLL_X86_64, ZLIB_DLL_I686}) {
+        SCOPED_TRACE(dll);
+        const Workspace filled = FilledFromHeader(dll, ZLIB_HEADER);
+        for (const UnitOptions& options : AllOptionSets)
+            ExpectRoundTrip(dll, filled, options);
+    }
+}
+
+TEST(RoundTripPairs, Kernel32UnitsFromWindowsHReadBackIntoTheSameUnits)
+{
+    const std::string dll = std::string(WINE_DLL_DIR) + "/kernel32.dll";
+    const Workspace filled = FilledFromHeader(dll, WINDOWS_API_HEADER);
+    for (const UnitOptions& options : AllOptionSets)
+        ExpectRoundTrip(dll, filled, options);
+}
+
+// Names that are no identifiers, clash, or differ only in case, every one a
+// routine: with texts naming their conventions, as the header fill writes
+// them, every unit comes back byte for byte; typed without one, every unit
+// without the stdcall option does (with it, Read keeps the option's stdcall
+// in the text, and the table read back is stable).
+TEST(RoundTripPairs, OddNamesUnitsReadBackIntoTheSameUnits)
+{
+    for (const bool namedConvention : {true, false}) {
+        SCOPED_TRACE(namedConvention ? "conventions in the texts" : "no conventions");
+        Workspace filled;
+        LoadDLL(filled, ODD_NAMES_DLL);
+        ASSERT_GT(filled.ProcCount, 10);
+        for (int row = 1; row <= filled.ProcCount; ++row) {
+            const bool function = row % 2 == 0;
+            const std::string convention = namedConvention ? (row % 3 == 0 ? " stdcall;" : " cdecl;") : "";
+            filled.Procs.SetCell(KindColumn, row, function ? "Function" : "Procedure");
+            filled.Procs.SetCell(ParmsColumn, row,
+                                 (function ? "(A: LongInt; var B: Pointer):LongInt;" : "(const S: PAnsiChar);") +
+                                     convention);
+        }
+        for (const UnitOptions& options : AllOptionSets) {
+            if (namedConvention || !options.UseStdCall)
+                ExpectRoundTrip(ODD_NAMES_DLL, filled, options);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vintrel
