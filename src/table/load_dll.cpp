@@ -38,6 +38,26 @@ void FillTable(Workspace& workspace, const TDLLScanner& scanner)
     });
 }
 
+// The steps of an open, with the scanner made where the path alone used to
+// be read, so a file's bytes in memory take the same way as a path.
+template <class MakeScanner>
+void LoadFrom(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window, MakeScanner makeScanner)
+{
+    window.HideSourcePanel();
+    window.EnableControls();
+    const std::string fileName = FileNamePart(path);
+    workspace.CurrentDLL = fileName;
+    window.ShowCurrentDLL(fileName);
+    workspace.DLLName = WithoutExtension(fileName);
+    window.ShowMainPanel();
+    ResetTable(workspace);
+
+    const TDLLScanner scanner = makeScanner();
+    FillTable(workspace, scanner);
+    workspace.OrdinalBase = scanner.fOrdinalBase;
+    workspace.Machine = scanner.fMachine;
+}
+
 }  // namespace
 
 std::string FileNamePart(const std::string& path)
@@ -49,25 +69,25 @@ std::string FileNamePart(const std::string& path)
 
 void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window)
 {
-    window.HideSourcePanel();
-    window.EnableControls();
-    const std::string fileName = FileNamePart(path);
-    workspace.CurrentDLL = fileName;
-    window.ShowCurrentDLL(fileName);
-    workspace.DLLName = WithoutExtension(fileName);
-    window.ShowMainPanel();
-    ResetTable(workspace);
-
-    TDLLScanner scanner(path);
-    FillTable(workspace, scanner);
-    workspace.OrdinalBase = scanner.fOrdinalBase;
-    workspace.Machine = scanner.fMachine;
+    LoadFrom(workspace, path, window, [&path] { return TDLLScanner(path); });
 }
 
 void LoadDLL(Workspace& workspace, const std::string& path)
 {
     LoadDLLWindowSteps noWindow;
     LoadDLL(workspace, path, noWindow);
+}
+
+void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes,
+             LoadDLLWindowSteps& window)
+{
+    LoadFrom(workspace, fileName, window, [bytes] { return TDLLScanner(bytes); });
+}
+
+void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes)
+{
+    LoadDLLWindowSteps noWindow;
+    LoadDLL(workspace, fileName, bytes, noWindow);
 }
 
 }  // namespace vintrel
