@@ -83,7 +83,7 @@ async function dropFile(path, name) {
     transfer.items.add(new File([new Uint8Array(data)], fileName));
     return transfer;
   }, [bytes, name]);
-  await page.dispatchEvent('#procs, body', 'dragover', { dataTransfer: transfer });
+  await page.dispatchEvent('body', 'dragover', { dataTransfer: transfer });
   await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
 }
 
