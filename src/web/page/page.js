@@ -572,14 +572,16 @@ async function saveUnit() {
   });
 }
 
-// A file chooser's pick, once; a cancelled chooser does nothing.
-function choose(input, open) {
-  input.value = '';
-  input.onchange = () => {
+// A file chooser's pick goes to `open`; a cancelled chooser does nothing.
+function bindChooser(button, input, open) {
+  button.addEventListener('click', () => {
+    input.value = '';
+    input.click();
+  });
+  input.addEventListener('change', () => {
     if (input.files.length > 0)
       open(input.files[0]);
-  };
-  input.click();
+  });
 }
 
 // A dropped ".pas" file is read, any other opened as a DLL.
@@ -644,8 +646,8 @@ function bindKeys() {
 
 function bindCommands() {
   const c = controls();
-  c.open.addEventListener('click', () => choose($('open-dll'), openDll));
-  c.read.addEventListener('click', () => choose($('read-unit'), readUnit));
+  bindChooser(c.open, $('open-dll'), openDll);
+  bindChooser(c.read, $('read-unit'), readUnit);
   c.build.addEventListener('click', buildUnit);
   c.save.addEventListener('click', saveUnit);
   c.external.addEventListener('change', () => { c.index.disabled = !c.external.checked; });
