@@ -73,7 +73,7 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 {
 #ifdef VINTREL_HEADER
     const HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
-    const HeaderReport report = ImportHeader(workspace.Procs, header, options);
+    const HeaderReport report = ImportHeader(workspace, header, options);
     for (const std::string& line : ReportLines(header, report))
         PrintDiagnostic(line);
 #else

@@ -5,7 +5,9 @@
 
 namespace vintrel {
 
-// How a routine passes its arguments on 32-bit x86, as the header declares it.
+// How a routine passes its arguments, as the header declares it for the
+// target: on 64-bit Windows, where mingw-w64 defines __stdcall away, every
+// routine is Cdecl but those of a convention of their own (vectorcall).
 enum class CallingConvention { Cdecl, StdCall, Other };
 
 struct DeclaredParameter {
@@ -21,7 +23,8 @@ struct DeclaredFunction {
     std::string resultType;  // empty for a void result
     CallingConvention convention = CallingConvention::Cdecl;
     bool variadic = false;
-    // The bytes the parameters take on the 32-bit stack, each rounded up to 4.
+    // The bytes the parameters take on the stack, each rounded up to 4: the N
+    // of a 32-bit stdcall export's "@N".
     unsigned stackBytes = 0;
     std::string problem;
 };

@@ -20,21 +20,23 @@ struct DecoratedName {
     unsigned bytes = 0;  // N of @N
 };
 
-// The declared C name an exported name stands for: the name itself, else
-// what its 32-bit decoration says. `isDeclared(name)` tells which C names
-// the header declares.
+// The declared C name an exported name stands for: the name itself, else,
+// with `decoratedNames` (32-bit x86 DLLs), what its decoration says.
+// `isDeclared(name)` tells which C names the header declares.
 template <typename IsDeclared>
-std::optional<DecoratedName> MatchExport(std::string_view exportName, IsDeclared isDeclared);
+std::optional<DecoratedName> MatchExport(std::string_view exportName, bool decoratedNames, IsDeclared isDeclared);
 
 // The stdcall or fastcall reading of a name ending in "@N"; empty for
 // any other name.
 std::optional<DecoratedName> ReadStdCallOrFastCall(std::string_view exportName);
 
 template <typename IsDeclared>
-std::optional<DecoratedName> MatchExport(std::string_view exportName, IsDeclared isDeclared)
+std::optional<DecoratedName> MatchExport(std::string_view exportName, bool decoratedNames, IsDeclared isDeclared)
 {
     if (isDeclared(exportName))
         return DecoratedName{std::string(exportName), Decoration::None, 0};
+    if (!decoratedNames)
+        return std::nullopt;
     if (auto decorated = ReadStdCallOrFastCall(exportName)) {
         if (isDeclared(decorated->cName))
             return decorated;

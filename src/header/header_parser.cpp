@@ -9,6 +9,7 @@
 #include "core/exception.h"
 #include "header/c_types.h"
 #include "header/clang_text.h"
+#include "header/header_target.h"
 #include "header/parameter_names.h"
 
 namespace vintrel {
@@ -18,12 +19,12 @@ namespace {
 using IndexHandle = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
 using UnitHandle = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
 
-std::vector<std::string> CompilerArguments(const HeaderOptions& options)
+std::vector<std::string> CompilerArguments(const HeaderTarget& target, const HeaderOptions& options)
 {
     // No include folder of the build machine: only clang's own headers and
     // Windows' from mingw-w64, then the user's.
-    std::vector<std::string> args = {"-x", "c", "-target", "i686-w64-mingw32", "-resource-dir",
-                                     VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", VINTREL_MINGW_INCLUDE};
+    std::vector<std::string> args = {"-x", "c", "-target", target.triple, "-resource-dir",
+                                     VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", target.windowsHeaders};
     for (const std::string& dir : options.includeDirs)
         args.push_back("-I" + dir);
     for (const std::string& define : options.defines)
@@ -126,13 +127,13 @@ CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
 
 }  // namespace
 
-ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options)
+ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         throw Exception("Cannot open the header " + path);
 
-    const std::vector<std::string> args = CompilerArguments(options);
+    const std::vector<std::string> args = CompilerArguments(TargetOfMachine(machine), options);
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@ struct ParsedHeader {
     std::vector<std::string> errors;
 };
 
-// Parses the header as C for 32-bit x86 Windows (i686-w64-mingw32), where the
-// calling conventions still differ, against mingw-w64's Windows headers.
+// Parses the header as C for the Windows of a DLL whose file header names
+// `machine` (see TargetOfMachine), against mingw-w64's Windows headers.
 // Throws vintrel::Exception when the header cannot be parsed at all (a file
 // not found, a fatal error).
-ParsedHeader ParseHeader(const std::string& path, const HeaderOptions& options);
+ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options);
 
 }  // namespace vintrel

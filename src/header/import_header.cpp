@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "header/export_match.h"
+#include "header/header_target.h"
 #include "table/kinds.h"
 
 namespace vintrel {
@@ -82,9 +83,11 @@ std::string CountAndFirstNames(const std::vector<std::string>& names)
 
 }  // namespace
 
-HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath, const HeaderOptions& options)
+HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options)
 {
-    ParsedHeader parsed = ParseHeader(headerPath, options);
+    DeclarationTable& table = workspace.Procs;
+    const bool decoratedNames = TargetOfMachine(workspace.Machine).decoratedNames;
+    ParsedHeader parsed = ParseHeader(headerPath, workspace.Machine, options);
     std::unordered_map<std::string_view, const DeclaredFunction*> byName;
     for (const DeclaredFunction& function : parsed.functions)
         byName.emplace(function.name, &function);
@@ -95,7 +98,7 @@ HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath
     std::unordered_set<const DeclaredFunction*> matched;
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
-        const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, isDeclared);
+        const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, decoratedNames, isDeclared);
         if (!decorated) {
             if (!name.empty())
                 report.notDeclared.push_back(name);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "header/header_parser.h"
-#include "table/declaration_table.h"
+#include "table/workspace.h"
 
 namespace vintrel {
 
@@ -20,9 +20,10 @@ struct HeaderReport {
     std::vector<std::string> errors;        // the compiler's errors in the header
 };
 
-// Fills the kind and parameter text of every row whose exported name matches
-// a function the header declares; other rows stay as they are.
-HeaderReport ImportHeader(DeclarationTable& table, const std::string& headerPath, const HeaderOptions& options);
+// Fills the kind and parameter text of every row of the workspace's table
+// whose exported name matches a function the header declares, parsed for the
+// DLL's machine; other rows stay as they are.
+HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options);
 
 // The report as lines of text, without line ends.
 std::vector<std::string> ReportLines(const std::string& headerPath, const HeaderReport& report);

@@ -11,6 +11,9 @@ inline constexpr std::int64_t kPeHeaderPosition = 0x3C;  // 32-bit e_lfanew
 
 // PE header: the "PE\0\0" signature, the file header, then the optional header
 inline constexpr std::int64_t kMachine = 4;                 // 16-bit
+inline constexpr std::uint16_t kMachineI386 = 0x14C;        // the Machine values Vintrel tells apart
+inline constexpr std::uint16_t kMachineAmd64 = 0x8664;
+inline constexpr std::uint16_t kMachineArm64 = 0xAA64;
 inline constexpr std::int64_t kNumberOfSections = 6;        // 16-bit
 inline constexpr std::int64_t kSizeOfOptionalHeader = 0x14; // 16-bit
 inline constexpr std::int64_t kCharacteristics = 0x16;      // 16-bit

@@ -155,7 +155,7 @@ void TForm1::ReadHeaderFile(const QString& path)
         // windows.h takes the parser about a second.
         const BusyCursor busy;
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = ImportHeader(workspace_.Procs, header, {});
+        report = ImportHeader(workspace_, header, {});
     }
     RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
     QStringList lines;

@@ -5,6 +5,7 @@
 
 #include "core/exception.h"
 #include "header/import_header.h"
+#include "scanner/pe_layout.h"
 #include "support/run_process.h"
 #include "table/kinds.h"
 
@@ -16,13 +17,16 @@ namespace {
 
 using test::TempDir;
 
-DeclarationTable TableOf(const std::vector<std::string>& exportNames)
+// The table a DLL for `machine` exporting these names opens into.
+Workspace WorkspaceOf(const std::vector<std::string>& exportNames, std::uint16_t machine = pe::kMachineI386)
 {
-    DeclarationTable table;
+    Workspace workspace;
+    workspace.Machine = machine;
+    DeclarationTable& table = workspace.Procs;
     table.SetRowCount(static_cast<int>(exportNames.size()) + 1);
     for (std::size_t i = 0; i < exportNames.size(); ++i)
         table.SetCell(NameColumn, static_cast<int>(i) + 1, exportNames[i]);
-    return table;
+    return workspace;
 }
 
 struct Filled {
@@ -30,13 +34,14 @@ struct Filled {
     HeaderReport report;
 };
 
-Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames, const HeaderOptions& options = {})
+Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames, const HeaderOptions& options = {},
+                std::uint16_t machine = pe::kMachineI386)
 {
     const TempDir dir;
     test::WriteFileBytes(dir.File("lib.h"), header);
-    Filled filled{TableOf(exportNames), {}};
-    filled.report = ImportHeader(filled.table, dir.File("lib.h"), options);
-    return filled;
+    Workspace workspace = WorkspaceOf(exportNames, machine);
+    const HeaderReport report = ImportHeader(workspace, dir.File("lib.h"), options);
+    return {std::move(workspace.Procs), report};
 }
 
 // One declaration of a routine named f: the row's kind and text.
@@ -152,6 +157,54 @@ TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
                                         "@q@4: exported as fastcall, declared another convention"}));
 }
 
+// One header parsed for each machine: _WIN64 and the sizes are the DLL's; on
+// 64-bit Windows, where mingw-w64 defines __stdcall away, one convention.
+TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
+{
+    const std::string header =
+        "#ifdef _WIN64\ntypedef long long ssz;\n#else\ntypedef int ssz;\n#endif\n"
+        "ssz f(ssz n, long l, unsigned long u, void* p);\n"
+        "#include <windows.h>\n"
+        "BOOL WINAPI s(int a);\n"
+        "int __fastcall q(int a);\n"
+        "#ifdef _WIN32\nvoid w(void);\n#endif\n";
+    const std::string f64 = "(n: Int64; l: LongInt; u: Cardinal; p: Pointer): Int64; cdecl";
+    struct Expected {
+        std::uint16_t machine;
+        std::string f, s, q;
+    };
+    for (const Expected& e : std::vector<Expected>{
+             {pe::kMachineI386, "(n: LongInt; l: LongInt; u: Cardinal; p: Pointer): LongInt; cdecl",
+              "(a: LongInt): LongBool; stdcall", ""},
+             {pe::kMachineAmd64, f64, "(a: LongInt): LongBool; cdecl", "(a: LongInt): LongInt; cdecl"},
+             {pe::kMachineArm64, f64, "(a: LongInt): LongBool; cdecl", "(a: LongInt): LongInt; cdecl"},
+         }) {
+        SCOPED_TRACE(e.machine);
+        const Filled filled = FillFrom(header, {"f", "s", "q", "w"}, {}, e.machine);
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), e.f);
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, 2), e.s);
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, 3), e.q);
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, 4), "; cdecl");
+        EXPECT_TRUE(filled.report.errors.empty());
+    }
+}
+
+TEST(HeaderMatching, A64BitDllsNamesAreNeverReadAsDecorated)
+{
+    const Filled filled = FillFrom("int f(int a);\ndouble _f(double x);\nint g(int a);\nint __stdcall h(int a);\n",
+                                   {"_f", "f", "_g", "h@4", "_h@4"}, {}, pe::kMachineAmd64);
+    const DeclarationTable& t = filled.table;
+    EXPECT_EQ(t.Cell(ParmsColumn, 1), "(x: Double): Double; cdecl");
+    EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt): LongInt; cdecl");
+    for (const int row : {3, 4, 5})
+        EXPECT_EQ(t.Cell(ParmsColumn, row), "");
+    EXPECT_EQ(filled.report.filled, 2);
+    EXPECT_EQ(filled.report.declared, 2);
+    EXPECT_TRUE(filled.report.mismatches.empty());
+    EXPECT_EQ(filled.report.notDeclared, (std::vector<std::string>{"_g", "h@4", "_h@4"}));
+    EXPECT_EQ(filled.report.notExported, (std::vector<std::string>{"g", "h"}));
+}
+
 TEST(HeaderReport, NamesWhatDoesNotMatchAndWhatCannotBeDeclared)
 {
     const Filled filled = FillFrom(
@@ -186,14 +239,15 @@ TEST(HeaderReport, LongListsShowTheirCountAndTheFirstFiveNames)
 
 TEST(HeaderFill, RowsWithoutAMatchKeepTheirTextsAndMatchedRowsAreOverwritten)
 {
-    DeclarationTable table = TableOf({"f", "g"});
+    Workspace workspace = WorkspaceOf({"f", "g"});
+    DeclarationTable& table = workspace.Procs;
     table.SetCell(KindColumn, 1, std::string(KindComment));
     table.SetCell(ParmsColumn, 1, "(old: Integer)");
     table.SetCell(KindColumn, 2, std::string(KindFunction));
     table.SetCell(ParmsColumn, 2, "(kept: Integer): Integer");
     const TempDir dir;
     test::WriteFileBytes(dir.File("lib.h"), "void f(int a);\n");
-    ImportHeader(table, dir.File("lib.h"), {});
+    ImportHeader(workspace, dir.File("lib.h"), {});
     EXPECT_EQ(table.Cell(KindColumn, 1), KindProcedure);
     EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: LongInt); cdecl");
     EXPECT_EQ(table.Cell(KindColumn, 2), KindFunction);
@@ -216,12 +270,13 @@ TEST(HeaderOptions, IncludeFoldersAndDefinesReachTheParser)
 
 TEST(HeaderErrors, AMissingOrUnreadableHeaderThrowsAndErrorsAreReported)
 {
-    DeclarationTable table = TableOf({"f"});
+    Workspace workspace = WorkspaceOf({"f"});
+    const DeclarationTable& table = workspace.Procs;
     const TempDir dir;
-    EXPECT_THROW(ImportHeader(table, dir.File("absent.h"), {}), Exception);
+    EXPECT_THROW(ImportHeader(workspace, dir.File("absent.h"), {}), Exception);
     test::WriteFileBytes(dir.File("missing_include.h"), "#include \"nowhere.h\"\nvoid f(void);\n");
     try {
-        ImportHeader(table, dir.File("missing_include.h"), {});
+        ImportHeader(workspace, dir.File("missing_include.h"), {});
         ADD_FAILURE() << "no exception";
     } catch (const Exception& error) {
         EXPECT_NE(std::string(error.what()).find("'nowhere.h' file not found"), std::string::npos) << error.what();

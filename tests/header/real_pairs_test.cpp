@@ -22,7 +22,7 @@ Imported ImportPair(const std::string& dll, const std::string& header)
 {
     Imported imported;
     LoadDLL(imported.workspace, dll);
-    imported.report = ImportHeader(imported.workspace.Procs, header, {});
+    imported.report = ImportHeader(imported.workspace, header, {});
     return imported;
 }
 

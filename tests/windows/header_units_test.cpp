@@ -8,12 +8,13 @@
 #include "support/run_process.h"
 #include "support/windows_toolchain.h"
 
-// Units that vintrel-cli writes from a DLL's C header (--header), compiled by
-// Free Pascal for Windows against the real Windows unit. Programs calling
-// zlib (cdecl, gzprintf variadic) and kernel32 (stdcall) through them run
-// under Wine: the calling conventions come from the header alone. Wine's
-// system DLLs are 64-bit only here; their names are the same in 32-bit
-// Windows, so their units serve the win32 builds too.
+// Units that vintrel-cli writes from a DLL's C header (--header), parsed for
+// the DLL's machine, compiled by Free Pascal for Windows against the real
+// Windows unit. Programs calling zlib (gzprintf variadic) and kernel32
+// through them run under Wine: the declarations come from the header alone.
+// Wine's system DLLs are 64-bit only here; their names are the same in 32-bit
+// Windows, so the win32 builds compile their 64-bit units (whose routines are
+// all cdecl, 64-bit Windows' one convention).
 
 namespace vintrel {
 namespace {
@@ -144,6 +145,16 @@ TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswer)
 TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswerThroughTheLoader)
 {
     ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false, Kernel32Printed, true});
+}
+
+// The header is read for the DLL's machine: the 64-bit program passes a
+// value beyond 32 bits through a typedef chosen under _WIN64, and calls f and
+// _f, which a 64-bit DLL exports as two routines.
+TEST(HeaderProgramUnderWine, TheHeaderIsReadForTheDllsMachine)
+{
+    const std::string header = std::string(WINDOWS_FIXTURES) + "/target_probe.h";
+    ExpectProgramRuns({{"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686, header}, "use_target_probe.pas",
+                       true, "next_size=9223372036854775807\nf=42\n_f=2.50\n"});
 }
 
 }  // namespace
