@@ -67,12 +67,16 @@ afterEach(async () => {
 
 // ---- What the user does.
 
+// Until the command a file started is done, or shows a message box.
+const settled = () => page.waitForSelector('html:not([data-busy]), dialog[open]');
+
 async function chooseFile(buttonName, path) {
   const [chooser] = await Promise.all([
     page.waitForEvent('filechooser'),
     page.getByRole('button', { name: buttonName, exact: true }).click(),
   ]);
   await chooser.setFiles(path);
+  await settled();
 }
 
 // A file dropped on the page, as the browser hands it over.
@@ -85,6 +89,7 @@ async function dropFile(path, name) {
   }, [bytes, name]);
   await page.dispatchEvent('body', 'dragover', { dataTransfer: transfer });
   await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+  await settled();
 }
 
 const caption = () => page.locator('#current-dll').textContent();
@@ -183,12 +188,10 @@ test('the commands are buttons and check boxes by their names, reachable by keyb
   await chooser.setFiles(fooDll);
   assert.equal(await caption(), 'FOO.DLL');
 
-  // Build by its key, then Save reachable by Tab from the page's start.
+  // Build by its key, then Save reachable by Tab from Open.
   await page.keyboard.press('Control+b');
   await page.locator('#source').waitFor({ state: 'visible' });
-  await page.locator('body').focus();
-  await page.evaluate(() => document.activeElement.blur());
-  await page.keyboard.press('Tab');
+  await page.getByRole('button', { name: 'Open', exact: true }).focus();
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Save');
 });
@@ -196,11 +199,11 @@ test('the commands are buttons and check boxes by their names, reachable by keyb
 test('a DLL opened through the file chooser fills the table as vintrel-cli lists it', async () => {
   await chooseFile('Open', fooDll);
   assert.equal(await caption(), 'FOO.DLL');
-  const listed = execFileSync(cli, ['table', fooDll], { encoding: 'latin1' }).trimEnd().split('\n')
-    .slice(1).map(line => line.split('\t').map(cell => cell.replace(/\\\\/g, '\\')));
+  const listed = execFileSync(cli, ['table', fooDll], { encoding: 'latin1' }).replace(/\n$/, '').split('\n')
+    .map(line => line.split('\t'));
   assert.deepEqual(await drawnRows(), listed);
   const headers = await page.locator('#procs-header [role=columnheader]').allTextContents();
-  assert.deepEqual(headers, execFileSync(cli, ['table', fooDll], { encoding: 'latin1' }).split('\n')[0].split('\t'));
+  assert.deepEqual(headers, ['Proc/Func', 'Name', 'Index', 'Parms']);
 });
 
 for (const form of forms) {

@@ -386,28 +386,20 @@ const grid = {
     editor.focus({ preventScroll: true });
   },
 
+  // The keys the editor handles go no further: the grid would take Enter
+  // for the start of another edit.
   editorKey(event) {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      event.stopPropagation();
+    const moves = { Tab: 1, ArrowDown: 1, ArrowUp: -1 };
+    if (event.key === 'Escape')
       core.setCell(PARMS_COLUMN, this.editedRow, this.textBeforeEdit);
-      this.closeEditor();
-      this.focus();
-    } else if (event.key === 'Enter') {
-      event.preventDefault();
-      this.closeEditor();
-      this.focus();
-    } else if (event.key === 'Tab' && !event.shiftKey) {
-      event.preventDefault();
-      this.closeEditor();
-      this.select(this.current + 1);
-      this.focus();
-    } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
-      event.preventDefault();
-      this.closeEditor();
-      this.select(this.current + (event.key === 'ArrowUp' ? -1 : 1));
-      this.focus();
-    }
+    else if (event.key !== 'Enter' && !(event.key in moves && !event.shiftKey))
+      return;
+    event.preventDefault();
+    event.stopPropagation();
+    this.closeEditor();
+    if (event.key in moves)
+      this.select(this.current + moves[event.key]);
+    this.focus();
   },
 
   // The editor's text is already in its cell; closing records the edit as
@@ -496,12 +488,28 @@ const controls = () => ({
   external: $('use-external'), index: $('use-index'), stdcall: $('use-stdcall'),
 });
 
+// Marks the page busy from a file's pick to the end of its command, for the
+// wait cursor (and for whoever drives the page to know when it is done).
+async function whileBusy(work) {
+  const root = document.documentElement;
+  root.dataset.busy = String(Number(root.dataset.busy || 0) + 1);
+  try {
+    await work();
+  } finally {
+    const left = Number(root.dataset.busy) - 1;
+    if (left > 0)
+      root.dataset.busy = String(left);
+    else
+      delete root.dataset.busy;
+  }
+}
+
 // Takes a file the user picked or dropped: its name and bytes.
 async function fileBytes(file) {
   return new Uint8Array(await file.arrayBuffer());
 }
 
-async function openDll(file) {
+const openDll = file => whileBusy(async () => {
   const bytes = await fileBytes(file);
   await runCommand(() => {
     core.open(file.name, bytes);
@@ -518,9 +526,9 @@ async function openDll(file) {
     grid.reset();
     grid.focus();
   });
-}
+});
 
-async function readUnit(file) {
+const readUnit = file => whileBusy(async () => {
   const bytes = await fileBytes(file);
   await runCommand(async () => {
     const before = userColumns();
@@ -539,29 +547,37 @@ async function readUnit(file) {
         await showNotice(notice);
     }
   });
-}
+});
 
 function checkedOptions() {
   const c = controls();
   return { external: c.external.checked ? 1 : 0, index: c.index.checked ? 1 : 0, stdcall: c.stdcall.checked ? 1 : 0 };
 }
 
+// The unit as Build made it, saved as it is while the pane is not edited: a
+// text area shows every CR LF, lone CR and lone LF as one line break.
+const pane = { built: '', edited: false };
+
 async function buildUnit() {
   await runCommand(() => {
     $('source-panel').hidden = false;
     $('file-save').disabled = false;
     core.build(checkedOptions());
-    $('source').value = core.unit();
+    pane.built = core.unit();
+    pane.edited = false;
+    $('source').value = pane.built;
     $('source').scrollTop = 0;
     grid.draw();
   });
 }
 
 // Save hands the pane's bytes to the browser as a download named after the
-// unit: Free Pascal finds a unit only in the file named like it.
+// unit: Free Pascal finds a unit only in the file named like it. An edited
+// pane's lines end in CR LF, as the unit's do.
 async function saveUnit() {
   await runCommand(() => {
-    const blob = new Blob([encodeLatin1($('source').value)], { type: 'application/octet-stream' });
+    const text = pane.edited ? $('source').value.replace(/\n/g, '\r\n') : pane.built;
+    const blob = new Blob([encodeLatin1(text)], { type: 'application/octet-stream' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = core.unitName() + '.pas';
@@ -653,6 +669,7 @@ function bindCommands() {
   c.external.addEventListener('change', () => { c.index.disabled = !c.external.checked; });
   $('message-box').addEventListener('close', boxClosed);
   // The unit pane holds one byte a character, like the cells.
+  $('source').addEventListener('input', () => { pane.edited = true; });
   $('source').addEventListener('beforeinput', event => {
     const text = event.data ?? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : '');
     if (text && !hasSingleByteForm(text))
