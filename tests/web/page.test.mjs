@@ -146,7 +146,7 @@ async function messageBox() {
 }
 
 function cliUnit(dll, args) {
-  return execFileSync(cli, ['unit', dll, ...args]);
+  return execFileSync(cli, ['unit', dll, ...args], { maxBuffer: 1 << 30 });
 }
 
 // foo.decls as rows of kind, name and parameters.
@@ -297,4 +297,24 @@ test('65,535 names open into a table that draws only the rows in view', async ()
   const decls = join(scratch, 'last.decls');
   writeFileSync(decls, 'Procedure\tName65535\t(Last: Integer)\n');
   assert.ok(saved.bytes.equals(cliUnit(bigDll, ['--decls', decls])), 'the saved unit differs');
+});
+
+test('a unit of 65,535 routines is read, and its loader unit shown by the lines in view', async () => {
+  const decls = join(scratch, 'all.decls');
+  const names = execFileSync(cli, ['table', bigDll], { encoding: 'latin1', maxBuffer: 1 << 30 }).replace(/\n$/, '').split('\n').map(line => line.split('\t')[1]);
+  writeFileSync(decls, names.map(name => `Procedure\t${name}\t(A: Integer)\n`).join(''));
+  const unit = join(scratch, 'names65535.pas');
+  execFileSync(cli, ['unit', bigDll, '--decls', decls, '-o', unit]);
+
+  await chooseFile('Open', bigDll);
+  await chooseFile('Read', unit);
+  assert.deepEqual((await drawnRows())[0], ['Procedure', 'Name00001', '0', '(A: Integer);']);
+  await setOptions({ external: false });
+  const saved = await buildAndSave();
+  assert.ok(saved.bytes.equals(cliUnit(bigDll, ['--read', unit, '--loader'])), 'the saved unit differs');
+  assert.ok(await page.locator('#source').isHidden());
+  const shown = await page.locator('#source-text').textContent();
+  const lines = shown.split('\n').length;
+  assert.ok(lines > 10 && lines < 200, `${lines} lines drawn`);
+  assert.ok(shown.startsWith('{ Interface for names65535.dll }'));
 });

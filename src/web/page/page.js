@@ -554,19 +554,64 @@ function checkedOptions() {
   return { external: c.external.checked ? 1 : 0, index: c.index.checked ? 1 : 0, stdcall: c.stdcall.checked ? 1 : 0 };
 }
 
-// The unit as Build made it, saved as it is while the pane is not edited: a
-// text area shows every CR LF, lone CR and lone LF as one line break.
-const pane = { built: '', edited: false };
+// The unit pane. A unit is edited in a text area, as in the window, up to
+// LONG_UNIT_LINES lines; a longer one (a loader unit of 65,535 routines has
+// 720,000 lines) would take a text area many seconds to lay out, so it is
+// shown read-only, drawn like the table: only the lines in view. Save
+// writes the unit as Build made it while the pane is not edited: a text area
+// shows every CR LF, lone CR and lone LF as one line break.
+const LONG_UNIT_LINES = 20000;
+const LINE_HEIGHT = 16;
+
+const pane = {
+  built: '',
+  edited: false,
+  lineStarts: [],
+
+  show(unit) {
+    this.built = unit;
+    this.edited = false;
+    this.lineStarts = [0];
+    let longest = 0;
+    for (let at = unit.indexOf('\r\n'); at >= 0; at = unit.indexOf('\r\n', at + 2)) {
+      longest = Math.max(longest, at - this.lineStarts[this.lineStarts.length - 1]);
+      this.lineStarts.push(at + 2);
+    }
+    const long = this.lineStarts.length >= LONG_UNIT_LINES;
+    $('source').hidden = long;
+    $('source-view').hidden = !long;
+    $('source').value = long ? '' : unit;
+    $('source').scrollTop = 0;
+    if (long) {
+      $('source-lines').style.height = this.lineStarts.length * LINE_HEIGHT + 'px';
+      $('source-lines').style.width = longest + 2 + 'ch';
+      $('source-view').scrollTop = 0;
+      this.draw();
+    }
+  },
+
+  // The lines in view, with a few beyond.
+  draw() {
+    const view = $('source-view');
+    const first = Math.max(0, Math.floor(view.scrollTop / LINE_HEIGHT) - EXTRA_ROWS);
+    const last = Math.min(this.lineStarts.length, Math.ceil((view.scrollTop + view.clientHeight) / LINE_HEIGHT) + EXTRA_ROWS);
+    const end = last < this.lineStarts.length ? this.lineStarts[last] : this.built.length;
+    const text = $('source-text');
+    text.style.top = first * LINE_HEIGHT + 'px';
+    text.textContent = this.built.slice(this.lineStarts[first], end).replace(/\r\n/g, '\n');
+  },
+
+  text() {
+    return this.edited ? $('source').value.replace(/\n/g, '\r\n') : this.built;
+  },
+};
 
 async function buildUnit() {
   await runCommand(() => {
     $('source-panel').hidden = false;
     $('file-save').disabled = false;
     core.build(checkedOptions());
-    pane.built = core.unit();
-    pane.edited = false;
-    $('source').value = pane.built;
-    $('source').scrollTop = 0;
+    pane.show(core.unit());
     grid.draw();
   });
 }
@@ -576,8 +621,7 @@ async function buildUnit() {
 // pane's lines end in CR LF, as the unit's do.
 async function saveUnit() {
   await runCommand(() => {
-    const text = pane.edited ? $('source').value.replace(/\n/g, '\r\n') : pane.built;
-    const blob = new Blob([encodeLatin1(text)], { type: 'application/octet-stream' });
+    const blob = new Blob([encodeLatin1(pane.text())], { type: 'application/octet-stream' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = core.unitName() + '.pas';
@@ -670,6 +714,8 @@ function bindCommands() {
   $('message-box').addEventListener('close', boxClosed);
   // The unit pane holds one byte a character, like the cells.
   $('source').addEventListener('input', () => { pane.edited = true; });
+  $('source-view').addEventListener('scroll', () => pane.draw());
+  new ResizeObserver(() => pane.draw()).observe($('source-view'));
   $('source').addEventListener('beforeinput', event => {
     const text = event.data ?? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : '');
     if (text && !hasSingleByteForm(text))
