@@ -21,7 +21,6 @@ await page.waitForSelector('html[data-ready=true]');
 const medians = await page.evaluate(async ([dllBytes, dllName, unitBytes, unitName, runs]) => {
   const file = new File([new Uint8Array(dllBytes)], dllName);
   const unit = new File([new Uint8Array(unitBytes)], unitName);
-  const source = document.getElementById('source');
   const build = async external => {
     await openDll(file);
     await readUnit(unit);
@@ -41,9 +40,9 @@ const medians = await page.evaluate(async ([dllBytes, dllName, unitBytes, unitNa
     const times = {
       table: await time(() => openDll(file)),
       external: await time(() => build(true)),
-      externalLength: source.value.length,
+      externalLength: pane.built.length,
       loader: await time(() => build(false)),
-      loaderLength: source.value.length,
+      loaderLength: pane.built.length,
     };
     // The first round warms up.
     if (i > 0)

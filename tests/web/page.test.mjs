@@ -186,6 +186,7 @@ test('the commands are buttons and check boxes by their names, reachable by keyb
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Open');
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
   await chooser.setFiles(fooDll);
+  await settled();
   assert.equal(await caption(), 'FOO.DLL');
 
   // Build by its key, then Save reachable by Tab from Open.

@@ -15,7 +15,10 @@ function $(id) { return document.getElementById(id); }
 // file names UTF-8.
 
 function decodeLatin1(pointer, size) {
-  const bytes = HEAPU8.subarray(pointer, pointer + size);
+  return latin1Text(HEAPU8.subarray(pointer, pointer + size));
+}
+
+function latin1Text(bytes) {
   let text = '';
   const chunk = 8192;
   for (let at = 0; at < bytes.length; at += chunk)
@@ -69,7 +72,16 @@ const core = {
   setKind: (row, kind) => withBytes(encodeLatin1(kind), (p, n) => _vintrel_set_kind(row, p, n)),
   caption: () => answerText(slot => _vintrel_caption(slot), 'utf8'),
   unitName: () => answerText(slot => _vintrel_unit_name(slot), 'utf8'),
-  unit: () => answerText(slot => _vintrel_unit(slot)),
+  // The unit's bytes, copied out of the module's memory.
+  unit() {
+    const slot = _malloc(4);
+    try {
+      const pointer = _vintrel_unit(slot);
+      return HEAPU8.slice(pointer, pointer + HEAPU32[slot >> 2]);
+    } finally {
+      _free(slot);
+    }
+  },
   failure: () => answerText(slot => _vintrel_failure(slot)),
   notices() {
     const texts = [];
@@ -557,30 +569,35 @@ function checkedOptions() {
 // The unit pane. A unit is edited in a text area, as in the window, up to
 // LONG_UNIT_LINES lines; a longer one (a loader unit of 65,535 routines has
 // 720,000 lines) would take a text area many seconds to lay out, so it is
-// shown read-only, drawn like the table: only the lines in view. Save
-// writes the unit as Build made it while the pane is not edited: a text area
-// shows every CR LF, lone CR and lone LF as one line break.
+// shown read-only, drawn like the table: only the lines in view, each
+// decoded when it comes into view. Save writes the unit's bytes as Build made
+// them while the pane is not edited: a text area shows every CR LF, lone CR
+// and lone LF as one line break.
 const LONG_UNIT_LINES = 20000;
 const LINE_HEIGHT = 16;
+const CR = 13;
+const LF = 10;
 
 const pane = {
-  built: '',
+  built: new Uint8Array(0),
   edited: false,
-  lineStarts: [],
+  lineStarts: [0],
 
   show(unit) {
     this.built = unit;
     this.edited = false;
     this.lineStarts = [0];
     let longest = 0;
-    for (let at = unit.indexOf('\r\n'); at >= 0; at = unit.indexOf('\r\n', at + 2)) {
-      longest = Math.max(longest, at - this.lineStarts[this.lineStarts.length - 1]);
-      this.lineStarts.push(at + 2);
+    for (let at = unit.indexOf(CR); at >= 0; at = unit.indexOf(CR, at + 1)) {
+      if (unit[at + 1] === LF) {
+        longest = Math.max(longest, at - this.lineStarts[this.lineStarts.length - 1]);
+        this.lineStarts.push(at + 2);
+      }
     }
     const long = this.lineStarts.length >= LONG_UNIT_LINES;
     $('source').hidden = long;
     $('source-view').hidden = !long;
-    $('source').value = long ? '' : unit;
+    $('source').value = long ? '' : latin1Text(unit);
     $('source').scrollTop = 0;
     if (long) {
       $('source-lines').style.height = this.lineStarts.length * LINE_HEIGHT + 'px';
@@ -593,16 +610,16 @@ const pane = {
   // The lines in view, with a few beyond.
   draw() {
     const view = $('source-view');
-    const first = Math.max(0, Math.floor(view.scrollTop / LINE_HEIGHT) - EXTRA_ROWS);
+    const first = Math.min(this.lineStarts.length - 1, Math.max(0, Math.floor(view.scrollTop / LINE_HEIGHT) - EXTRA_ROWS));
     const last = Math.min(this.lineStarts.length, Math.ceil((view.scrollTop + view.clientHeight) / LINE_HEIGHT) + EXTRA_ROWS);
     const end = last < this.lineStarts.length ? this.lineStarts[last] : this.built.length;
     const text = $('source-text');
     text.style.top = first * LINE_HEIGHT + 'px';
-    text.textContent = this.built.slice(this.lineStarts[first], end).replace(/\r\n/g, '\n');
+    text.textContent = latin1Text(this.built.subarray(this.lineStarts[first], end)).replace(/\r\n/g, '\n');
   },
 
-  text() {
-    return this.edited ? $('source').value.replace(/\n/g, '\r\n') : this.built;
+  bytes() {
+    return this.edited ? encodeLatin1($('source').value.replace(/\n/g, '\r\n')) : this.built;
   },
 };
 
@@ -621,7 +638,7 @@ async function buildUnit() {
 // pane's lines end in CR LF, as the unit's do.
 async function saveUnit() {
   await runCommand(() => {
-    const blob = new Blob([encodeLatin1(pane.text())], { type: 'application/octet-stream' });
+    const blob = new Blob([pane.bytes()], { type: 'application/octet-stream' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = core.unitName() + '.pas';
