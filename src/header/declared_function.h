@@ -27,6 +27,11 @@ struct DeclaredFunction {
     // of a 32-bit stdcall export's "@N".
     unsigned stackBytes = 0;
     std::string problem;
+    // The compiler's first error in one of its declarations (see
+    // CompilerErrors::FirstInFunction): such a function is never filled.
+    std::string error;
+    // Every declaration lies in clang's or mingw-w64's own headers.
+    bool systemHeadersOnly = true;
 };
 
 }  // namespace vintrel

@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "core/exception.h"
 #include "header/c_types.h"
 #include "header/clang_text.h"
+#include "header/compiler_errors.h"
 #include "header/header_target.h"
 #include "header/parameter_names.h"
 
@@ -30,29 +31,6 @@ std::vector<std::string> CompilerArguments(const HeaderTarget& target, const Hea
     for (const std::string& define : options.defines)
         args.push_back("-D" + define);
     return args;
-}
-
-std::string DiagnosticText(CXDiagnostic diagnostic)
-{
-    return TakeText(clang_formatDiagnostic(diagnostic, CXDiagnostic_DisplaySourceLocation | CXDiagnostic_DisplayColumn));
-}
-
-// Errors are collected; a fatal one throws with the first error, which
-// tells more than "too many errors".
-std::vector<std::string> CollectErrors(CXTranslationUnit unit, const std::string& path)
-{
-    std::vector<std::string> errors;
-    const unsigned count = clang_getNumDiagnostics(unit);
-    for (unsigned i = 0; i < count; ++i) {
-        const CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
-        const CXDiagnosticSeverity severity = clang_getDiagnosticSeverity(diagnostic);
-        if (severity >= CXDiagnostic_Error)
-            errors.push_back(DiagnosticText(diagnostic));
-        clang_disposeDiagnostic(diagnostic);
-        if (severity == CXDiagnostic_Fatal)
-            throw Exception("Cannot parse the header " + path + ": " + errors.front());
-    }
-    return errors;
 }
 
 CallingConvention ConventionOf(CXType function)
@@ -110,18 +88,27 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
 }
 
 struct Collector {
+    const CompilerErrors& errors;
     std::vector<DeclaredFunction> functions;
-    std::unordered_set<std::string> seen;
+    std::unordered_map<std::string, std::size_t> indexOfName;
 };
 
+// The first declaration describes a function; every declaration may add an
+// error or show that the user's headers declare it too.
 CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
 {
     if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl || clang_getCursorLinkage(cursor) != CXLinkage_External)
         return CXChildVisit_Continue;
     auto& collector = *static_cast<Collector*>(data);
-    const auto [name, added] = collector.seen.insert(TakeText(clang_getCursorSpelling(cursor)));
+    const auto [entry, added] =
+        collector.indexOfName.emplace(TakeText(clang_getCursorSpelling(cursor)), collector.functions.size());
     if (added)
-        collector.functions.push_back(DescribeFunction(cursor, *name));
+        collector.functions.push_back(DescribeFunction(cursor, entry->first));
+    DeclaredFunction& function = collector.functions[entry->second];
+    if (function.error.empty())
+        function.error = collector.errors.FirstInFunction(cursor);
+    if (clang_Location_isInSystemHeader(clang_getCursorLocation(cursor)) == 0)
+        function.systemHeadersOnly = false;
     return CXChildVisit_Continue;
 }
 
@@ -147,12 +134,10 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
         throw Exception("Cannot parse the header " + path);
     const UnitHandle unit(raw, clang_disposeTranslationUnit);
 
-    ParsedHeader parsed;
-    parsed.errors = CollectErrors(unit.get(), path);
-    Collector collector;
+    const CompilerErrors errors(unit.get(), path);
+    Collector collector{errors, {}, {}};
     clang_visitChildren(clang_getTranslationUnitCursor(unit.get()), VisitTopLevel, &collector);
-    parsed.functions = std::move(collector.functions);
-    return parsed;
+    return {std::move(collector.functions), errors.All()};
 }
 
 }  // namespace vintrel

@@ -98,7 +98,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     std::unordered_set<const DeclaredFunction*> matched;
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
-        const std::optional<DecoratedName> decorated = name.empty() ? std::nullopt : MatchExport(name, decoratedNames, isDeclared);
+        const std::optional<DecoratedName> decorated =
+            name.empty() ? std::nullopt : MatchExport(name, decoratedNames, isDeclared);
         if (!decorated) {
             if (!name.empty())
                 report.notDeclared.push_back(name);
@@ -107,7 +108,9 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         const DeclaredFunction& function = *byName.at(decorated->cName);
         matched.insert(&function);
         ++report.declared;
-        if (const std::string mismatch = DecorationMismatch(*decorated, function); !mismatch.empty()) {
+        if (!function.error.empty()) {
+            report.leftForErrors.push_back(name + ": " + function.error);
+        } else if (const std::string mismatch = DecorationMismatch(*decorated, function); !mismatch.empty()) {
             report.mismatches.push_back(name + ": " + mismatch);
         } else if (const std::string unsound = Unsound(function); !unsound.empty()) {
             report.leftForUser.push_back(name + ": " + unsound);
@@ -117,7 +120,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         }
     }
     for (const DeclaredFunction& function : parsed.functions) {
-        if (matched.count(&function) == 0)
+        if (matched.count(&function) == 0 && !function.systemHeadersOnly)
             report.notExported.push_back(function.name);
     }
     return report;
@@ -137,6 +140,10 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Decoration mismatch, not filled: " + mismatch);
     for (const std::string& left : report.leftForUser)
         lines.push_back("Left for you: " + left);
+    if (!report.leftForErrors.empty())
+        lines.push_back("Not filled for errors in their declarations: " + std::to_string(report.leftForErrors.size()));
+    for (const std::string& left : report.leftForErrors)
+        lines.push_back("Error in the declaration, not filled: " + left);
     if (!report.errors.empty())
         lines.push_back(std::to_string(report.errors.size()) + " errors in the header, the first: " + report.errors.front());
     return lines;

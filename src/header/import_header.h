@@ -14,9 +14,12 @@ struct HeaderReport {
     // Rows whose name the header declares as a function, filled or not.
     int declared = 0;
     std::vector<std::string> notDeclared;   // exported names the header does not declare
-    std::vector<std::string> notExported;   // functions declared that no row exports
+    // Functions the user's headers declare (not only clang's or mingw-w64's)
+    // that no row exports.
+    std::vector<std::string> notExported;
     std::vector<std::string> mismatches;    // "NAME: reason" for decorations the header contradicts
     std::vector<std::string> leftForUser;   // "NAME: reason" for functions with no sound declaration
+    std::vector<std::string> leftForErrors; // "NAME: first error" for declarations with compiler errors
     std::vector<std::string> errors;        // the compiler's errors in the header
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generator/unit_options.h"
+#include "header/header_parser.h"
 #include "table/load_dll.h"
 #include "table/workspace.h"
 #include "ui/user_prompts.h"
@@ -105,6 +106,8 @@ private:
     void LoadDllFile(const QString& path);
     void ReadUnitFile(const QString& path);
     void ReadHeaderFile(const QString& path);
+    // Header's file, read after the user confirms its include folders and macros.
+    void ChooseOptionsAndReadHeader(const QString& path);
     void FindFrom(int row, SearchDirection direction);
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);
@@ -128,6 +131,9 @@ private:
     void ShowMainPanel() override;
 
     Workspace workspace_;
+    // The include folders and macros of the last header, for the next one
+    // (asked for again by Header, taken as they are for a dropped header).
+    HeaderOptions headerOptions_;
     std::unique_ptr<UserPrompts> prompts_;
     ProcsModel* model_;
 };

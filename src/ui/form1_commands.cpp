@@ -141,11 +141,42 @@ void TForm1::ProcsCellEdited(const QModelIndex& cell, const QString& before, con
 
 void TForm1::HeaderClick()
 {
-    OpenChosenFile(&UserPrompts::ChooseHeaderToRead, &TForm1::ReadHeaderFile);
+    OpenChosenFile(&UserPrompts::ChooseHeaderToRead, &TForm1::ChooseOptionsAndReadHeader);
 }
 
-// Fills the table from a C header as one undo step and shows the report in
-// the notice box. A header that cannot be parsed changes nothing.
+void TForm1::ChooseOptionsAndReadHeader(const QString& path)
+{
+    std::optional<HeaderOptions> options = prompts_->ChooseHeaderOptions(QFileInfo(path).fileName(), headerOptions_);
+    if (!options)
+        return;
+    headerOptions_ = std::move(*options);
+    ReadHeaderFile(path);
+}
+
+namespace {
+
+// The include folders and macros a header was read with, for the report.
+QStringList OptionLines(const HeaderOptions& options)
+{
+    QStringList folders;
+    for (const std::string& folder : options.includeDirs)
+        folders << PathText(folder);
+    QStringList macros;
+    for (const std::string& macro : options.defines)
+        macros << QString::fromStdString(macro);
+    QStringList lines;
+    if (!folders.isEmpty())
+        lines << QStringLiteral("Include folders: ") + folders.join(QStringLiteral(", "));
+    if (!macros.isEmpty())
+        lines << QStringLiteral("Macros: ") + macros.join(QStringLiteral(", "));
+    return lines;
+}
+
+}  // namespace
+
+// Fills the table from a C header, with the include folders and macros of
+// the last one, as one undo step and shows the report in the notice box. A
+// header that cannot be parsed changes nothing.
 void TForm1::ReadHeaderFile(const QString& path)
 {
     const std::string header = PathBytes(path);
@@ -155,12 +186,15 @@ void TForm1::ReadHeaderFile(const QString& path)
         // windows.h takes the parser about a second.
         const BusyCursor busy;
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = ImportHeader(workspace_, header, {});
+        report = ImportHeader(workspace_, header, headerOptions_);
     }
     RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
-    QStringList lines;
-    for (const std::string& line : ReportLines(FileNamePart(header), report))
-        lines << TextFromBytes(line);
+    const std::vector<std::string> reportLines = ReportLines(FileNamePart(header), report);
+    // The first line counts the rows filled; what they were read with follows.
+    QStringList lines = {TextFromBytes(reportLines.front())};
+    lines << OptionLines(headerOptions_);
+    for (auto line = reportLines.begin() + 1; line != reportLines.end(); ++line)
+        lines << TextFromBytes(*line);
     prompts_->ShowNotice(lines.join(QLatin1Char('\n')));
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "ui/file_dialogs.h"
+#include "ui/header_options_dialog.h"
 #include "ui/message_boxes.h"
 
 namespace vintrel::ui {
@@ -53,6 +54,15 @@ QString QtUserPrompts::ChooseUnitToRead()
 QString QtUserPrompts::ChooseHeaderToRead()
 {
     return RememberIfChosen(lastHeader_, RunFileDialog(*MakeOpenHeaderDialog(parent_), lastHeader_));
+}
+
+std::optional<HeaderOptions> QtUserPrompts::ChooseHeaderOptions(const QString& headerName,
+                                                                 const HeaderOptions& proposed)
+{
+    HeaderOptionsDialog dialog(parent_, headerName, proposed);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Options();
 }
 
 void QtUserPrompts::ShowError(const QString& text)

@@ -18,6 +18,7 @@ public:
     QString ChooseUnitToSave(const QString& proposedName) override;
     QString ChooseUnitToRead() override;
     QString ChooseHeaderToRead() override;
+    std::optional<HeaderOptions> ChooseHeaderOptions(const QString& headerName, const HeaderOptions& proposed) override;
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text) override;
     void ShowInformation(const QString& text) override;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "header/header_parser.h"
 
 namespace vintrel::ui {
 
@@ -16,6 +19,10 @@ public:
     virtual QString ChooseUnitToSave(const QString& proposedName) = 0;
     virtual QString ChooseUnitToRead() = 0;
     virtual QString ChooseHeaderToRead() = 0;
+    // The include folders and macros to read the header `headerName` with,
+    // starting from `proposed`; empty when the user cancelled.
+    virtual std::optional<HeaderOptions> ChooseHeaderOptions(const QString& headerName,
+                                                             const HeaderOptions& proposed) = 0;
 
     // The error box: `text` already ends with the full stop.
     virtual void ShowError(const QString& text) = 0;

@@ -34,8 +34,8 @@ struct Filled {
     HeaderReport report;
 };
 
-Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames, const HeaderOptions& options = {},
-                std::uint16_t machine = pe::kMachineI386)
+Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames,
+                const HeaderOptions& options = {}, std::uint16_t machine = pe::kMachineI386)
 {
     const TempDir dir;
     test::WriteFileBytes(dir.File("lib.h"), header);
@@ -231,6 +231,20 @@ TEST(HeaderReport, NamesWhatDoesNotMatchAndWhatCannotBeDeclared)
                   "Left for you: wide: result: long double has no Pascal type of the same size"}));
 }
 
+// Functions of clang's and mingw-w64's headers fill rows but are no part of
+// the lists; those of the user's header and of the -I folders are.
+TEST(HeaderReport, ListsNoFunctionOfTheSystemHeaders)
+{
+    const TempDir inc;
+    test::WriteFileBytes(inc.File("extra.h"), "int fromIncludeFolder(void);\n");
+    const Filled filled = FillFrom("#include <stdio.h>\n#include <windows.h>\n#include <extra.h>\n"
+                                   "int puts(const char* s);\nint own(void);\n",
+                                   {"own", "GetTickCount", "fputs"}, {{inc.Path()}, {}});
+    EXPECT_EQ(filled.report.filled, 3);
+    EXPECT_EQ(filled.table.Cell(ParmsColumn, 2), ": Cardinal; stdcall");
+    EXPECT_EQ(filled.report.notExported, (std::vector<std::string>{"puts", "fromIncludeFolder"}));
+}
+
 TEST(HeaderReport, LongListsShowTheirCountAndTheFirstFiveNames)
 {
     const Filled filled = FillFrom("", {"a", "b", "c", "d", "e", "f"});
@@ -287,6 +301,46 @@ TEST(HeaderErrors, AMissingOrUnreadableHeaderThrowsAndErrorsAreReported)
     EXPECT_EQ(filled.report.filled, 1);
     ASSERT_EQ(filled.report.errors.size(), 1u);
     EXPECT_NE(filled.report.errors[0].find("unknown type name 'unknown_t'"), std::string::npos);
+}
+
+// clang recovers an unknown type as int: a declaration an error points into,
+// or that names a typedef clang marks invalid, is not filled.
+TEST(HeaderErrors, ADeclarationWithAnErrorIsReportedWithItsFirstErrorAndNotFilled)
+{
+    const Filled filled = FillFrom(
+        "typedef uint64_t off64;\n"
+        "int seek(void* h, uint64_t offset);\n"
+        "int seekTo(off64 offset);\n"
+        "int seekFrom(const off64* where);\n"
+        "int later(int a);\n"
+        "int later(uint64_t a);\n"
+        "int fine(int a);\n",
+        {"seek", "seekTo", "seekFrom", "later", "fine"});
+    const HeaderReport& r = filled.report;
+    EXPECT_EQ(r.filled, 1);
+    EXPECT_EQ(r.declared, 5);
+    for (const int row : {1, 2, 3, 4}) {
+        EXPECT_EQ(filled.table.Cell(KindColumn, row), "");
+        EXPECT_EQ(filled.table.Cell(ParmsColumn, row), "");
+    }
+    EXPECT_EQ(filled.table.Cell(ParmsColumn, 5), "(a: LongInt): LongInt; cdecl");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"seek: ", "lib.h:2:19: error: unknown type name 'uint64_t'"},
+        {"seekTo: ", "lib.h:1:9: error: unknown type name 'uint64_t'"},
+        {"seekFrom: ", "lib.h:1:9: error: unknown type name 'uint64_t'"},
+        {"later: ", "lib.h:6:11: error: unknown type name 'uint64_t'"},
+    };
+    ASSERT_EQ(r.leftForErrors.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(r.leftForErrors[i].rfind(expected[i].first, 0), 0u) << r.leftForErrors[i];
+        EXPECT_TRUE(r.leftForErrors[i].ends_with("/" + expected[i].second)) << r.leftForErrors[i];
+    }
+    const std::vector<std::string> lines = ReportLines("lib.h", r);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "lib.h: 1 of 5 declared exports filled");
+    EXPECT_EQ(lines[1], "Not filled for errors in their declarations: 4");
+    EXPECT_EQ(lines[2], "Error in the declaration, not filled: " + r.leftForErrors[0]);
+    EXPECT_EQ(lines[6].rfind("3 errors in the header, the first: ", 0), 0u) << lines[6];
 }
 
 }  // namespace

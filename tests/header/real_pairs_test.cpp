@@ -56,6 +56,8 @@ TEST(RealPairs, WineSystemDllsFillAtLeast95PercentOfTheirDeclaredFunctions)
         EXPECT_GT(r.declared, 0);
         EXPECT_GE(r.filled * 100, r.declared * 95);
         EXPECT_TRUE(r.errors.empty());
+        // Every function lies in mingw-w64's headers: none is listed.
+        EXPECT_TRUE(r.notExported.empty());
     }
 }
 

@@ -2,11 +2,13 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "support/run_process.h"
 #include "ui/file_dialogs.h"
+#include "ui/header_options_dialog.h"
 #include "ui/message_boxes.h"
 
 namespace vintrel::test {
@@ -100,6 +102,23 @@ TEST(MessageBoxes, CaptionIconAndOneOkButton)
         EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->buttons()[0]);
         EXPECT_EQ(box->escapeButton(), box->buttons()[0]);
     }
+}
+
+TEST(HeaderOptionsDialog, ShowsTheOptionsOneALineAndGivesBackTheLinesTrimmed)
+{
+    ui::HeaderOptionsDialog dialog(nullptr, QStringLiteral("lib.h"), HeaderOptions{{"/inc/a", "/inc/b c"}, {"UNICODE"}});
+    EXPECT_EQ(dialog.windowTitle(), "Read lib.h with");
+    EXPECT_EQ(dialog.IncludeFolders->toPlainText(), "/inc/a\n/inc/b c");
+    EXPECT_EQ(dialog.Macros->toPlainText(), "UNICODE");
+    dialog.Macros->setPlainText(QStringLiteral("  UNICODE \n\nLEVEL=2\n  "));
+    dialog.AppendFolder(QStringLiteral("/inc/d"));
+    const HeaderOptions options = dialog.Options();
+    EXPECT_EQ(options.includeDirs, (std::vector<std::string>{"/inc/a", "/inc/b c", "/inc/d"}));
+    EXPECT_EQ(options.defines, (std::vector<std::string>{"UNICODE", "LEVEL=2"}));
+    dialog.IncludeFolders->clear();
+    dialog.Macros->setPlainText(QStringLiteral("\n \n"));
+    EXPECT_TRUE(dialog.Options().includeDirs.empty());
+    EXPECT_TRUE(dialog.Options().defines.empty());
 }
 
 }  // namespace

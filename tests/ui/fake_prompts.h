@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "ui/user_prompts.h"
 
@@ -16,6 +17,12 @@ public:
     QString unitToSave;
     QString unitToRead;
     QString headerToRead;
+    // The header options dialog's answer: unset accepts what it proposes.
+    std::optional<HeaderOptions> headerOptions;
+    bool cancelHeaderOptions = false;
+    // What it was last shown.
+    QString optionsHeaderName;
+    HeaderOptions proposedHeaderOptions;
 
     QString proposedSaveName;
     int dialogsShown = 0;
@@ -33,6 +40,15 @@ public:
     }
     QString ChooseUnitToRead() override { return Answer(unitToRead); }
     QString ChooseHeaderToRead() override { return Answer(headerToRead); }
+    std::optional<HeaderOptions> ChooseHeaderOptions(const QString& headerName, const HeaderOptions& proposed) override
+    {
+        ++dialogsShown;
+        optionsHeaderName = headerName;
+        proposedHeaderOptions = proposed;
+        if (cancelHeaderOptions)
+            return std::nullopt;
+        return headerOptions.value_or(proposed);
+    }
     void ShowError(const QString& text) override { errors << text; }
     void ShowNotice(const QString& text) override
     {

@@ -65,5 +65,66 @@ TEST_F(HeaderCommand, CancellingTheDialogChangesNothing)
     EXPECT_EQ(Cell(0, 1), "");
 }
 
+// word32 comes from an include folder; AddNumbers is declared only with UNICODE.
+const std::string OptionsHeader = "#include <types.h>\n#ifdef UNICODE\nword32 AddNumbers(int a, int b);\n#endif\n";
+
+TEST_F(HeaderCommand, IncludeFoldersAndMacrosReachTheParserAndTheReportNamesThem)
+{
+    const TempDir include;
+    WriteFileBytes(include.File("types.h"), "typedef unsigned long word32;\n");
+    OpenTools();
+    prompts->headerOptions = HeaderOptions{{include.Path()}, {"UNICODE", "LEVEL=2"}};
+    ReadHeader(OptionsHeader);
+    EXPECT_EQ(prompts->optionsHeaderName, "tools.h");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): Cardinal; cdecl");
+    ASSERT_EQ(prompts->notices.size(), 1);
+    EXPECT_TRUE(prompts->notices[0].startsWith("tools.h: 1 of 1 declared exports filled\n"
+                                               "Include folders: " + QString::fromStdString(include.Path()) + "\n"
+                                               "Macros: UNICODE, LEVEL=2\n"))
+        << prompts->notices[0].toStdString();
+}
+
+TEST_F(HeaderCommand, TheOptionsAreProposedAgainAndServeADroppedHeaderToo)
+{
+    const TempDir include;
+    WriteFileBytes(include.File("types.h"), "typedef unsigned long word32;\n");
+    const HeaderOptions options{{include.Path()}, {"UNICODE"}};
+    OpenTools();
+    prompts->headerOptions = options;
+    ReadHeader("void SetMode(int mode);\n");
+    EXPECT_TRUE(prompts->proposedHeaderOptions.includeDirs.empty());
+
+    prompts->headerOptions.reset();
+    ReadHeader("void ResetTool(void);\n");
+    EXPECT_EQ(prompts->proposedHeaderOptions.includeDirs, options.includeDirs);
+    EXPECT_EQ(prompts->proposedHeaderOptions.defines, options.defines);
+
+    const std::string dropped = temp.File("dropped.h");
+    WriteFileBytes(dropped, OptionsHeader);
+    const int dialogs = prompts->dialogsShown;
+    form.OpenFile(QString::fromStdString(dropped));
+    EXPECT_EQ(prompts->dialogsShown, dialogs);
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): Cardinal; cdecl");
+    EXPECT_TRUE(prompts->notices.last().contains("\nMacros: UNICODE\n")) << prompts->notices.last().toStdString();
+}
+
+TEST_F(HeaderCommand, CancellingTheOptionsChangesNothingAndKeepsTheOldOnes)
+{
+    OpenTools();
+    prompts->headerOptions = HeaderOptions{{}, {"UNICODE"}};
+    ReadHeader("void SetMode(int mode);\n");
+    prompts->headerOptions = HeaderOptions{{}, {"OTHER"}};
+    prompts->cancelHeaderOptions = true;
+    const int boxes = prompts->BoxesShown();
+    ReadHeader("int AddNumbers(int a, int b);\n");
+    EXPECT_EQ(prompts->BoxesShown(), boxes);
+    EXPECT_EQ(Cell(3, 1), "");
+
+    prompts->cancelHeaderOptions = false;
+    prompts->headerOptions.reset();
+    ReadHeader("int AddNumbers(int a, int b);\n");
+    EXPECT_EQ(prompts->proposedHeaderOptions.defines, std::vector<std::string>{"UNICODE"});
+}
+
 }  // namespace
 }  // namespace vintrel::test

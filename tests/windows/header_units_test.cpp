@@ -147,14 +147,36 @@ TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswerThroughTheLoader)
     ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false, Kernel32Printed, true});
 }
 
+const std::string TargetProbeHeader = std::string(WINDOWS_FIXTURES) + "/target_probe.h";
+
 // The header is read for the DLL's machine: the 64-bit program passes a
 // value beyond 32 bits through a typedef chosen under _WIN64, and calls f and
 // _f, which a 64-bit DLL exports as two routines.
 TEST(HeaderProgramUnderWine, TheHeaderIsReadForTheDllsMachine)
 {
-    const std::string header = std::string(WINDOWS_FIXTURES) + "/target_probe.h";
-    ExpectProgramRuns({{"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686, header}, "use_target_probe.pas",
-                       true, "next_size=9223372036854775807\nf=42\n_f=2.50\n"});
+    ExpectProgramRuns({{"target_probe", TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686, TargetProbeHeader},
+                       "use_target_probe.pas", true, "next_size=9223372036854775807\nf=42\n_f=2.50\n"});
+}
+
+// probe_offset's uint64_t is undefined where the header is read alone: its
+// row is reported with the error and left out of the unit. None of the
+// functions of <stdio.h>, which it includes, is listed.
+TEST(HeaderReport, ADeclarationWithAnErrorIsLeftOutAndNoSystemFunctionIsListed)
+{
+    for (const std::string dll : {TARGET_PROBE_DLL_X86_64, TARGET_PROBE_DLL_I686}) {
+        SCOPED_TRACE(dll);
+        const TempDir dir;
+        const std::string unit = dir.File("target_probe.pas");
+        const ProcessResult written =
+            RunProcess({test::CliPath(), "unit", dll, "--header", TargetProbeHeader, "-o", unit});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        const std::string error = TargetProbeHeader + ":16:1: error: unknown type name 'uint64_t'";
+        EXPECT_EQ(written.err, "vintrel-cli: " + TargetProbeHeader + ": 3 of 4 declared exports filled\n"
+                               "vintrel-cli: Not filled for errors in their declarations: 1\n"
+                               "vintrel-cli: Error in the declaration, not filled: probe_offset: " + error + "\n"
+                               "vintrel-cli: 2 errors in the header, the first: " + error + "\n");
+        EXPECT_EQ(test::ReadFileBytes(unit).find("probe_offset"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+#include "header/header_parser.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vintrel::ui {
+
+// The include folders and macros a header is read with, as vintrel-cli's -I
+// and -D give them: one a line each. Blank lines and the spaces around a
+// line count for nothing.
+class HeaderOptionsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    HeaderOptionsDialog(QWidget* parent, const QString& headerName, const HeaderOptions& options);
+
+    HeaderOptions Options() const;
+    // A line for `folder` below the include folders.
+    void AppendFolder(const QString& folder);
+
+    QPlainTextEdit* IncludeFolders;
+    QPlainTextEdit* Macros;
+    QPushButton* AddFolder;
+
+private:
+    void AddFolderClick();
+};
+
+}  // namespace vintrel::ui
