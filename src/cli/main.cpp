@@ -24,7 +24,7 @@ constexpr const char* Usage =
     "        [--json]\n"
     "                               print KIND<TAB>NAME<TAB>INDEX<TAB>PARMS for every row\n"
     "  unit FILE [--read UNIT | --header H.h]... [-I DIR]... [-D NAME[=VALUE]]... [--decls DECLS]\n"
-    "       [--loader] [--index] [--stdcall] [-o OUT]\n"
+    "       [--loader] [--index] [--stdcall] [--fpc] [-o OUT]\n"
     "                               write the Pascal unit to standard output or to OUT\n"
     "\n"
     "Options:\n"
@@ -43,6 +43,8 @@ constexpr const char* Usage =
     "  --loader       a unit that loads the DLL at its first call instead of 'external' declarations\n"
     "  --index        add 'index' clauses to external declarations\n"
     "  --stdcall      add the stdcall directive to rows that name no calling convention\n"
+    "  --fpc          add {$IFDEF FPC}{$MODE DELPHI}{$ENDIF} so the unit compiles in any Free Pascal\n"
+    "                 mode (Lazarus projects default to objfpc), and still in Delphi\n"
     "  -o OUT         replace OUT with the unit\n"
     "  --help         show this text\n"
     "  --version      show the version\n";

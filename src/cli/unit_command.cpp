@@ -9,16 +9,20 @@ namespace vintrel::cli {
 
 namespace {
 
-// The unit compiles as it is; these notes say where it differs from the DLL's names.
-void ReportNaming(const Workspace& workspace, const UnitNaming& naming)
+// The unit compiles as it is; these notes say where it differs from the DLL's
+// names and where a loader unit imports a routine at the program's start.
+void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
 {
-    if (naming.unit != workspace.DLLName)
-        PrintDiagnostic("the unit is named " + naming.unit + ", as \"" + workspace.DLLName +
-                        "\" is no Pascal identifier; Free Pascal wants it saved as " + naming.unit + ".pas");
-    const int renamed = naming.renamedRoutines;
+    if (notes.unit != workspace.DLLName)
+        PrintDiagnostic("the unit is named " + notes.unit + ", as \"" + workspace.DLLName +
+                        "\" is no Pascal identifier; Free Pascal wants it saved as " + notes.unit + ".pas");
+    const int renamed = notes.renamedRoutines;
     if (renamed > 0)
         PrintDiagnostic(std::to_string(renamed) + (renamed == 1 ? " identifier differs" : " identifiers differ") +
                         " from the export name; the unit gives each export name in a comment above its declaration");
+    const std::string importedAtStart = ImportedAtStartNote(notes);
+    if (!importedAtStart.empty())
+        PrintDiagnostic(importedAtStart);
 }
 
 }  // namespace
@@ -26,7 +30,7 @@ void ReportNaming(const Workspace& workspace, const UnitNaming& naming)
 int RunUnit(const std::vector<std::string>& args)
 {
     const Arguments arguments =
-        ParseArguments(args, WorkspaceOptions({"-o"}), {"--loader", "--index", "--stdcall"});
+        ParseArguments(args, WorkspaceOptions({"-o"}), {"--loader", "--index", "--stdcall", "--fpc"});
     const std::string output = arguments.Single("-o");
     const Workspace workspace = PrepareWorkspace(arguments);
 
@@ -34,9 +38,10 @@ int RunUnit(const std::vector<std::string>& args)
     options.UseExternal = !arguments.Has("--loader");
     options.UseIndex = arguments.Has("--index");
     options.UseStdCall = arguments.Has("--stdcall");
-    UnitNaming naming;
-    const std::string unit = GenerateUnit(workspace, options, &naming);
-    ReportNaming(workspace, naming);
+    options.UseFpcMode = arguments.Has("--fpc");
+    UnitNotes notes;
+    const std::string unit = GenerateUnit(workspace, options, &notes);
+    ReportNotes(workspace, notes);
 
     if (output.empty())
         WriteStdout(unit);

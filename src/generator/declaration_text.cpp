@@ -1,5 +1,7 @@
 #include "generator/declaration_text.h"
 
+#include <algorithm>
+
 #include "table/latin1_case.h"
 
 namespace vintrel {
@@ -94,6 +96,15 @@ bool EndsWithCallingConvention(std::string_view parms)
     return false;
 }
 
+bool TakesVariableArguments(std::string_view parms)
+{
+    for (std::string_view word = LastDirective(parms); !word.empty(); word = LastDirective(parms)) {
+        if (EqualAsciiCaseBlind(word, "varargs"))
+            return true;
+    }
+    return false;
+}
+
 bool TakesStdCallOption(std::string_view parms, bool useStdCall)
 {
     return useStdCall && !EndsWithCallingConvention(parms);
@@ -121,6 +132,26 @@ std::string ParmsToArgs(std::string_view parms)
     std::string args = NamesAndSeparators(parms.substr(0, close + 1));
     RemoveVarWords(args);
     return args;
+}
+
+// Each name is the last word of its piece of the argument list.
+bool AnyArgumentName(std::string_view args, const std::function<bool(std::string_view)>& test)
+{
+    if (args.size() < 2)
+        return false;
+    const std::string_view list = args.substr(1, args.size() - 2);  // inside "(" and ")"
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string_view piece = list.substr(start, comma - start);
+        while (!piece.empty() && IsBlank(piece.back()))
+            piece.remove_suffix(1);
+        const std::size_t blank = piece.find_last_of(" \t\r\n");
+        piece = blank == std::string_view::npos ? piece : piece.substr(blank + 1);
+        if (!piece.empty() && test(piece))
+            return true;
+        start = comma + 1;
+    }
+    return false;
 }
 
 }  // namespace vintrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace vintrel {
 // ("; cdecl", "; stdcall;", "; cdecl; varargs", any case): such a row takes
 // no stdcall from the unit's option.
 bool EndsWithCallingConvention(std::string_view parms);
+
+// Whether the directives that end the parameter text include "varargs"
+// ("; cdecl; varargs", any case): the routine takes variable arguments.
+bool TakesVariableArguments(std::string_view parms);
 
 // Whether a routine with these parameters is declared stdcall by the unit's
 // option: only where its text names no convention of its own.
@@ -24,5 +29,10 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
 // The argument list of a call through the routine's procedural variable:
 // "(A, B)" for "(A: Integer; var B: PChar): Integer;", empty without ")".
 std::string ParmsToArgs(std::string_view parms);
+
+// Whether `test` holds for one of the parameters' names in an argument list
+// that ParmsToArgs made: "A" and "B" for "(const A, B)" (a modifier before a
+// name is left out), none for an empty list. Each name is a view into `args`.
+bool AnyArgumentName(std::string_view args, const std::function<bool(std::string_view)>& test);
 
 }  // namespace vintrel

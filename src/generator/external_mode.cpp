@@ -19,11 +19,13 @@ std::string OrdinalText(std::string_view indexCell, std::uint32_t base)
     return std::to_string(entry + base);
 }
 
-// What follows the library constant: the index clause, or for a routine whose
-// identifier is not its export name, the name clause; else nothing.
+// What follows the library: the index clause, or for a routine whose
+// identifier is not its export name, the name clause; else nothing. A name
+// longer than a string constant may be is imported by its ordinal.
 std::string ImportClause(const UnitWriter& w, int row)
 {
-    if (w.options.UseIndex)
+    const bool byIndex = w.options.UseExternal && w.options.UseIndex;
+    if (byIndex || w.ExportName(row).size() > LongestStringLiteral)
         return " index " + OrdinalText(w.Table().Cell(IndexColumn, row), w.workspace.OrdinalBase);
     if (w.identifiers.Renamed(row))
         return " name " + PascalString(w.ExportName(row));
@@ -41,15 +43,18 @@ void WriteLibraryConstantBlock(const UnitWriter& w)
 
 // The parameters stand only in the interface; stdcall goes before "external"
 // unless the row names its own convention, the index or name clause after the
-// library constant.
+// library.
+void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& library)
+{
+    const bool stdCall = TakesStdCallOption(w.Table().Cell(ParmsColumn, row), w.options.UseStdCall);
+    w.out.AddLine({w.Kind(row), " ", w.Identifier(row), ";", stdCall ? " stdcall;" : "", " external ", library,
+                   ImportClause(w, row), ";"});
+}
+
 void WriteExternalDeclarations(const UnitWriter& w)
 {
     const std::string library = LibraryConstantName(w.Stem());
-    ForEachRoutineRow(w, [&](int row) {
-        const bool stdCall = TakesStdCallOption(w.Table().Cell(ParmsColumn, row), w.options.UseStdCall);
-        w.out.AddLine({w.Kind(row), " ", w.Identifier(row), ";", stdCall ? " stdcall;" : "",
-                       " external ", library, ImportClause(w, row), ";"});
-    });
+    ForEachRoutineRow(w, [&](int row) { WriteExternalDeclaration(w, row, library); });
 }
 
 }  // namespace vintrel

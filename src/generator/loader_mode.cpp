@@ -1,17 +1,18 @@
 #include "generator/declaration_text.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
 namespace {
 
-// "Var" and one procedural variable "_" + identifier per routine row; no
-// section at all without routines, as an empty one does not compile.
+// "Var" and one procedural variable "_" + identifier per fetched routine; no
+// section at all without them, as an empty one does not compile.
 void WriteProcedureVariables(const UnitWriter& w)
 {
     w.out.AddLine("Var");
-    ForEachRoutineRow(w, [&](int row) {
+    ForEachFetchedRow(w, [&](int row) {
         w.out.AddLine({" _", w.Identifier(row), " : ", w.Kind(row), Signature(w.Table(), row, w.options.UseStdCall)});
     });
     w.out.AddLine("");
@@ -31,8 +32,8 @@ constexpr int RoutinesPerFetch = 4096;
 
 void WriteAddressFetch(const UnitWriter& w, int row)
 {
-    w.out.AddLine({"   @_", w.Identifier(row), ":=GetProcAddress(", w.Stem(), "Handle,", PascalString(w.ExportName(row)),
-                   ");"});
+    w.out.AddLine({"   @_", w.Identifier(row), ":=GetProcAddress(", w.Stem(), "Handle,",
+                   PascalStringInPieces(w.ExportName(row)), ");"});
 }
 
 // " Procedure Fetch1;" ... each with RoutinesPerFetch fetches; the count of them.
@@ -41,7 +42,7 @@ int WriteFetchProcedures(const UnitWriter& w)
 {
     int fetched = 0;
     int procedures = 0;
-    ForEachRoutineRow(w, [&](int row) {
+    ForEachFetchedRow(w, [&](int row) {
         if (fetched++ % RoutinesPerFetch == 0) {
             if (procedures > 0)
                 w.out.AddLine("  end;");
@@ -59,7 +60,7 @@ void WriteLoadProcedure(const UnitWriter& w)
 {
     const std::string& d = w.Stem();
     w.out.AddLine("Procedure Load" + d + ";");
-    const int fetchProcedures = RoutineRowCount(w) > RoutinesPerFetch ? WriteFetchProcedures(w) : 0;
+    const int fetchProcedures = FetchedRowCount(w) > RoutinesPerFetch ? WriteFetchProcedures(w) : 0;
     w.out.AddLine(" Var\r\n  ErrMode:Word;\r\n begin");
     w.out.AddLine("  ErrMode:=SetErrorMode(SEM_NOOPENFILEERRORBOX);");
     w.out.AddLine("  " + d + "Handle:=LoadLibrary(" + PascalString(w.LibraryFile()) + ");");
@@ -70,13 +71,53 @@ void WriteLoadProcedure(const UnitWriter& w)
     w.out.AddLine("  end else begin");
     w.out.AddLine("   AddExitProc(Free" + d + ");");
     if (fetchProcedures == 0)
-        ForEachRoutineRow(w, [&](int row) { WriteAddressFetch(w, row); });
+        ForEachFetchedRow(w, [&](int row) { WriteAddressFetch(w, row); });
     for (int procedure = 1; procedure <= fetchProcedures; ++procedure)
         w.out.AddLine("   Fetch" + std::to_string(procedure) + ";");
     w.out.AddLine("  end;\r\n end;\r\n");
 }
 
+// Whether `text` is `head` + `tail`, case ignored.
+bool Joined(std::string_view text, std::string_view head, std::string_view tail)
+{
+    return text.size() == head.size() + tail.size() && EqualAsciiCaseBlind(text.substr(0, head.size()), head) &&
+           EqualAsciiCaseBlind(text.substr(head.size()), tail);
+}
+
+// Whether a parameter in `args` would hide the unit's handle, its Load
+// procedure or the routine's variable from the wrapper, case ignored.
+bool ParameterHidesOwnNames(std::string_view args, const std::string& unit, const std::string& routine)
+{
+    return AnyArgumentName(args, [&](std::string_view parameter) {
+        return Joined(parameter, unit, "Handle") || Joined(parameter, "Load", unit) || Joined(parameter, "_", routine);
+    });
+}
+
+// A variadic routine's declaration in place of its wrapper, with the reason
+// in a comment that holds no "," or ";", so it stays one line.
+void WriteImportedAtStart(const UnitWriter& w, int row)
+{
+    w.out.AddLine("{ Variable arguments cannot pass through a procedural variable: imported when the program starts }");
+    WriteExternalDeclaration(w, row, PascalString(w.LibraryFile()));
+    w.out.AddLine("");
+}
+
 }  // namespace
+
+std::vector<bool> VariadicRows(const DeclarationTable& table)
+{
+    std::vector<bool> variadic(static_cast<std::size_t>(table.RowCount()));
+    for (int row = 0; row < table.RowCount(); ++row)
+        variadic[static_cast<std::size_t>(row)] = TakesVariableArguments(table.Cell(ParmsColumn, row));
+    return variadic;
+}
+
+int FetchedRowCount(const UnitWriter& w)
+{
+    int count = 0;
+    ForEachFetchedRow(w, [&](int) { ++count; });
+    return count;
+}
 
 void WriteLoaderInterfaceBlock(const UnitWriter& w)
 {
@@ -88,23 +129,33 @@ void WriteLoaderInterfaceBlock(const UnitWriter& w)
 
 void WriteLoaderBlock(const UnitWriter& w)
 {
-    if (RoutineRowCount(w) > 0)
+    if (FetchedRowCount(w) > 0)
         WriteProcedureVariables(w);
     WriteFreeProcedure(w);
     WriteLoadProcedure(w);
 }
 
 // The heading carries neither parameters nor stdcall: both stand in the
-// interface. The procedure's call line has one leading blank, the function's two.
+// interface. The procedure's call line has one leading blank, the function's
+// two. A parameter named like the unit's handle, its Load procedure or the
+// routine's variable would hide it, so such a wrapper names all three through
+// the unit.
 void WriteWrapper(const UnitWriter& w, int row)
 {
+    if (ImportedAtStart(w, row)) {
+        WriteImportedAtStart(w, row);
+        return;
+    }
     const std::string& kind = w.Kind(row);
     const std::string& name = w.Identifier(row);
+    const std::string& d = w.Stem();
     const std::string args = ParmsToArgs(w.Table().Cell(ParmsColumn, row));
+    const bool hidden = ParameterHidesOwnNames(args, d, name);
+    const std::string unit = hidden ? d + "." : "";
     w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");
-    w.out.AddLine({"  if ", w.Stem(), "Handle = 0 then Load", w.Stem(), ";"});
-    w.out.AddLine({kind == KindFunction ? "  Result:=_" : " _", name, args, ";"});
+    w.out.AddLine({"  if ", unit, d, "Handle = 0 then ", unit, "Load", d, ";"});
+    w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, args, ";"});
     w.out.AddLine(" end;\r\n");
 }
 

@@ -40,6 +40,14 @@ std::string PascalString(std::string_view text)
     return out;
 }
 
+std::string PascalStringInPieces(std::string_view text)
+{
+    std::string pieces = PascalString(text.substr(0, LongestStringLiteral));
+    for (std::size_t start = LongestStringLiteral; start < text.size(); start += LongestStringLiteral)
+        pieces.append(" + ").append(PascalString(text.substr(start, LongestStringLiteral)));
+    return pieces;
+}
+
 std::string PascalComment(std::string_view text)
 {
     std::string out = "{";

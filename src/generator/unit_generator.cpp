@@ -13,6 +13,8 @@ void WriteHead(const UnitWriter& w)
     w.out.AddLine(PascalComment(" Interface for " + w.workspace.CurrentDLL + " "));
     w.out.AddLine(std::string("{ This Unit was build with Vintrel322.EXE By Kestraven <") + BannerContact + "> }");
     w.out.AddLine("Unit " + w.Stem() + ";");
+    if (w.options.UseFpcMode)
+        w.out.AddLine("{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}");
 }
 
 // The declarations and comment lines, mixed in the table's row order. A
@@ -55,6 +57,13 @@ std::size_t SizeGuess(const UnitWriter& w)
     return bytes;
 }
 
+int ImportedAtStartCount(const UnitWriter& w)
+{
+    int count = 0;
+    ForEachRoutineRow(w, [&](int row) { count += ImportedAtStart(w, row) ? 1 : 0; });
+    return count;
+}
+
 void WriteImplementationPass(const UnitWriter& w)
 {
     if (w.options.UseExternal)
@@ -65,21 +74,15 @@ void WriteImplementationPass(const UnitWriter& w)
 
 }  // namespace
 
-int RoutineRowCount(const UnitWriter& w)
-{
-    int count = 0;
-    ForEachRoutineRow(w, [&](int) { ++count; });
-    return count;
-}
-
-std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options, UnitNaming* naming)
+std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options, UnitNotes* notes)
 {
     LineSink out;
     const std::string unit = UnitIdentifier(workspace);
     const IdentifierPlan identifiers(workspace.Procs, unit, !options.UseExternal);
-    if (naming != nullptr)
-        *naming = {unit, identifiers.RenamedRoutineCount()};
-    const UnitWriter w{workspace, options, unit, identifiers, out};
+    const std::vector<bool> variadic = options.UseExternal ? std::vector<bool>() : VariadicRows(workspace.Procs);
+    const UnitWriter w{workspace, options, unit, identifiers, variadic, out};
+    if (notes != nullptr)
+        *notes = {unit, identifiers.RenamedRoutineCount(), ImportedAtStartCount(w)};
     out.Reserve(SizeGuess(w));
 
     WriteHead(w);
@@ -95,6 +98,17 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     WriteImplementationPass(w);
     out.AddLine("\r\nend.");
     return out.Take();
+}
+
+std::string ImportedAtStartNote(const UnitNotes& notes)
+{
+    const int count = notes.importedAtStart;
+    if (count == 0)
+        return {};
+    return std::to_string(count) + (count == 1 ? " routine takes" : " routines take") +
+           " variable arguments, which a procedural variable cannot pass on: the loader unit declares " +
+           (count == 1 ? "it" : "them") + " external, so a program that calls " + (count == 1 ? "it" : "one") +
+           " needs the DLL to start";
 }
 
 }  // namespace vintrel

@@ -10,15 +10,21 @@ namespace vintrel {
 // The contact address in the banner line of every generated unit.
 inline constexpr const char* BannerContact = "vintrel@vintrel.invalid";
 
-// Where a unit's names differ from the DLL's, for the user to be told.
-struct UnitNaming {
+// Where a unit differs from what the DLL's names and the table ask, for the
+// user to be told.
+struct UnitNotes {
     std::string unit;          // the unit's name (DLLName where that is an identifier)
     int renamedRoutines = 0;   // routines declared under another name than their export's
+    int importedAtStart = 0;   // variadic routines a loader unit declares external
 };
 
 // The whole unit for the workspace's table: one byte a character, CR LF after
 // every line. Names that are no Pascal identifiers are declared under made
-// ones; `naming`, when given, says how many.
-std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options, UnitNaming* naming = nullptr);
+// ones; `notes`, when given, says how many, and how many variadic routines a
+// loader unit declares external.
+std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options, UnitNotes* notes = nullptr);
+
+// The sentence that tells the user about `notes.importedAtStart`; empty when none.
+std::string ImportedAtStartNote(const UnitNotes& notes);
 
 }  // namespace vintrel

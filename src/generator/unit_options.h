@@ -2,11 +2,14 @@
 
 namespace vintrel {
 
-// The checked states of the three option boxes, read when a unit is built.
+// The checked states of the option boxes, read when a unit is built.
 struct UnitOptions {
     bool UseExternal = true;  // external declarations, else the loader form
     bool UseIndex = false;    // index clauses (external form only)
     bool UseStdCall = false;  // the stdcall directive
+    // "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}" after the Unit line, so the unit
+    // compiles in any Free Pascal mode (Lazarus projects default to objfpc).
+    bool UseFpcMode = false;
 };
 
 }  // namespace vintrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "generator/line_sink.h"
 #include "generator/unit_options.h"
@@ -18,6 +19,9 @@ struct UnitWriter {
     // The unit's name and the stem of the identifiers it declares.
     const std::string& unit;
     const IdentifierPlan& identifiers;
+    // Per row, in the loader form: whether it takes variable arguments (see
+    // ImportedAtStart); empty in the external form.
+    const std::vector<bool>& variadic;
     LineSink& out;
 
     const DeclarationTable& Table() const { return workspace.Procs; }
@@ -41,7 +45,34 @@ void ForEachRoutineRow(const UnitWriter& w, Write write)
     }
 }
 
-int RoutineRowCount(const UnitWriter& w);
+// Whether a loader unit declares the routine external instead of fetching it:
+// variable arguments cannot pass through a procedural variable.
+inline bool ImportedAtStart(const UnitWriter& w, int row)
+{
+    return static_cast<std::size_t>(row) < w.variadic.size() && w.variadic[static_cast<std::size_t>(row)];
+}
+
+// Per row, whether its parameter text takes variable arguments.
+std::vector<bool> VariadicRows(const DeclarationTable& table);
+
+// Calls `write(row)` for each routine row whose address the loader fetches.
+template <typename Write>
+void ForEachFetchedRow(const UnitWriter& w, Write write)
+{
+    ForEachRoutineRow(w, [&](int row) {
+        if (!ImportedAtStart(w, row))
+            write(row);
+    });
+}
+
+int FetchedRowCount(const UnitWriter& w);
+
+// A routine's external declaration in the implementation against `library`
+// (the library constant, or a string of the file's name), with the index
+// clause where Index is on (external form) or where its export name is
+// longer than a string constant may be, else the name clause where the
+// identifier is not the export name.
+void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& library);
 
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);

@@ -9,14 +9,24 @@ namespace vintrel {
 
 namespace {
 
-// Sorted, upper case.
-constexpr std::array<std::string_view, 65> ReservedWords = {
-    "AND", "ARRAY", "AS", "ASM", "BEGIN", "BITPACKED", "CASE", "CLASS", "CONST", "CONSTRUCTOR",
+// Every word that one of the compilers a unit is meant for refuses as an
+// identifier, so that a unit compiles in each: sorted, upper case.
+// - Delphi: the reserved words of Embarcadero's "Fundamental Syntactic
+//   Elements (Delphi)" (RAD Studio), and of the Delphi 7 Language Guide, which
+//   adds OUT and says AT and ON "should be treated as reserved words"; both
+//   reserve INLINE, which Free Pascal's Delphi mode does not.
+// - Free Pascal: the Reference Guide's "Reserved words" sections (Turbo Pascal,
+//   Object Pascal, Delphi reserved words) for its delphi and objfpc modes, as
+//   its 3.2.2 compiler applies them (compiler/tokens.pas): objfpc mode adds
+//   OPERATOR and CPPCLASS. The guide's Turbo Pascal list also names ABSOLUTE,
+//   SELF and REINTRODUCE, which neither mode refuses, so they keep their names.
+constexpr std::array<std::string_view, 71> ReservedWords = {
+    "AND", "ARRAY", "AS", "ASM", "AT", "BEGIN", "BITPACKED", "CASE", "CLASS", "CONST", "CONSTRUCTOR", "CPPCLASS",
     "DESTRUCTOR", "DISPINTERFACE", "DIV", "DO", "DOWNTO", "ELSE", "END", "EXCEPT", "EXPORTS", "FILE",
     "FINALIZATION", "FINALLY", "FOR", "FUNCTION", "GOTO", "IF", "IMPLEMENTATION", "IN", "INHERITED",
-    "INITIALIZATION", "INTERFACE", "IS", "LABEL", "LIBRARY", "MOD", "NIL", "NOT", "OBJECT", "OF", "OR",
-    "OTHERWISE", "PACKED", "PROCEDURE", "PROGRAM", "PROPERTY", "RAISE", "RECORD", "REPEAT",
-    "RESOURCESTRING", "SET", "SHL", "SHR", "STRING", "THEN", "THREADVAR", "TO", "TRY", "TYPE", "UNIT",
+    "INITIALIZATION", "INLINE", "INTERFACE", "IS", "LABEL", "LIBRARY", "MOD", "NIL", "NOT", "OBJECT", "OF", "ON",
+    "OPERATOR", "OR", "OTHERWISE", "OUT", "PACKED", "PROCEDURE", "PROGRAM", "PROPERTY", "RAISE", "RECORD",
+    "REPEAT", "RESOURCESTRING", "SET", "SHL", "SHR", "STRING", "THEN", "THREADVAR", "TO", "TRY", "TYPE", "UNIT",
     "UNTIL", "USES", "VAR", "WHILE", "WITH", "XOR",
 };
 

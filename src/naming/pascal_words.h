@@ -14,8 +14,8 @@ inline constexpr std::size_t MaxRoutineIdentifier = SignificantLength - 1;
 // A letter or "_", then letters, digits or "_" (ASCII only).
 bool IsIdentifierSyntax(std::string_view text);
 
-// One of the words Free Pascal in Delphi mode rejects as an identifier,
-// whatever the case of its letters.
+// One of the words Delphi (old or current) or Free Pascal in delphi or objfpc
+// mode rejects as an identifier, whatever the case of its letters.
 bool IsReservedWord(std::string_view text);
 
 // An identifier made from any text: a 32-bit decoration ("_f@8", "f@8",

@@ -44,7 +44,7 @@ TForm1::~TForm1()
 
 UnitOptions TForm1::CheckedOptions() const
 {
-    return {UseExternal->isChecked(), UseIndex->isChecked(), UseStdCall->isChecked()};
+    return {UseExternal->isChecked(), UseIndex->isChecked(), UseStdCall->isChecked(), UseFpcMode->isChecked()};
 }
 
 void TForm1::RunCommand(const std::function<void()>& command)
@@ -69,7 +69,7 @@ void TForm1::EnableControls()
     for (QWidget* control : {static_cast<QWidget*>(SetSource), static_cast<QWidget*>(GetSource),
                              static_cast<QWidget*>(Header),
                              static_cast<QWidget*>(UseExternal), static_cast<QWidget*>(UseIndex),
-                             static_cast<QWidget*>(UseStdCall)})
+                             static_cast<QWidget*>(UseStdCall), static_cast<QWidget*>(UseFpcMode)})
         control->setEnabled(true);
 }
 

@@ -53,6 +53,7 @@ public:
     QCheckBox* UseExternal;
     QCheckBox* UseIndex;
     QCheckBox* UseStdCall;
+    QCheckBox* UseFpcMode;
     QFrame* MainPanel;
     QFrame* Panel4;
     QLabel* Label1;

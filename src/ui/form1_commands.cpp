@@ -84,7 +84,11 @@ void TForm1::SetSourceClick()
         const BusyCursor busy;
         SourcePanel->show();
         FileSave->setEnabled(true);
-        Source->SetBytes(GenerateUnit(workspace_, CheckedOptions()));
+        UnitNotes notes;
+        Source->SetBytes(GenerateUnit(workspace_, CheckedOptions(), &notes));
+        const std::string importedAtStart = ImportedAtStartNote(notes);
+        if (!importedAtStart.empty())
+            prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
     });
 }
 

@@ -211,9 +211,10 @@ void TForm1::BuildToolBar()
     UseExternal->setChecked(true);
     UseIndex = MakeOptionBox(QStringLiteral("UseIndex"), QStringLiteral("Index"), 57, Panel2);
     UseStdCall = MakeOptionBox(QStringLiteral("UseStdCall"), QStringLiteral("stdcall"), 65, Panel2);
+    UseFpcMode = MakeOptionBox(QStringLiteral("UseFpcMode"), QStringLiteral("FPC"), 49, Panel2);
 
     const int controlsEnd = PlaceToolBar({{FileOpen, FileSave}, {GetSource, Header, SetSource}},
-                                         {UseExternal, UseIndex, UseStdCall});
+                                         {UseExternal, UseIndex, UseStdCall, UseFpcMode});
     // The caption is cut short before it would reach the controls.
     fill->setContentsMargins(controlsEnd + 8, 1, 4, 1);
 }
@@ -313,7 +314,8 @@ void TForm1::SetTabOrder()
 {
     QWidget::setTabOrder(UseExternal, UseIndex);
     QWidget::setTabOrder(UseIndex, UseStdCall);
-    QWidget::setTabOrder(UseStdCall, Procs);
+    QWidget::setTabOrder(UseStdCall, UseFpcMode);
+    QWidget::setTabOrder(UseFpcMode, Procs);
     QWidget::setTabOrder(Procs, Source);
 }
 

@@ -243,6 +243,36 @@ TEST_F(CliWithFiles, UnitSaysHowManyIdentifiersDifferFromTheirNames)
     EXPECT_NE(result.out.find("Procedure div_; external ODD_NAMESDLL name 'div';\r\n"), std::string::npos);
 }
 
+// A loader unit declares a variadic routine external, and standard error says so.
+TEST_F(CliWithFiles, LoaderUnitSaysWhichVariadicRoutinesItDeclaresExternal)
+{
+    const std::string decls = Write("decls.txt", "Function\tAlpha\t(F: PAnsiChar): LongInt; cdecl; varargs\n");
+    const ProcessResult external = Cli({"unit", FooDll, "--decls", decls});
+    EXPECT_EQ(external.exitCode, 0);
+    EXPECT_EQ(external.err, "");
+    const ProcessResult loader = Cli({"unit", FooDll, "--decls", decls, "--loader"});
+    EXPECT_EQ(loader.exitCode, 0);
+    EXPECT_EQ(loader.err, "vintrel-cli: 1 routine takes variable arguments, which a procedural variable cannot pass "
+                          "on: the loader unit declares it external, so a program that calls it needs the DLL to "
+                          "start\n");
+    EXPECT_NE(loader.out.find("\r\nFunction Alpha; external 'FOO.DLL';\r\n"), std::string::npos);
+}
+
+TEST_F(CliWithFiles, FpcOptionWritesTheModeSwitchAfterTheUnitLine)
+{
+    for (const std::vector<std::string>& form : {std::vector<std::string>{}, {"--loader"}}) {
+        std::vector<std::string> args = {"unit", FooDll};
+        args.insert(args.end(), form.begin(), form.end());
+        const ProcessResult plain = Cli(args);
+        args.push_back("--fpc");
+        const ProcessResult fpc = Cli(args);
+        EXPECT_EQ(fpc.exitCode, 0) << fpc.err;
+        std::string expected = plain.out;
+        expected.replace(expected.find("Unit FOO;\r\n"), 11, "Unit FOO;\r\n{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\r\n");
+        EXPECT_EQ(fpc.out, expected);
+    }
+}
+
 TEST_F(CliWithFiles, FailedUnitLeavesAnExistingOutUntouched)
 {
     const std::string out = Write("FOO.PAS", "old unit");

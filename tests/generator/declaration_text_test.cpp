@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "generator/declaration_text.h"
 
@@ -91,6 +92,52 @@ TEST(DeclarationText, SignatureOfACellNeverWrittenIsASemicolon)
     const DeclarationTable table;
     EXPECT_EQ(Signature(table, 3, false), ";");
     EXPECT_EQ(Signature(table, 3, true), "; stdcall;");
+}
+
+TEST(DeclarationText, VariableArgumentsAreTheVarargsDirectiveAmongTheLastOnes)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"(F: PAnsiChar): LongInt; cdecl; varargs", true},
+        {"(F: PAnsiChar); cdecl; varargs;", true},
+        {"(F: PAnsiChar); VARARGS; cdecl", true},
+        {"; cdecl ; VarArgs ;", true},
+        {"(F: PAnsiChar): LongInt; cdecl", false},
+        {"(varargs: LongInt)", false},
+        {"(F: PAnsiChar): varargs", false},
+        {"(F: PAnsiChar); xvarargs", false},
+        {"", false},
+    };
+    for (const auto& [parms, expected] : cases)
+        EXPECT_EQ(TakesVariableArguments(parms), expected) << parms;
+}
+
+TEST(DeclarationText, ArgumentNamesAreTheParametersWithoutModifiers)
+{
+    const std::pair<std::string, std::vector<std::string_view>> cases[] = {
+        {"(A: Integer; var B: PChar): Integer;", {"A", "B"}},
+        {"(A, B: Integer)", {"A", "B"}},
+        {"(const A: Integer; out B: Byte; constref C: T)", {"A", "B", "C"}},
+        {"(var  devHandle : Pointer)", {"devHandle"}},
+        {"(A:Integer;B:Byte); cdecl", {"A", "B"}},
+        {"()", {}},
+        {":Integer;", {}},
+        {"", {}},
+        {"(A: Integer", {}},
+    };
+    for (const auto& [parms, names] : cases) {
+        SCOPED_TRACE(parms);
+        const std::string args = ParmsToArgs(parms);
+        std::vector<std::string_view> seen;
+        EXPECT_FALSE(AnyArgumentName(args, [&](std::string_view name) {
+            seen.push_back(name);
+            return false;
+        }));
+        EXPECT_EQ(seen, names);
+        // The first name that passes ends the search.
+        int calls = 0;
+        EXPECT_EQ(AnyArgumentName(args, [&](std::string_view) { return ++calls > 0; }), !names.empty());
+        EXPECT_EQ(calls, names.empty() ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "generator/declaration_text.h"
 #include "generator/unit_generator.h"
 #include "generator_fixtures.h"
 #include "support/run_process.h"
@@ -14,6 +15,7 @@ using test::MakeWorkspace;
 using test::SplitUnitLines;
 using test::UnitLines;
 using ::testing::Contains;
+using ::testing::HasSubstr;
 
 struct GoldenCase {
     UnitOptions options;
@@ -251,6 +253,126 @@ TEST(UnitGenerator, LongDeclarationIsWrappedAfterASemicolon)
               })),
               std::string::npos);
     EXPECT_NE(unit.find(UnitLines({"Function Long; external FOODLL;"})), std::string::npos);
+}
+
+// A parameter named like the unit's handle, its Load procedure or the
+// routine's variable would hide it from the wrapper: only then does the
+// wrapper name all three through the unit.
+TEST(UnitGenerator, WrapperNamesTheUnitsOwnNamesThroughTheUnitOnlyWhereAParameterHidesThem)
+{
+    struct Case {
+        const char* parms;
+        bool qualified;
+    };
+    const Case cases[] = {
+        {"(devHandle: Pointer): LongInt; cdecl", true},
+        {"(a: LongInt; var DEVHANDLE: Pointer): LongInt;", true},
+        {"(Loaddev: LongInt): LongInt;", true},
+        {"(const _dev_close: LongInt): LongInt;", true},
+        {"(h: Pointer; _dev_close_: LongInt): LongInt;", false},
+        {"(dev: Pointer; Handle: Pointer; Load: LongInt): LongInt;", false},
+        {"(devHandles: Pointer): LongInt;", false},
+        {":LongInt;", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parms);
+        const Workspace dev = MakeWorkspace("dev.dll", {{"Function", "dev_close", "0", c.parms}});
+        const std::vector<std::string> lines = SplitUnitLines(GenerateUnit(dev, {.UseExternal = false}));
+        const std::string unit = c.qualified ? "dev." : "";
+        EXPECT_THAT(lines, Contains("  if " + unit + "devHandle = 0 then " + unit + "Loaddev;"));
+        const std::string args = ParmsToArgs(c.parms);
+        EXPECT_THAT(lines, Contains("  Result:=" + unit + "_dev_close" + args + ";"));
+    }
+    const Workspace procedure = MakeWorkspace("dev.dll", {{"Procedure", "dev_free", "0", "(_dev_free: Pointer)"}});
+    EXPECT_THAT(SplitUnitLines(GenerateUnit(procedure, {.UseExternal = false})),
+                Contains(" dev._dev_free(_dev_free);"));
+}
+
+// A loader unit cannot pass variable arguments through a procedural
+// variable: it declares such a routine external, with the reason, and fetches
+// nothing for it. An external unit stays as it was.
+TEST(UnitGenerator, LoaderUnitDeclaresVariadicRoutinesExternalAndSaysSo)
+{
+    const Workspace fmt = MakeWorkspace("fmt.dll", {
+        {"Function", "fmt_print", "0", "(f: PAnsiChar): LongInt; cdecl; varargs"},
+        {"Function", "fmt_len", "1", "(f: PAnsiChar): LongInt; cdecl"},
+        {"Function", "a.b", "2", "(f: PAnsiChar): LongInt; CDECL; VarArgs;"},
+    });
+    UnitNotes notes;
+    const std::vector<std::string> lines = SplitUnitLines(GenerateUnit(fmt, {.UseExternal = false}, &notes));
+    EXPECT_EQ(notes.importedAtStart, 2);
+    EXPECT_THAT(lines, Contains("Function fmt_print(f: PAnsiChar): LongInt; cdecl; varargs;"));
+    EXPECT_THAT(lines, Contains("Function fmt_print; external 'fmt.DLL';"));
+    EXPECT_THAT(lines, Contains("Function a_b; external 'fmt.DLL' name 'a.b';"));
+    EXPECT_THAT(lines, Contains("{ Variable arguments cannot pass through a procedural variable: imported when the "
+                                "program starts }"));
+    EXPECT_THAT(lines, Contains(" _fmt_len : Function(f: PAnsiChar): LongInt; cdecl;"));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("_fmt_print"), std::string::npos) << line;
+        EXPECT_EQ(line.find("_a_b"), std::string::npos) << line;
+    }
+    EXPECT_EQ(ImportedAtStartNote(notes), "2 routines take variable arguments, which a procedural variable cannot "
+                                          "pass on: the loader unit declares them external, so a program that calls "
+                                          "one needs the DLL to start");
+
+    UnitNotes externalNotes;
+    GenerateUnit(fmt, {}, &externalNotes);
+    EXPECT_EQ(externalNotes.importedAtStart, 0);
+    EXPECT_EQ(ImportedAtStartNote(externalNotes), "");
+}
+
+// With only variadic routines there is nothing to fetch, and an empty "Var"
+// section does not compile.
+TEST(UnitGenerator, LoaderUnitOfVariadicRoutinesOnlyHasNoVariables)
+{
+    const Workspace fmt = MakeWorkspace("fmt.dll", {{"Procedure", "fmt_log", "0", "(f: PAnsiChar); cdecl; varargs"}});
+    const std::vector<std::string> lines = SplitUnitLines(GenerateUnit(fmt, {.UseExternal = false}));
+    EXPECT_THAT(lines, ::testing::Not(Contains("Var")));
+    EXPECT_THAT(lines, Contains("Procedure fmt_log; external 'fmt.DLL';"));
+}
+
+// Free Pascal keeps 255 characters of a name string and Delphi refuses a longer
+// literal: an external unit imports such a name by its ordinal, a loader unit
+// passes it in pieces of 255.
+TEST(UnitGenerator, ExportNameLongerThan255IsImportedByOrdinalOrInPieces)
+{
+    const std::string name255(255, 'n');
+    const std::string name300 = std::string(255, 'x') + std::string(45, 'y');
+    Workspace dll = MakeWorkspace("LONG.DLL", {{"Procedure", name300, "4", ""}, {"Procedure", name255, "5", ""}});
+    dll.OrdinalBase = 1;
+    const std::string made300 = std::string(126, 'x');
+    const std::string made255(126, 'n');
+    // Lines longer than 127 characters break after a "," or ";": the breaks
+    // are taken out (with the line ends before lines that start with a blank).
+    const auto unbroken = [](std::string unit) {
+        for (std::size_t at = unit.find(";\r\n "); at != std::string::npos; at = unit.find(";\r\n ", at))
+            unit.erase(at + 1, 3);
+        for (std::size_t at = unit.find(",\r\n "); at != std::string::npos; at = unit.find(",\r\n ", at))
+            unit.erase(at + 1, 3);
+        return unit;
+    };
+    const std::string external = unbroken(GenerateUnit(dll, {}));
+    EXPECT_THAT(external, HasSubstr("\r\n{ Exported as " + name300 + " }\r\n"));
+    EXPECT_THAT(external, HasSubstr("\r\nProcedure " + made300 + "; external LONGDLL index 5;\r\n"));
+    EXPECT_THAT(external, HasSubstr("\r\nProcedure " + made255 + "; external LONGDLL name '" + name255 + "';\r\n"));
+
+    const std::string loader = unbroken(GenerateUnit(dll, {.UseExternal = false}));
+    EXPECT_THAT(loader, HasSubstr("@_" + made300 + ":=GetProcAddress(LONGHandle,'" + std::string(255, 'x') +
+                                  "' + '" + std::string(45, 'y') + "');"));
+    EXPECT_THAT(loader, HasSubstr("@_" + made255 + ":=GetProcAddress(LONGHandle,'" + name255 + "');"));
+}
+
+TEST(UnitGenerator, FpcOptionSwitchesFreePascalToDelphiModeAfterTheUnitLine)
+{
+    for (const bool external : {true, false}) {
+        const Workspace foo = test::FooWorkspace();
+        const std::string plain = GenerateUnit(foo, {.UseExternal = external});
+        const std::string fpc = GenerateUnit(foo, {.UseExternal = external, .UseFpcMode = true});
+        const std::string unitLine = "Unit FOO;\r\n";
+        std::string expected = plain;
+        expected.insert(plain.find(unitLine) + unitLine.size(), "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\r\n");
+        EXPECT_EQ(fpc, expected);
+    }
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ TEST(IdentifierPlan, MakesEachRowsIdentifier)
     const PlanCase cases[] = {
         {"identifiers stay themselves", false, {"Alpha", "_beta9", "X"}, {"Alpha", "_beta9", "X"}},
         {"reserved words get a suffix", false, {"div", "RAISE", "Shl"}, {"div_", "RAISE_", "Shl_"}},
-        {"words Delphi mode accepts stay", false, {"exit", "result", "operator", "self"},
-         {"exit", "result", "operator", "self"}},
+        {"words no compiler or mode refuses stay", false, {"exit", "result", "self", "absolute", "reintroduce"},
+         {"exit", "result", "self", "absolute", "reintroduce"}},
+        {"Delphi's own and objfpc mode's reserved words get a suffix", false,
+         {"inline", "Out", "at", "ON", "operator", "CppClass"}, {"inline_", "Out_", "at_", "ON_", "operator_", "CppClass_"}},
         {"C++ names", false, {"??0X@@QAE@XZ", "_ZSt4cout"}, {"__0X__QAE_XZ", "_ZSt4cout"}},
         {"32-bit decorations dropped", false, {"_f@8", "g@12", "@h@4"}, {"f", "g", "h"}},
         {"an @ without a byte count is a character", false, {"RunDll@ShimW", "x@", "@8"},
@@ -86,11 +88,12 @@ TEST(IdentifierPlan, CountsRenamedRoutineRowsOnly)
     EXPECT_EQ(plan.RenamedRoutineCount(), 1);
 }
 
-TEST(PascalWords, KnowsEveryReservedWordOfDelphiModeInAnyCase)
+TEST(PascalWords, KnowsEveryReservedWordOfDelphiAndBothFreePascalModesInAnyCase)
 {
-    for (const char* word : {"and", "BITPACKED", "dispinterface", "Otherwise", "threadvar", "xor", "with"})
+    for (const char* word : {"and", "BITPACKED", "dispinterface", "Otherwise", "threadvar", "xor", "with", "inline",
+                             "out", "at", "on", "Operator", "cppclass"})
         EXPECT_TRUE(IsReservedWord(word)) << word;
-    for (const char* word : {"", "an", "exit", "Result", "absolute", "operator", "xors"})
+    for (const char* word : {"", "an", "exit", "Result", "absolute", "self", "generic", "specialize", "xors"})
         EXPECT_FALSE(IsReservedWord(word)) << word;
 }
 
@@ -115,6 +118,7 @@ TEST(UnitIdentifier, IsTheDllNameOrOneMadeFromIt)
         {"it's.dll", "it_s"},
         {"3dfx.dll", "_3dfx"},
         {"Type.dll", "Type_"},
+        {"inline.dll", "inline_"},
     };
     for (const auto& [fileName, unit] : cases)
         EXPECT_EQ(UnitIdentifier(Opened(fileName)), unit) << fileName;

@@ -29,7 +29,7 @@ std::string TargetName(WindowsTarget target)
     return target == WindowsTarget::Win64 ? "win64" : "win32";
 }
 
-ProcessResult CompileForWindows(WindowsTarget target, const std::string& programPath)
+ProcessResult CompileForWindows(WindowsTarget target, const std::string& programPath, const std::string& mode)
 {
     const std::string toolchain = FPC_WINDOWS_DIR;
     const bool win64 = target == WindowsTarget::Win64;
@@ -37,7 +37,7 @@ ProcessResult CompileForWindows(WindowsTarget target, const std::string& program
     const std::string units = toolchain + "/units/" + (win64 ? "x86_64-win64" : "i386-win32");
     // -n: no fpc.cfg, whose unit paths are the Linux ones.
     const std::filesystem::path program(programPath);
-    return RunProcess({compiler, "-n", "-T" + TargetName(target), "-Mdelphi", "-Fu" + units,
+    return RunProcess({compiler, "-n", "-T" + TargetName(target), "-M" + mode, "-Fu" + units,
                        program.filename().string()},
                       program.parent_path().string());
 }

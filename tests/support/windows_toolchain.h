@@ -17,9 +17,11 @@ enum class WindowsTarget { Win64, Win32 };
 
 std::string TargetName(WindowsTarget target);  // "win64" or "win32"
 
-// Compiles a program in Delphi mode against the real Windows and SysUtils
-// units; its own units are looked up beside it, and the .exe is written there.
-ProcessResult CompileForWindows(WindowsTarget target, const std::string& programPath);
+// Compiles a program in Delphi mode (or the Free Pascal `mode` given, such as
+// "objfpc", Lazarus' default) against the real Windows and SysUtils units; its
+// own units are looked up beside it, and the .exe is written there.
+ProcessResult CompileForWindows(WindowsTarget target, const std::string& programPath,
+                                const std::string& mode = "delphi");
 
 // The .exe that CompileForWindows makes of a program.
 std::string ExeOf(const std::string& programPath);

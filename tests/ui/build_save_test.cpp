@@ -47,20 +47,41 @@ protected:
 TEST_F(BuildAndSave, BuildShowsTheLibrarysUnitInEveryMode)
 {
     const std::vector<UnitOptions> modes = {
-        {true, false, false}, {true, true, false}, {true, true, true}, {false, false, true}, {false, true, false},
+        {true, false, false, false}, {true, true, false, false}, {true, true, true, false},
+        {false, false, true, false}, {false, true, false, false}, {true, false, false, true}, {false, false, true, true},
     };
     for (const UnitOptions& options : modes) {
         SetOption(form.UseExternal, true);
         SetOption(form.UseIndex, options.UseIndex);
         SetOption(form.UseStdCall, options.UseStdCall);
+        SetOption(form.UseFpcMode, options.UseFpcMode);
         SetOption(form.UseExternal, options.UseExternal);
         Click(form.SetSource);
 
         EXPECT_TRUE(form.SourcePanel->isVisible());
         EXPECT_TRUE(form.FileSave->isEnabled());
         EXPECT_EQ(PaneBytes(), GenerateUnit(form.CurrentWorkspace(), options))
-            << options.UseExternal << options.UseIndex << options.UseStdCall;
+            << options.UseExternal << options.UseIndex << options.UseStdCall << options.UseFpcMode;
+        EXPECT_EQ(PaneBytes().find("{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}") != std::string::npos, options.UseFpcMode);
     }
+    EXPECT_TRUE(prompts->notices.isEmpty());
+}
+
+// A loader unit cannot pass variable arguments on: the notice box says which
+// form the routine takes instead; an external unit needs no word.
+TEST_F(BuildAndSave, LoaderBuildTellsOfVariadicRoutinesDeclaredExternal)
+{
+    Press(Qt::LeftButton, CellCentre(3, 1));
+    Type("(a: PAnsiChar): Integer; cdecl; varargs");
+    Click(form.SetSource);
+    EXPECT_TRUE(prompts->notices.isEmpty());
+
+    SetOption(form.UseExternal, false);
+    Click(form.SetSource);
+    UnitNotes notes;
+    EXPECT_EQ(PaneBytes(), GenerateUnit(form.CurrentWorkspace(), {.UseExternal = false}, &notes));
+    ASSERT_EQ(notes.importedAtStart, 1);
+    EXPECT_EQ(prompts->notices, QStringList{QString::fromStdString(ImportedAtStartNote(notes) + ".")});
 }
 
 TEST_F(BuildAndSave, BuildingTwiceGivesTheSameText)

@@ -166,7 +166,7 @@ TEST_F(KeysAndView, ALongDllNameIsCutShortBeforeTheOptionBoxes)
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".dll")));
     const int textLeft = form.CurrentDLL->geometry().left() + form.CurrentDLL->contentsRect().right() -
                          form.CurrentDLL->fontMetrics().horizontalAdvance(shown);
-    EXPECT_GT(textLeft, form.UseStdCall->geometry().right());
+    EXPECT_GT(textLeft, form.UseFpcMode->geometry().right());
     EXPECT_LE(form.minimumSizeHint().width(), 737);
 }
 

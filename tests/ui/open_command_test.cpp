@@ -20,7 +20,8 @@ void ExpectWorkingState(const ui::TForm1& form)
     EXPECT_FALSE(form.SourcePanel->isVisible());
     for (QWidget* control : {static_cast<QWidget*>(form.SetSource), static_cast<QWidget*>(form.GetSource),
                              static_cast<QWidget*>(form.Header), static_cast<QWidget*>(form.UseExternal),
-                             static_cast<QWidget*>(form.UseIndex), static_cast<QWidget*>(form.UseStdCall)})
+                             static_cast<QWidget*>(form.UseIndex), static_cast<QWidget*>(form.UseStdCall),
+                             static_cast<QWidget*>(form.UseFpcMode)})
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 

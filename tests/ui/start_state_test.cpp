@@ -55,7 +55,8 @@ TEST_F(StartState, ShowsOnlyTheToolBarWithOpenAndReadEnabled)
                           {"SetSource", false, false},
                           {"UseExternal", false, true},
                           {"UseIndex", false, false},
-                          {"UseStdCall", false, false}});
+                          {"UseStdCall", false, false},
+                          {"UseFpcMode", false, false}});
 }
 
 TEST_F(StartState, DisabledControlsDoNotReact)
@@ -79,6 +80,7 @@ TEST_F(StartState, TooltipsOnlyOnTheButtonsWithTheirKeysAndExternal)
         {form.UseExternal, "Use 'external' keyword"},
         {form.UseIndex, ""},
         {form.UseStdCall, ""},
+        {form.UseFpcMode, ""},
         {form.CurrentDLL, ""},
         {form.Procs, ""},
         {form.Source, ""},
@@ -91,7 +93,8 @@ TEST_F(StartState, TabOrderRunsThroughTheOptionsIntoTheTableAndThePane)
 {
     EXPECT_EQ(NextTabStop(form.UseExternal), form.UseIndex);
     EXPECT_EQ(NextTabStop(form.UseIndex), form.UseStdCall);
-    EXPECT_EQ(NextTabStop(form.UseStdCall), form.Procs);
+    EXPECT_EQ(NextTabStop(form.UseStdCall), form.UseFpcMode);
+    EXPECT_EQ(NextTabStop(form.UseFpcMode), form.Procs);
     EXPECT_EQ(NextTabStop(form.Procs), form.Source);
     for (QToolButton* button : {form.FileOpen, form.FileSave, form.GetSource, form.Header, form.SetSource})
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
