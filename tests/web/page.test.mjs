@@ -118,11 +118,12 @@ async function setParameters(name, text) {
   await page.keyboard.press('Enter');
 }
 
-async function setOptions({ external = true, index = false, stdcall = false }) {
+async function setOptions({ external = true, index = false, stdcall = false, fpc = false }) {
   await page.getByRole('checkbox', { name: 'External' }).setChecked(external);
   if (external)
     await page.getByRole('checkbox', { name: 'Index' }).setChecked(index);
   await page.getByRole('checkbox', { name: 'stdcall' }).setChecked(stdcall);
+  await page.getByRole('checkbox', { name: 'FPC' }).setChecked(fpc);
 }
 
 async function buildAndSave() {
@@ -171,6 +172,8 @@ const forms = [
   { name: 'external with stdcall', options: { stdcall: true }, args: ['--stdcall'] },
   { name: 'loader', options: { external: false }, args: ['--loader'] },
   { name: 'loader with stdcall', options: { external: false, stdcall: true }, args: ['--loader', '--stdcall'] },
+  { name: 'external for FPC', options: { fpc: true }, args: ['--fpc'] },
+  { name: 'loader for FPC', options: { external: false, fpc: true }, args: ['--loader', '--fpc'] },
 ];
 
 // ---- The tests.
@@ -178,7 +181,7 @@ const forms = [
 test('the commands are buttons and check boxes by their names, reachable by keyboard', async () => {
   for (const name of ['Open', 'Read', 'Build', 'Save'])
     await page.getByRole('button', { name, exact: true }).waitFor();
-  for (const name of ['External', 'Index', 'stdcall'])
+  for (const name of ['External', 'Index', 'stdcall', 'FPC'])
     await page.getByRole('checkbox', { name, exact: true }).waitFor();
   assert.equal(await caption(), '(No DLL)');
 

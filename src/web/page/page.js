@@ -97,7 +97,7 @@ const core = {
   },
   open: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_open(n, p, size)))),
   read: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_read(n, p, size)))),
-  build: options => core.check(_vintrel_build(options.external, options.index, options.stdcall)),
+  build: options => core.check(_vintrel_build(options.external, options.index, options.stdcall, options.fpc)),
 };
 
 // ---- The message boxes: one at a time, each waits for its OK.
@@ -497,7 +497,7 @@ const kindMenu = {
 
 const controls = () => ({
   open: $('file-open'), save: $('file-save'), read: $('get-source'), build: $('set-source'),
-  external: $('use-external'), index: $('use-index'), stdcall: $('use-stdcall'),
+  external: $('use-external'), index: $('use-index'), stdcall: $('use-stdcall'), fpc: $('use-fpc-mode'),
 });
 
 // Marks the page busy from a file's pick to the end of its command, for the
@@ -528,7 +528,7 @@ const openDll = file => whileBusy(async () => {
     // The steps of a successful open, as the window takes them.
     const c = controls();
     $('source-panel').hidden = true;
-    for (const control of [c.build, c.read, c.external, c.stdcall])
+    for (const control of [c.build, c.read, c.external, c.stdcall, c.fpc])
       control.disabled = false;
     c.index.disabled = !c.external.checked;
     $('current-dll').textContent = core.caption();
@@ -563,7 +563,8 @@ const readUnit = file => whileBusy(async () => {
 
 function checkedOptions() {
   const c = controls();
-  return { external: c.external.checked ? 1 : 0, index: c.index.checked ? 1 : 0, stdcall: c.stdcall.checked ? 1 : 0 };
+  return { external: c.external.checked ? 1 : 0, index: c.index.checked ? 1 : 0, stdcall: c.stdcall.checked ? 1 : 0,
+           fpc: c.fpc.checked ? 1 : 0 };
 }
 
 // The unit pane. A unit is edited in a text area, as in the window, up to
