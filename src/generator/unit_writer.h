@@ -74,6 +74,10 @@ int FetchedRowCount(const UnitWriter& w);
 // identifier is not the export name.
 void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& library);
 
+// The Const and Type sections a header gave (records, procedural types,
+// constants), nothing when there are none.
+void WriteBindingSections(const UnitWriter& w);
+
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);
 void WriteExternalDeclarations(const UnitWriter& w);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "header/binding_types.h"
 #include "header/clang_text.h"
 
 namespace vintrel {
@@ -47,12 +48,12 @@ const PascalNames PointerNames = {
 
 PascalType Named(std::string_view name)
 {
-    return {std::string(name), {}};
+    return {std::string(name), {}, {}};
 }
 
 PascalType Unsupported(std::string problem)
 {
-    return {{}, std::move(problem)};
+    return {{}, std::move(problem), {}};
 }
 
 std::string TypeSpelling(CXType type)
@@ -60,7 +61,7 @@ std::string TypeSpelling(CXType type)
     return TakeText(clang_getTypeSpelling(type));
 }
 
-PascalType MapBuiltin(CXType type)
+PascalType MapBuiltin(CXType type, BindingTypes* bindings)
 {
     switch (type.kind) {
     case CXType_Void: return Named("");
@@ -84,7 +85,10 @@ PascalType MapBuiltin(CXType type)
     case CXType_Float: return Named("Single");
     case CXType_Double: return Named("Double");
     case CXType_LongDouble: return Unsupported("long double has no Pascal type of the same size");
-    case CXType_Record: return Unsupported("a record passed by value (" + TypeSpelling(type) + ")");
+    case CXType_Record:
+        if (bindings != nullptr)
+            return bindings->Record(type);
+        return Unsupported("a record passed by value (" + TypeSpelling(type) + ")");
     default: return Unsupported("no Pascal type for " + TypeSpelling(type));
     }
 }
@@ -101,33 +105,41 @@ bool IsDeclaredHandle(CXType typedefType, const std::string& name)
 
 // A pointer to a function or to anything without a pointer type of its own
 // is a Pointer.
-PascalType MapPointer(CXType pointer)
+PascalType MapPointer(CXType pointer, BindingTypes* bindings)
 {
     const CXType target = clang_getPointeeType(pointer);
     const CXTypeKind kind = clang_getCanonicalType(target).kind;
     if (kind == CXType_FunctionProto || kind == CXType_FunctionNoProto)
         return Named("Pointer");
-    const PascalType pointee = MapCType(target);
+    if (kind == CXType_Record) {
+        const std::optional<PascalType> typed = bindings != nullptr ? bindings->PointerTo(target) : std::nullopt;
+        return typed ? *typed : Named("Pointer");
+    }
+    const PascalType pointee = MapCType(target, bindings);
     const auto found = pointee.problem.empty() ? PointerNames.find(pointee.name) : PointerNames.end();
     return Named(found != PointerNames.end() ? found->second : "Pointer");
 }
 
 }  // namespace
 
-PascalType MapCType(CXType type)
+PascalType MapCType(CXType type, BindingTypes* bindings)
 {
     switch (type.kind) {
-    case CXType_Elaborated: return MapCType(clang_Type_getNamedType(type));
-    case CXType_Attributed: return MapCType(clang_Type_getModifiedType(type));
+    case CXType_Elaborated: return MapCType(clang_Type_getNamedType(type), bindings);
+    case CXType_Attributed: return MapCType(clang_Type_getModifiedType(type), bindings);
     case CXType_Typedef: {
         const std::string name = TakeText(clang_getTypedefName(type));
         if (const auto found = WindowsNames.find(name); found != WindowsNames.end())
             return Named(found->second);
         if (IsDeclaredHandle(type, name))
             return Named("THandle");
-        return MapCType(clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(type)));
+        if (bindings != nullptr) {
+            if (const std::optional<PascalType> callback = bindings->Callback(type))
+                return *callback;
+        }
+        return MapCType(clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(type)), bindings);
     }
-    case CXType_Pointer: return MapPointer(type);
+    case CXType_Pointer: return MapPointer(type, bindings);
     case CXType_ConstantArray:
     case CXType_IncompleteArray:
     case CXType_VariableArray:
@@ -137,10 +149,31 @@ PascalType MapCType(CXType type)
     case CXType_BlockPointer: return Named("Pointer");
     case CXType_Unexposed: {
         const CXType canonical = clang_getCanonicalType(type);
-        return canonical.kind == CXType_Unexposed ? MapBuiltin(canonical) : MapCType(canonical);
+        return canonical.kind == CXType_Unexposed ? MapBuiltin(canonical, bindings) : MapCType(canonical, bindings);
     }
-    default: return MapBuiltin(type);
+    default: return MapBuiltin(type, bindings);
     }
+}
+
+bool IsPointerSizedSystemType(std::string_view name)
+{
+    if (name == "Pointer" || name == "NativeInt" || name == "NativeUInt" || name == "THandle")
+        return true;
+    for (const auto& [pointee, pointer] : PointerNames) {
+        if (pointer == name)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> SystemTypeNames()
+{
+    std::vector<std::string> names = {"Boolean", "ShortInt", "SmallInt", "THandle"};
+    for (const PascalNames* table : {&WindowsNames, &PointerNames}) {
+        for (const auto& [cName, pascal] : *table)
+            names.emplace_back(pascal);
+    }
+    return names;
 }
 
 }  // namespace vintrel

@@ -3,18 +3,34 @@
 #include <clang-c/Index.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vintrel {
 
-// A C type as a type of Free Pascal's and Delphi's System unit, or the reason
-// it has none.
+class BindingTypes;
+
+// A C type as a Pascal type, or the reason it has none. `needs` names the
+// type of the header's that the name stands for, if it is one.
 struct PascalType {
     std::string name;
     std::string problem;
+    std::string needs;
 };
 
 // Windows' typedef names first, then the canonical C type with Windows'
-// sizes. The void type gives the empty name (a procedure's result).
-PascalType MapCType(CXType type);
+// sizes, as a type of Free Pascal's and Delphi's System unit. The void type
+// gives the empty name (a procedure's result). With `bindings`, records by
+// value, pointers to the user's records and the user's callback typedefs get
+// types of the header's own, translated on first use.
+PascalType MapCType(CXType type, BindingTypes* bindings = nullptr);
+
+// Every name MapCType gives without `bindings`: no type of the header's may
+// take one.
+std::vector<std::string> SystemTypeNames();
+
+// Pointer, the pointer types of System, THandle and the pointer-sized
+// integers: the types whose size is the machine's pointer size.
+bool IsPointerSizedSystemType(std::string_view name);
 
 }  // namespace vintrel

@@ -32,6 +32,8 @@ struct DeclaredFunction {
     std::string error;
     // Every declaration lies in clang's or mingw-w64's own headers.
     bool systemHeadersOnly = true;
+    // The header's own types its parameters and result use.
+    std::vector<std::string> needs;
 };
 
 }  // namespace vintrel

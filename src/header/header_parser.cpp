@@ -10,6 +10,7 @@
 #include "header/c_types.h"
 #include "header/clang_text.h"
 #include "header/compiler_errors.h"
+#include "header/macro_constants.h"
 #include "header/header_target.h"
 #include "header/parameter_names.h"
 
@@ -53,9 +54,20 @@ void TakeType(DeclaredFunction& function, const PascalType& type, const std::str
 {
     if (!type.problem.empty() && function.problem.empty())
         function.problem = where + ": " + type.problem;
+    if (!type.needs.empty())
+        function.needs.push_back(type.needs);
 }
 
-DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
+// A function pointer written in the parameter list gets a procedural type
+// named after the function and the parameter.
+PascalType ParameterType(CXCursor argument, const std::string& callbackName, BindingTypes& bindings)
+{
+    if (std::optional<PascalType> callback = bindings.WrittenCallback(argument, callbackName))
+        return *callback;
+    return MapCType(clang_getCursorType(argument), &bindings);
+}
+
+DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, BindingTypes& bindings)
 {
     DeclaredFunction function;
     function.name = name;
@@ -66,7 +78,7 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
     }
     function.convention = ConventionOf(type);
     function.variadic = clang_isFunctionTypeVariadic(type) != 0;
-    const PascalType result = MapCType(clang_getResultType(type));
+    const PascalType result = MapCType(clang_getResultType(type), &bindings);
     TakeType(function, result, "result");
     function.resultType = result.name;
 
@@ -76,7 +88,9 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
     for (int i = 0; i < count; ++i) {
         const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
         headerNames.push_back(TakeText(clang_getCursorSpelling(argument)));
-        const PascalType parameter = MapCType(clang_getCursorType(argument));
+        const std::string callbackName =
+            name + "_" + (headerNames.back().empty() ? "A" + std::to_string(i + 1) : headerNames.back());
+        const PascalType parameter = ParameterType(argument, callbackName, bindings);
         TakeType(function, parameter, "parameter " + std::to_string(i + 1));
         typeNames.push_back(parameter.name);
         function.stackBytes += StackBytes(clang_getArgType(type, static_cast<unsigned>(i)));
@@ -89,32 +103,80 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name)
 
 struct Collector {
     const CompilerErrors& errors;
+    BindingTypes& bindings;
     std::vector<DeclaredFunction> functions;
     std::unordered_map<std::string, std::size_t> indexOfName;
+    std::vector<std::string> macros;  // object-like ones with a body
+    std::vector<std::string> macrosWithArguments;
 };
+
+// A macro's body is more than its name.
+bool HasBody(CXTranslationUnit unit, CXCursor macro)
+{
+    CXToken* tokens = nullptr;
+    unsigned count = 0;
+    clang_tokenize(unit, clang_getCursorExtent(macro), &tokens, &count);
+    clang_disposeTokens(unit, tokens, count);
+    return count > 1;
+}
+
+void CollectMacro(Collector& collector, CXTranslationUnit unit, CXCursor cursor)
+{
+    const std::string name = TakeText(clang_getCursorSpelling(cursor));
+    if (clang_Cursor_isMacroFunctionLike(cursor))
+        collector.macrosWithArguments.push_back(name);
+    else if (HasBody(unit, cursor))
+        collector.macros.push_back(name);
+}
 
 // The first declaration describes a function; every declaration may add an
 // error or show that the user's headers declare it too.
-CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
+void CollectFunction(Collector& collector, CXCursor cursor)
 {
-    if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl || clang_getCursorLinkage(cursor) != CXLinkage_External)
-        return CXChildVisit_Continue;
-    auto& collector = *static_cast<Collector*>(data);
     const auto [entry, added] =
         collector.indexOfName.emplace(TakeText(clang_getCursorSpelling(cursor)), collector.functions.size());
     if (added)
-        collector.functions.push_back(DescribeFunction(cursor, entry->first));
+        collector.functions.push_back(DescribeFunction(cursor, entry->first, collector.bindings));
     DeclaredFunction& function = collector.functions[entry->second];
     if (function.error.empty())
         function.error = collector.errors.FirstInFunction(cursor);
     if (clang_Location_isInSystemHeader(clang_getCursorLocation(cursor)) == 0)
         function.systemHeadersOnly = false;
+}
+
+CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
+{
+    auto& collector = *static_cast<Collector*>(data);
+    const CXCursorKind kind = clang_getCursorKind(cursor);
+    if (kind == CXCursor_FunctionDecl && clang_getCursorLinkage(cursor) == CXLinkage_External) {
+        CollectFunction(collector, cursor);
+    } else if (kind == CXCursor_MacroDefinition) {
+        if (!InSystemHeader(cursor))
+            CollectMacro(collector, clang_Cursor_getTranslationUnit(cursor), cursor);
+    } else if (kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl || kind == CXCursor_EnumDecl ||
+               kind == CXCursor_TypedefDecl) {
+        if (!InSystemHeader(cursor))
+            collector.bindings.AddUserDeclaration(cursor);
+    }
     return CXChildVisit_Continue;
+}
+
+CXChildVisitResult LearnTypedefs(CXCursor cursor, CXCursor, CXClientData data)
+{
+    if (clang_getCursorKind(cursor) == CXCursor_TypedefDecl)
+        static_cast<BindingTypes*>(data)->LearnTypedef(cursor);
+    return CXChildVisit_Continue;
+}
+
+unsigned PointerBytes(std::uint16_t machine)
+{
+    return std::string(TargetOfMachine(machine).triple).compare(0, 4, "i686") == 0 ? 4 : 8;
 }
 
 }  // namespace
 
-ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options)
+ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
+                         const std::vector<std::string>& taken)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -129,15 +191,27 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     CXTranslationUnit raw = nullptr;
     const CXErrorCode code = clang_parseTranslationUnit2(
         index.get(), path.c_str(), argv.data(), static_cast<int>(argv.size()), nullptr, 0,
-        CXTranslationUnit_SkipFunctionBodies, &raw);
+        CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_DetailedPreprocessingRecord, &raw);
     if (code != CXError_Success || raw == nullptr)
         throw Exception("Cannot parse the header " + path);
     const UnitHandle unit(raw, clang_disposeTranslationUnit);
 
     const CompilerErrors errors(unit.get(), path);
-    Collector collector{errors, {}, {}};
-    clang_visitChildren(clang_getTranslationUnitCursor(unit.get()), VisitTopLevel, &collector);
-    return {std::move(collector.functions), errors.All()};
+    ParsedHeader parsed;
+    parsed.errors = errors.All();
+    BindingTypes bindings(PointerBytes(machine), taken);
+    const CXCursor top = clang_getTranslationUnitCursor(unit.get());
+    clang_visitChildren(top, LearnTypedefs, &bindings);
+    Collector collector{errors, bindings, {}, {}, {}, {}};
+    clang_visitChildren(top, VisitTopLevel, &collector);
+    parsed.functions = std::move(collector.functions);
+    MacroValues macros = EvaluateMacros(index.get(), path, args, collector.macros, bindings);
+    parsed.types = std::move(bindings.types);
+    parsed.constants = std::move(bindings.constants);
+    parsed.constants.insert(parsed.constants.end(), macros.constants.begin(), macros.constants.end());
+    parsed.macrosWithArguments = std::move(collector.macrosWithArguments);
+    parsed.macrosWithoutValue = std::move(macros.withoutValue);
+    return parsed;
 }
 
 }  // namespace vintrel

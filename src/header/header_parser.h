@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "header/translated_type.h"
 #include "header/declared_function.h"
 
 namespace vintrel {
@@ -21,12 +22,22 @@ struct ParsedHeader {
     std::vector<DeclaredFunction> functions;
     // The compiler's errors, as "FILE:LINE:COLUMN: message".
     std::vector<std::string> errors;
+    // The types the functions use and the user's headers define, each after
+    // the types it needs by value.
+    std::vector<TranslatedType> types;
+    // The user's headers' enumeration constants and macros with a value.
+    std::vector<PascalDeclaration> constants;
+    std::vector<std::string> macrosWithArguments;
+    std::vector<std::string> macrosWithoutValue;
 };
 
 // Parses the header as C for the Windows of a DLL whose file header names
-// `machine` (see TargetOfMachine), against mingw-w64's Windows headers.
+// `machine` (see TargetOfMachine), against mingw-w64's Windows headers. The
+// names of `taken` (the unit's own and its rows') are not given to the
+// header's types and constants.
 // Throws vintrel::Exception when the header cannot be parsed at all (a file
 // not found, a fatal error).
-ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options);
+ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
+                         const std::vector<std::string>& taken = {});
 
 }  // namespace vintrel

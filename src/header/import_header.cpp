@@ -3,8 +3,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "header/c_types.h"
 #include "header/export_match.h"
 #include "header/header_target.h"
+#include "naming/identifier_plan.h"
 #include "table/kinds.h"
 
 namespace vintrel {
@@ -81,13 +83,33 @@ std::string CountAndFirstNames(const std::vector<std::string>& names)
     return text;
 }
 
+// The names a header's types and constants may not take: every row's, the
+// unit's own in either form, and the System unit's types the unit uses.
+std::vector<std::string> TakenNames(const Workspace& workspace)
+{
+    std::vector<std::string> taken = SystemTypeNames();
+    for (const bool loader : {false, true}) {
+        for (const std::string& name : OwnIdentifiers(UnitIdentifier(workspace), loader))
+            taken.push_back(name);
+    }
+    for (int row = 1; row < workspace.Procs.RowCount(); ++row)
+        taken.push_back(workspace.Procs.Cell(NameColumn, row));
+    return taken;
+}
+
+// "1 record", "2 records".
+std::string Counted(int count, const std::string& noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options)
 {
     DeclarationTable& table = workspace.Procs;
-    const bool decoratedNames = TargetOfMachine(workspace.Machine).decoratedNames;
-    ParsedHeader parsed = ParseHeader(headerPath, workspace.Machine, options);
+    const HeaderTarget target = TargetOfMachine(workspace.Machine);
+    ParsedHeader parsed = ParseHeader(headerPath, workspace.Machine, options, TakenNames(workspace));
     std::unordered_map<std::string_view, const DeclaredFunction*> byName;
     for (const DeclaredFunction& function : parsed.functions)
         byName.emplace(function.name, &function);
@@ -96,10 +118,11 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     HeaderReport report;
     report.errors = std::move(parsed.errors);
     std::unordered_set<const DeclaredFunction*> matched;
+    std::vector<const DeclaredFunction*> filled;
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
         const std::optional<DecoratedName> decorated =
-            name.empty() ? std::nullopt : MatchExport(name, decoratedNames, isDeclared);
+            name.empty() ? std::nullopt : MatchExport(name, target.decoratedNames, isDeclared);
         if (!decorated) {
             if (!name.empty())
                 report.notDeclared.push_back(name);
@@ -116,6 +139,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.leftForUser.push_back(name + ": " + unsound);
         } else {
             FillRow(table, row, function);
+            filled.push_back(&function);
             ++report.filled;
         }
     }
@@ -123,6 +147,9 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         if (matched.count(&function) == 0 && !function.systemHeadersOnly)
             report.notExported.push_back(function.name);
     }
+    report.written = AddBindings(workspace.Bindings, parsed, filled, target.triple);
+    report.macrosWithArguments = std::move(parsed.macrosWithArguments);
+    report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;
 }
 
@@ -140,6 +167,17 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Decoration mismatch, not filled: " + mismatch);
     for (const std::string& left : report.leftForUser)
         lines.push_back("Left for you: " + left);
+    const BindingCounts& w = report.written;
+    if (w.records + w.pointers + w.callbacks + w.enumerations + w.constants > 0)
+        lines.push_back("Written: " + Counted(w.records, "record") + ", " + Counted(w.pointers, "pointer type") + ", " +
+                        Counted(w.callbacks, "callback type") + ", " + Counted(w.enumerations, "enumeration") + ", " +
+                        Counted(w.constants, "constant"));
+    for (const std::string& opaque : w.opaque)
+        lines.push_back("Record written as bytes of C's size only: " + opaque);
+    if (!report.macrosWithArguments.empty())
+        lines.push_back("Macros with arguments, not written: " + CountAndFirstNames(report.macrosWithArguments));
+    if (!report.macrosWithoutValue.empty())
+        lines.push_back("Macros without a constant value, not written: " + CountAndFirstNames(report.macrosWithoutValue));
     if (!report.leftForErrors.empty())
         lines.push_back("Not filled for errors in their declarations: " + std::to_string(report.leftForErrors.size()));
     for (const std::string& left : report.leftForErrors)

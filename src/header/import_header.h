@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "header/binding_selection.h"
 #include "header/header_parser.h"
 #include "table/workspace.h"
 
@@ -21,11 +22,15 @@ struct HeaderReport {
     std::vector<std::string> leftForUser;   // "NAME: reason" for functions with no sound declaration
     std::vector<std::string> leftForErrors; // "NAME: first error" for declarations with compiler errors
     std::vector<std::string> errors;        // the compiler's errors in the header
+    BindingCounts written;                  // what went into the unit's Const and Type sections
+    std::vector<std::string> macrosWithArguments;
+    std::vector<std::string> macrosWithoutValue;
 };
 
 // Fills the kind and parameter text of every row of the workspace's table
 // whose exported name matches a function the header declares, parsed for the
-// DLL's machine; other rows stay as they are.
+// DLL's machine; other rows stay as they are. The types and constants the
+// unit needs go into the workspace's bindings.
 HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options);
 
 // The report as lines of text, without line ends.

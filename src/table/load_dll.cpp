@@ -22,6 +22,7 @@ void ResetTable(Workspace& workspace)
     workspace.ProcCount = 0;
     workspace.OrdinalBase = 0;
     workspace.Machine = 0;
+    workspace.Bindings = {};
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 

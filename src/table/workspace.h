@@ -4,6 +4,7 @@
 #include <string>
 
 #include "table/declaration_table.h"
+#include "table/header_bindings.h"
 
 namespace vintrel {
 
@@ -26,6 +27,8 @@ struct Workspace {
     std::uint16_t Machine = 0;
     // The opened DLL's file name part with its extension.
     std::string CurrentDLL = NoDLLCaption;
+    // The Const and Type sections that the headers read since the open give.
+    HeaderBindings Bindings;
 };
 
 }  // namespace vintrel

@@ -377,3 +377,31 @@ TEST(UnitGenerator, FpcOptionSwitchesFreePascalToDelphiModeAfterTheUnitLine)
 
 }  // namespace
 }  // namespace vintrel
+
+namespace vintrel {
+namespace {
+
+// A header's Const and Type sections stand after the Interface line (in the
+// loader form after the unit's own uses, Const and Type) and before the
+// first routine, which may use them; a section with nothing is left out.
+TEST(UnitGenerator, HeaderBindingsComeBeforeTheRoutinesInBothForms)
+{
+    Workspace header = MakeWorkspace("FOO.DLL", {{"Function", "Alpha", "0", "(p: PPoint): LongInt; cdecl"}});
+    header.Bindings.constants = {{"ANSWER", {" ANSWER = 42;"}}};
+    header.Bindings.types = {{"", {" {$ALIGN 8}"}}, {"Point", {" Point = record", "  x: LongInt;", " end;"}},
+                             {"PPoint", {" PPoint = ^Point;"}}};
+    const std::string sections = UnitLines({"Const", " ANSWER = 42;", "", "Type", " {$ALIGN 8}", " Point = record",
+                                            "  x: LongInt;", " end;", " PPoint = ^Point;", "",
+                                            "Function Alpha(p: PPoint): LongInt; cdecl;"});
+    const std::string external = GenerateUnit(header, {.UseExternal = true});
+    EXPECT_NE(external.find("Interface\r\n\r\n" + sections), std::string::npos) << external;
+    const std::string loader = GenerateUnit(header, {.UseExternal = false});
+    EXPECT_NE(loader.find("Type EFOO = class(Exception);\r\n\r\n" + sections), std::string::npos) << loader;
+
+    header.Bindings.constants.clear();
+    EXPECT_EQ(GenerateUnit(header, {.UseExternal = true}).find("Const\r\n ANSWER"), std::string::npos);
+    EXPECT_NE(GenerateUnit(header, {.UseExternal = true}).find("Interface\r\n\r\nType\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vintrel

@@ -30,8 +30,9 @@ Workspace WorkspaceOf(const std::vector<std::string>& exportNames, std::uint16_t
 }
 
 struct Filled {
-    DeclarationTable table;
+    Workspace workspace;
     HeaderReport report;
+    const DeclarationTable& Table() const { return workspace.Procs; }
 };
 
 Filled FillFrom(const std::string& header, const std::vector<std::string>& exportNames,
@@ -39,9 +40,9 @@ Filled FillFrom(const std::string& header, const std::vector<std::string>& expor
 {
     const TempDir dir;
     test::WriteFileBytes(dir.File("lib.h"), header);
-    Workspace workspace = WorkspaceOf(exportNames, machine);
-    const HeaderReport report = ImportHeader(workspace, dir.File("lib.h"), options);
-    return {std::move(workspace.Procs), report};
+    Filled filled{WorkspaceOf(exportNames, machine), {}};
+    filled.report = ImportHeader(filled.workspace, dir.File("lib.h"), options);
+    return filled;
 }
 
 // One declaration of a routine named f: the row's kind and text.
@@ -65,8 +66,8 @@ void ExpectFilled(const std::vector<Case>& cases)
     EXPECT_EQ(filled.report.filled, static_cast<int>(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].declaration);
-        EXPECT_EQ(filled.table.Cell(KindColumn, static_cast<int>(i) + 1), cases[i].kind);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, static_cast<int>(i) + 1), cases[i].parms);
+        EXPECT_EQ(filled.Table().Cell(KindColumn, static_cast<int>(i) + 1), cases[i].kind);
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, static_cast<int>(i) + 1), cases[i].parms);
     }
 }
 
@@ -93,7 +94,7 @@ TEST(HeaderTypes, WindowsNamesFirstThenTheCanonicalCTypeWithWindowsSizes)
         {"void f(LPDWORD a, PBOOL b, void** c, char** d, SIZE_T* e);", "Procedure",
          "(a: PCardinal; b: PLongBool; c: PPointer; d: PPAnsiChar; e: PNativeUInt); cdecl"},
         {"struct s { int x; }; void f(struct s* a, void* b, int (*c)(int), int d[4], RECT* e);", "Procedure",
-         "(a: Pointer; b: Pointer; c: Pointer; d: Pointer; e: Pointer); cdecl"},
+         "(a: Ps; b: Pointer; c: f12_c; d: Pointer; e: Pointer); cdecl"},
         {"enum e { A, B }; enum e f(enum e a);", "Function", "(a: LongInt): LongInt; cdecl"},
     });
 }
@@ -128,7 +129,7 @@ TEST(HeaderNames, UnnamedReservedAndClashingNamesBecomeUnique)
 TEST(HeaderNames, AParameterNamedAsTheRoutineGivesWay)
 {
     const Filled filled = FillFrom("void Open(int open, int OPEN_);\n", {"Open"});
-    EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), "(open_: LongInt; OPEN__: LongInt); cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), "(open_: LongInt; OPEN__: LongInt); cdecl");
 }
 
 TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
@@ -141,7 +142,7 @@ TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
         "int d(int a);\n"
         "int __fastcall q(int a);\n",
         {"_s@16", "t@4", "_u@8", "_c", "_d@4", "@q@4", "c"});
-    const DeclarationTable& t = filled.table;
+    const DeclarationTable& t = filled.Table();
     EXPECT_EQ(t.Cell(ParmsColumn, 1), "(a: LongInt; b: AnsiChar; c: Double): LongInt; stdcall");
     EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt): LongInt; stdcall");
     EXPECT_EQ(t.Cell(ParmsColumn, 3), "");
@@ -181,10 +182,10 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
          }) {
         SCOPED_TRACE(e.machine);
         const Filled filled = FillFrom(header, {"f", "s", "q", "w"}, {}, e.machine);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), e.f);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, 2), e.s);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, 3), e.q);
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, 4), "; cdecl");
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), e.f);
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), e.s);
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, 3), e.q);
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, 4), "; cdecl");
         EXPECT_TRUE(filled.report.errors.empty());
     }
 }
@@ -193,7 +194,7 @@ TEST(HeaderMatching, A64BitDllsNamesAreNeverReadAsDecorated)
 {
     const Filled filled = FillFrom("int f(int a);\ndouble _f(double x);\nint g(int a);\nint __stdcall h(int a);\n",
                                    {"_f", "f", "_g", "h@4", "_h@4"}, {}, pe::kMachineAmd64);
-    const DeclarationTable& t = filled.table;
+    const DeclarationTable& t = filled.Table();
     EXPECT_EQ(t.Cell(ParmsColumn, 1), "(x: Double): Double; cdecl");
     EXPECT_EQ(t.Cell(ParmsColumn, 2), "(a: LongInt): LongInt; cdecl");
     for (const int row : {3, 4, 5})
@@ -208,7 +209,7 @@ TEST(HeaderMatching, A64BitDllsNamesAreNeverReadAsDecorated)
 TEST(HeaderReport, NamesWhatDoesNotMatchAndWhatCannotBeDeclared)
 {
     const Filled filled = FillFrom(
-        "struct pt { int x, y; };\n"
+        "struct pt;\n"
         "int fine(int a);\n"
         "void byValue(struct pt p);\n"
         "long double wide(void);\n"
@@ -219,15 +220,15 @@ TEST(HeaderReport, NamesWhatDoesNotMatchAndWhatCannotBeDeclared)
     EXPECT_EQ(r.filled, 1);
     EXPECT_EQ(r.notDeclared, (std::vector<std::string>{"onlyExported", "hidden"}));
     EXPECT_EQ(r.notExported, (std::vector<std::string>{"onlyDeclared"}));
-    EXPECT_EQ(r.leftForUser, (std::vector<std::string>{"byValue: parameter 1: a record passed by value (struct pt)",
+    EXPECT_EQ(r.leftForUser, (std::vector<std::string>{"byValue: parameter 1: an incomplete record by value",
                                                        "wide: result: long double has no Pascal type of the same size"}));
-    EXPECT_EQ(filled.table.Cell(KindColumn, 2), "");
+    EXPECT_EQ(filled.Table().Cell(KindColumn, 2), "");
     EXPECT_EQ(ReportLines("lib.h", r),
               (std::vector<std::string>{
                   "lib.h: 1 of 3 declared exports filled",
                   "Exported names the header does not declare: 2: onlyExported, hidden",
                   "Functions the header declares that the DLL does not export: 1: onlyDeclared",
-                  "Left for you: byValue: parameter 1: a record passed by value (struct pt)",
+                  "Left for you: byValue: parameter 1: an incomplete record by value",
                   "Left for you: wide: result: long double has no Pascal type of the same size"}));
 }
 
@@ -241,7 +242,7 @@ TEST(HeaderReport, ListsNoFunctionOfTheSystemHeaders)
                                    "int puts(const char* s);\nint own(void);\n",
                                    {"own", "GetTickCount", "fputs"}, {{inc.Path()}, {}});
     EXPECT_EQ(filled.report.filled, 3);
-    EXPECT_EQ(filled.table.Cell(ParmsColumn, 2), ": Cardinal; stdcall");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), ": Cardinal; stdcall");
     EXPECT_EQ(filled.report.notExported, (std::vector<std::string>{"puts", "fromIncludeFolder"}));
 }
 
@@ -279,7 +280,7 @@ TEST(HeaderOptions, IncludeFoldersAndDefinesReachTheParser)
         "#ifdef WITH_G\nvoid g(void);\n#endif\n",
         {"f", "g"}, options);
     EXPECT_EQ(filled.report.filled, 2);
-    EXPECT_EQ(filled.table.Cell(ParmsColumn, 1), ": Cardinal; cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), ": Cardinal; cdecl");
 }
 
 TEST(HeaderErrors, AMissingOrUnreadableHeaderThrowsAndErrorsAreReported)
@@ -320,10 +321,10 @@ TEST(HeaderErrors, ADeclarationWithAnErrorIsReportedWithItsFirstErrorAndNotFille
     EXPECT_EQ(r.filled, 1);
     EXPECT_EQ(r.declared, 5);
     for (const int row : {1, 2, 3, 4}) {
-        EXPECT_EQ(filled.table.Cell(KindColumn, row), "");
-        EXPECT_EQ(filled.table.Cell(ParmsColumn, row), "");
+        EXPECT_EQ(filled.Table().Cell(KindColumn, row), "");
+        EXPECT_EQ(filled.Table().Cell(ParmsColumn, row), "");
     }
-    EXPECT_EQ(filled.table.Cell(ParmsColumn, 5), "(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 5), "(a: LongInt): LongInt; cdecl");
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"seek: ", "lib.h:2:19: error: unknown type name 'uint64_t'"},
         {"seekTo: ", "lib.h:1:9: error: unknown type name 'uint64_t'"},

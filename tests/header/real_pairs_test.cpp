@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -43,6 +44,43 @@ TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilled)
         const int row = zlib.workspace.Procs.FindRow("compress");
         EXPECT_EQ(zlib.workspace.Procs.Cell(ParmsColumn, row),
                   "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: Cardinal): LongInt; cdecl");
+    }
+}
+
+bool HasLine(const std::vector<PascalDeclaration>& declarations, const std::string& line)
+{
+    for (const PascalDeclaration& declaration : declarations) {
+        for (const std::string& text : declaration.lines) {
+            if (text == line)
+                return true;
+        }
+    }
+    return false;
+}
+
+// zlib's stream record with the size of C's for the DLL's machine, its
+// typed pointer and callbacks in the rows, and its constants.
+TEST(RealPairs, ZlibsRecordsCallbacksAndConstantsComeWithTheUnit)
+{
+    for (const auto& [dll, size] : {std::pair<std::string, std::string>{ZLIB_DLL_X86_64, "88"}, {ZLIB_DLL_I686, "56"}}) {
+        SCOPED_TRACE(dll);
+        const Imported zlib = ImportPair(dll, ZLIB_HEADER);
+        const HeaderBindings& bindings = zlib.workspace.Bindings;
+        const std::string pointer = size == "88" ? "8" : "4";
+        EXPECT_TRUE(HasLine(bindings.types, " {$IF (SizeOf(Pointer) = " + pointer + ") and (SizeOf(z_stream) <> " + size +
+                                                ")}{$MESSAGE ERROR 'z_stream is not the " + size + " bytes of C'}{$IFEND}"));
+        EXPECT_TRUE(HasLine(bindings.types, "  zalloc: alloc_func;"));
+        EXPECT_TRUE(HasLine(bindings.types,
+                            " alloc_func = function(opaque: Pointer; items: Cardinal; size: Cardinal): Pointer; cdecl;"));
+        for (const char* constant : {" Z_OK = 0;", " Z_FINISH = 4;", " Z_DEFAULT_COMPRESSION = -1;"})
+            EXPECT_TRUE(HasLine(bindings.constants, constant)) << constant;
+        const auto version = std::find_if(bindings.constants.begin(), bindings.constants.end(),
+                                          [](const PascalDeclaration& c) { return c.name == "ZLIB_VERSION"; });
+        ASSERT_NE(version, bindings.constants.end());
+        EXPECT_EQ(version->lines.front().rfind(" ZLIB_VERSION = '1.", 0), 0u) << version->lines.front();
+        const DeclarationTable& table = zlib.workspace.Procs;
+        EXPECT_EQ(table.Cell(ParmsColumn, table.FindRow("deflate")), "(strm: z_streamp; flush: LongInt): LongInt; cdecl");
+        EXPECT_EQ(zlib.report.written.opaque, std::vector<std::string>{});
     }
 }
 

@@ -34,6 +34,29 @@ TEST_F(HeaderCommand, FillsTheDeclaredRowsAndShowsTheReport)
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
+// Build writes what the header defines before the routines: its macro and
+// the record AddNumbers now takes by value.
+TEST_F(HeaderCommand, BuildWritesTheHeadersConstantsAndRecords)
+{
+    OpenTools();
+    ReadHeader("#define TOOLS_MAX 8\ntypedef struct { int a, b; } pair;\nint AddNumbers(pair p);\n");
+    EXPECT_EQ(Cell(3, 1), "(p: pair): LongInt; cdecl");
+    Click(form.SetSource);
+    const std::string unit = PaneBytes();
+    const std::size_t constants = unit.find("Const\r\n TOOLS_MAX = 8;\r\n");
+    const std::size_t record = unit.find(" pair = record\r\n  a: LongInt;\r\n  b: LongInt;\r\n end;\r\n");
+    const std::size_t routine = unit.find("Function AddNumbers(p: pair): LongInt; cdecl;");
+    EXPECT_NE(constants, std::string::npos) << unit;
+    EXPECT_LT(constants, record);
+    EXPECT_LT(record, routine);
+    EXPECT_NE(routine, std::string::npos);
+
+    // Another open starts afresh: the header's sections go with its rows.
+    OpenTools();
+    Click(form.SetSource);
+    EXPECT_EQ(PaneBytes().find("TOOLS_MAX"), std::string::npos);
+}
+
 TEST_F(HeaderCommand, IsOneUndoStep)
 {
     OpenTools();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,123 @@ TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswer)
 TEST(HeaderProgramUnderWine, Kernel32RoutinesAnswerThroughTheLoader)
 {
     ExpectProgramRuns({Pairs()[1], "use_kernel32.pas", false, Kernel32Printed, true});
+}
+
+TEST(HeaderProgramUnderWine, ZlibStreamsThroughTheHeadersRecordConstantsAndCallbacks)
+{
+    ExpectProgramRuns({Pairs().front(), "use_zlib_stream.pas", true,
+                       "deflateInit_=TRUE\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\ndeflateEnd=TRUE\n"
+                       "inflateInit_=TRUE\ninflate=TRUE\n"
+                       "vintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\n"
+                       "inflateEnd=TRUE\nwrong size=TRUE\n"});
+}
+
+// A row that windows.h declares with a record by value is filled, and the
+// call passes it as Windows does: with x and y swapped the outside point
+// would be inside.
+TEST(HeaderProgramUnderWine, User32TakesAPointByValue)
+{
+    ExpectProgramRuns({Pairs()[2], "use_user32.pas", false, "PtInRect=TRUE FALSE\n"});
+}
+
+// The records of fixtures/layout.h, as the C compiler names them.
+const std::vector<std::pair<std::string, std::string>> LayoutRecords = {
+    {"struct holes", "holes"}, {"arrays", "arrays"}, {"number", "number"}, {"packed1", "packed1"},
+    {"nested", "nested"},      {"mixed", "mixed"},   {"inner", "inner"},   {"outer", "outer"},
+    {"point16", "point16"},    {"bits", "bits"}};
+
+// The C report ends its lines with LF, the program's own lines with CR LF.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start - (end > start && text[end - 1] == '\r' ? 1 : 0)));
+    return lines;
+}
+
+// The 64-bit program prints the sizes and offsets that the C compiler gave
+// layout.dll, then its own through the unit: they must be the same, record
+// for record. Then it calls routines taking and giving records by value, by
+// typed pointer and a callback.
+TEST(HeaderLayout, RecordsHaveCsSizesAndOffsetsUnderWine)
+{
+    const TempDir dir;
+    WriteUnit(LAYOUT_DLL_X86_64, std::string(WINDOWS_FIXTURES) + "/layout.h", dir, false);
+    const std::string program = dir.File("use_layout.pas");
+    std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_layout.pas", program);
+    const ProcessResult build = test::CompileForWindows(WindowsTarget::Win64, program);
+    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+    std::filesystem::copy_file(LAYOUT_DLL_X86_64, dir.File("layout.dll"));
+    const ProcessResult run = test::RunUnderWine(test::ExeOf(program));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::vector<std::string> lines = Lines(run.out);
+    const std::size_t count = LayoutRecords.size();
+    ASSERT_EQ(lines.size(), 2 * count + 2 + 8) << run.out;
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(lines[i].substr(0, lines[i].find(' ')), LayoutRecords[i].second);
+        EXPECT_EQ(lines[count + 1 + i], lines[i]) << "C's layout first, Pascal's second";
+    }
+    const std::vector<std::string> calls(lines.begin() + 2 * count + 2, lines.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"holes_sum=6.5", "number_int=77", "make_packed=p 41 42",
+                                               "point16_sum=42", "make_point16=-5 9", "apply=41",
+                                               "fill_mixed=m TRUE 1048576 4000000000",
+                                               "constants=1.0 16 -3 4294967295 0.5 32 5"}));
+}
+
+// Each record's size as i686 gcc gives it, read from the assembly of an
+// array of sizeof values.
+std::vector<std::string> GccI686Sizes(const TempDir& dir)
+{
+    std::string source = "#include \"layout.h\"\nconst int vintrel_sizes[] = {";
+    for (const auto& [cName, pascalName] : LayoutRecords)
+        source += "sizeof(" + cName + "), ";
+    test::WriteFileBytes(dir.File("sizes.c"), source + "};\n");
+    const ProcessResult compiled = RunProcess({MINGW_I686_GCC, "-S", "-I", WINDOWS_FIXTURES, "-o", dir.File("sizes.s"),
+                                               dir.File("sizes.c")});
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
+    const std::string assembly = test::ReadFileBytes(dir.File("sizes.s"));
+    std::vector<std::string> sizes;
+    const std::regex longValue("\\.long\\s+([0-9]+)");
+    for (auto it = std::sregex_iterator(assembly.begin(), assembly.end(), longValue); it != std::sregex_iterator(); ++it)
+        sizes.push_back((*it)[1]);
+    return sizes;
+}
+
+// A program that fails to compile for win32 where a record's size is not
+// `sizes`' entry.
+std::string SizeCheckProgram(const std::vector<std::string>& sizes)
+{
+    std::string program = "program check_layout;\r\nuses layout;\r\n";
+    for (std::size_t i = 0; i < LayoutRecords.size(); ++i) {
+        const std::string& name = LayoutRecords[i].second;
+        program += "{$IF SizeOf(" + name + ") <> " + sizes[i] + "}{$MESSAGE ERROR '" + name + " is not " + sizes[i] +
+                   " bytes'}{$IFEND}\r\n";
+    }
+    return program + "begin\r\nend.\r\n";
+}
+
+// Nothing 32-bit runs here: the unit written for the i686 DLL must compile
+// for win32 with its own checks and with i686 gcc's sizes, and a wrong size
+// must stop the build.
+TEST(HeaderLayout, RecordsHaveI686GccsSizesAtCompileTime)
+{
+    const TempDir dir;
+    WriteUnit(LAYOUT_DLL_I686, std::string(WINDOWS_FIXTURES) + "/layout.h", dir, false);
+    std::vector<std::string> sizes = GccI686Sizes(dir);
+    ASSERT_EQ(sizes.size(), LayoutRecords.size());
+    EXPECT_EQ(sizes[0], "24") << "struct holes: a double is 8-aligned in i686 Windows' structs, not 4 as on Linux";
+    const std::string program = dir.File("check_layout.pas");
+    test::WriteFileBytes(program, SizeCheckProgram(sizes));
+    const ProcessResult build = test::CompileForWindows(WindowsTarget::Win32, program);
+    EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
+
+    sizes[0] = "16";
+    test::WriteFileBytes(program, SizeCheckProgram(sizes));
+    const ProcessResult wrong = test::CompileForWindows(WindowsTarget::Win32, program);
+    EXPECT_NE(wrong.exitCode, 0);
+    EXPECT_NE(wrong.out.find("holes is not 16 bytes"), std::string::npos) << wrong.out;
 }
 
 const std::string TargetProbeHeader = std::string(WINDOWS_FIXTURES) + "/target_probe.h";

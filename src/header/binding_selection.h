@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "header/header_parser.h"
+#include "table/header_bindings.h"
+
+namespace vintrel {
+
+// What a header added to the unit's Const and Type sections.
+struct BindingCounts {
+    int records = 0;
+    int pointers = 0;
+    int callbacks = 0;
+    int enumerations = 0;
+    int constants = 0;
+    std::vector<std::string> opaque;  // "NAME: reason" for records written as bytes only
+};
+
+// Adds to `bindings` the types that the filled functions use and that the
+// user's headers define, with every type they need, in the header's order,
+// and every constant; a name already there (from an earlier header) is kept.
+BindingCounts AddBindings(HeaderBindings& bindings, ParsedHeader& parsed,
+                          const std::vector<const DeclaredFunction*>& filled, const std::string& target);
+
+}  // namespace vintrel

@@ -1,0 +1,205 @@
+#include "header/binding_types.h"
+
+#include "header/callback_type.h"
+#include "header/clang_text.h"
+#include "header/record_layout.h"
+#include "naming/pascal_words.h"
+#include "table/latin1_case.h"
+
+namespace vintrel {
+
+namespace {
+
+std::string Usr(CXCursor cursor)
+{
+    return TakeText(clang_getCursorUSR(cursor));
+}
+
+CXCursor RecordDeclaration(CXType type)
+{
+    return clang_getTypeDeclaration(clang_getCanonicalType(type));
+}
+
+bool IsRecordDeclaration(CXCursor cursor)
+{
+    const CXCursorKind kind = clang_getCursorKind(cursor);
+    return kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl;
+}
+
+}  // namespace
+
+bool InSystemHeader(CXCursor cursor)
+{
+    const CXSourceLocation location = clang_getCursorLocation(cursor);
+    CXFile file = nullptr;
+    clang_getFileLocation(location, &file, nullptr, nullptr, nullptr);
+    return file == nullptr || clang_Location_isInSystemHeader(location) != 0;
+}
+
+BindingTypes::BindingTypes(unsigned pointerBytes, const std::vector<std::string>& taken) : pointerBytes_(pointerBytes)
+{
+    for (const std::string& name : taken)
+        taken_.insert(UpperAscii(name));
+}
+
+bool BindingTypes::IsPointerSized(const std::string& pascalName) const
+{
+    return IsPointerSizedSystemType(pascalName) || pointerSized_.count(pascalName) != 0;
+}
+
+std::string BindingTypes::Claim(const std::string& cName)
+{
+    std::string name = cName;
+    while (IsReservedWord(name) || taken_.count(UpperAscii(name)) != 0)
+        name.push_back('_');
+    taken_.insert(UpperAscii(name));
+    return name;
+}
+
+void BindingTypes::LearnTypedef(CXCursor typedefDecl)
+{
+    const std::string name = TakeText(clang_getCursorSpelling(typedefDecl));
+    const CXType canonical = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(typedefDecl));
+    if (canonical.kind == CXType_Record || canonical.kind == CXType_Enum)
+        typedefNames_.emplace(Usr(clang_getTypeDeclaration(canonical)), name);
+    else if (canonical.kind == CXType_Pointer && clang_getPointeeType(canonical).kind == CXType_Record)
+        pointerTypedefNames_.emplace(Usr(RecordDeclaration(clang_getPointeeType(canonical))), name);
+}
+
+// The name a record goes by: its typedef's, else its tag, else the one made
+// for it from where it stands.
+BindingTypes::Entry& BindingTypes::EntryOf(CXCursor declaration, const std::string& nameIfAnonymous)
+{
+    const std::string usr = Usr(declaration);
+    Entry& entry = entries_[usr];
+    if (entry.name.empty()) {
+        const auto typedefName = typedefNames_.find(usr);
+        std::string cName = typedefName != typedefNames_.end() ? typedefName->second
+                            : clang_Cursor_isAnonymous(declaration) ? nameIfAnonymous
+                                                                    : TakeText(clang_getCursorSpelling(declaration));
+        entry.name = Claim(cName.empty() ? "anonymous" : cName);
+    }
+    return entry;
+}
+
+PascalType BindingTypes::Record(CXType record, const std::string& nameIfAnonymous)
+{
+    const CXType canonical = clang_getCanonicalType(record);
+    if (clang_Type_getSizeOf(canonical) < 0)
+        return {{}, "an incomplete record by value", {}};
+    const CXCursor declaration = clang_getTypeDeclaration(canonical);
+    Entry& entry = EntryOf(declaration, nameIfAnonymous);
+    const std::string name = entry.name;
+    if (!entry.started) {
+        entry.started = true;
+        TranslatedType translated = TranslateRecord(canonical, name, *this);
+        translated.userHeader = !InSystemHeader(declaration);
+        types.push_back(std::move(translated));
+    }
+    return {name, {}, name};
+}
+
+std::optional<PascalType> BindingTypes::PointerTo(CXType record)
+{
+    const CXType canonical = clang_getCanonicalType(record);
+    const CXCursor declaration = clang_getTypeDeclaration(canonical);
+    if (InSystemHeader(declaration) || clang_Type_getSizeOf(canonical) < 0)
+        return std::nullopt;
+    const std::string target = Record(canonical).name;
+    Entry& entry = entries_[Usr(declaration)];
+    if (entry.pointerName.empty()) {
+        const auto typedefName = pointerTypedefNames_.find(Usr(declaration));
+        entry.pointerName = Claim(typedefName != pointerTypedefNames_.end() ? typedefName->second : "P" + target);
+        MarkPointerSized(entry.pointerName);
+        TranslatedType pointer{{entry.pointerName, {" " + entry.pointerName + " = ^" + target + ";"}},
+                               TypeKind::Pointer, {target}, true, {}};
+        types.push_back(std::move(pointer));
+    }
+    return PascalType{entry.pointerName, {}, entry.pointerName};
+}
+
+std::optional<PascalType> BindingTypes::Callback(CXType typedefType)
+{
+    const CXCursor declaration = clang_getTypeDeclaration(typedefType);
+    if (InSystemHeader(declaration) || !IsFunctionPointer(typedefType))
+        return std::nullopt;
+    const std::string usr = Usr(declaration);
+    if (const auto known = entries_.find(usr); known != entries_.end()) {
+        const std::string& name = known->second.name;
+        return name.empty() ? std::nullopt : std::optional<PascalType>({name, {}, name});
+    }
+    entries_[usr].started = true;  // a callback taking itself stays Pointer
+    std::optional<TranslatedType> translated =
+        TranslateCallback(declaration, TakeText(clang_getCursorSpelling(declaration)), *this);
+    if (!translated)
+        return std::nullopt;
+    translated->userHeader = true;
+    const std::string name = translated->declaration.name;
+    entries_[usr].name = name;
+    MarkPointerSized(name);
+    types.push_back(std::move(*translated));
+    return PascalType{name, {}, name};
+}
+
+// The enumeration's type, of the C enum's size, when it has a name, and its
+// constants; Pascal enumerations would take values one unit each.
+void BindingTypes::AddEnumeration(CXCursor declaration)
+{
+    const std::string usr = Usr(declaration);
+    if (entries_[usr].started)
+        return;
+    entries_[usr].started = true;
+    const bool named = !clang_Cursor_isAnonymous(declaration) || typedefNames_.count(usr) != 0;
+    if (named) {
+        const std::string name = EntryOf(declaration, {}).name;
+        const PascalType integer = MapCType(clang_getEnumDeclIntegerType(declaration));
+        types.push_back({{name, {" " + name + " = " + integer.name + ";"}}, TypeKind::Enumeration, {}, true, {}});
+    }
+    std::pair<BindingTypes*, bool> context(this, MapCType(clang_getEnumDeclIntegerType(declaration)).name == "Cardinal");
+    clang_visitChildren(
+        declaration,
+        [](CXCursor child, CXCursor, CXClientData data) {
+            auto& self = *static_cast<std::pair<BindingTypes*, bool>*>(data);
+            if (clang_getCursorKind(child) != CXCursor_EnumConstantDecl)
+                return CXChildVisit_Continue;
+            const std::string name = self.first->Claim(TakeText(clang_getCursorSpelling(child)));
+            const std::string value = self.second ? std::to_string(clang_getEnumConstantDeclUnsignedValue(child))
+                                                  : std::to_string(clang_getEnumConstantDeclValue(child));
+            self.first->constants.push_back({name, {" " + name + " = " + value + ";"}});
+            return CXChildVisit_Continue;
+        },
+        &context);
+}
+
+std::optional<PascalType> BindingTypes::WrittenCallback(CXCursor declaration, const std::string& name)
+{
+    if (InSystemHeader(declaration) || !IsWrittenFunctionPointer(clang_getCursorType(declaration)))
+        return std::nullopt;
+    std::optional<TranslatedType> translated = TranslateCallback(declaration, name, *this);
+    if (!translated)
+        return std::nullopt;
+    const std::string claimed = translated->declaration.name;
+    MarkPointerSized(claimed);
+    types.push_back(std::move(*translated));
+    return PascalType{claimed, {}, claimed};
+}
+
+void BindingTypes::AddUserDeclaration(CXCursor cursor)
+{
+    if (!clang_isCursorDefinition(cursor) && clang_getCursorKind(cursor) != CXCursor_TypedefDecl)
+        return;
+    const CXType type = clang_getCursorType(cursor);
+    if (IsRecordDeclaration(cursor)) {
+        Record(type);
+    } else if (clang_getCursorKind(cursor) == CXCursor_EnumDecl) {
+        AddEnumeration(cursor);
+    } else if (clang_getCursorKind(cursor) == CXCursor_TypedefDecl) {
+        const CXType canonical = clang_getCanonicalType(type);
+        if (canonical.kind == CXType_Pointer && clang_getPointeeType(canonical).kind == CXType_Record)
+            PointerTo(clang_getPointeeType(canonical));
+        else
+            Callback(type);
+    }
+}
+
+}  // namespace vintrel

@@ -1,0 +1,109 @@
+#include "header/macro_constants.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+#include "generator/pascal_text.h"
+#include "header/clang_text.h"
+
+namespace vintrel {
+
+namespace {
+
+constexpr std::string_view VariablePrefix = "vintrel_macro_";
+
+using UnitHandle = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
+using ResultHandle = std::unique_ptr<void, decltype(&clang_EvalResult_dispose)>;
+
+std::string Snippet(const std::string& headerPath, const std::vector<std::string>& macroNames)
+{
+    std::string text = "#include \"" + std::filesystem::absolute(headerPath).string() + "\"\n";
+    for (const std::string& name : macroNames)
+        text += "static const __auto_type " + std::string(VariablePrefix) + name + " = " + name + ";\n";
+    return text;
+}
+
+// Enough digits to give the same double back; always with a point or an
+// exponent, as Pascal's real constants need.
+std::string RealText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    std::string real = text;
+    if (real.find_first_of(".e") == std::string::npos)
+        real += ".0";
+    return real;
+}
+
+// The Pascal text of the variable's value; empty when it has none.
+std::string ValueText(CXCursor variable)
+{
+    const ResultHandle result(clang_Cursor_Evaluate(variable), clang_EvalResult_dispose);
+    if (!result)
+        return {};
+    switch (clang_EvalResult_getKind(result.get())) {
+    case CXEval_Int:
+        return clang_EvalResult_isUnsignedInt(result.get()) != 0
+                   ? std::to_string(clang_EvalResult_getAsUnsigned(result.get()))
+                   : std::to_string(clang_EvalResult_getAsLongLong(result.get()));
+    case CXEval_Float: {
+        const double value = clang_EvalResult_getAsDouble(result.get());
+        return std::isfinite(value) ? RealText(value) : std::string();
+    }
+    case CXEval_StrLiteral: return PascalString(clang_EvalResult_getAsStr(result.get()));
+    default: return {};
+    }
+}
+
+using Values = std::unordered_map<std::string, std::string>;
+
+CXChildVisitResult CollectValue(CXCursor cursor, CXCursor, CXClientData data)
+{
+    if (clang_getCursorKind(cursor) != CXCursor_VarDecl)
+        return CXChildVisit_Continue;
+    const std::string name = TakeText(clang_getCursorSpelling(cursor));
+    if (name.compare(0, VariablePrefix.size(), VariablePrefix) == 0) {
+        if (std::string value = ValueText(cursor); !value.empty())
+            static_cast<Values*>(data)->emplace(name.substr(VariablePrefix.size()), std::move(value));
+    }
+    return CXChildVisit_Continue;
+}
+
+}  // namespace
+
+MacroValues EvaluateMacros(CXIndex index, const std::string& headerPath, const std::vector<std::string>& compilerArgs,
+                           const std::vector<std::string>& macroNames, BindingTypes& types)
+{
+    MacroValues values;
+    if (macroNames.empty())
+        return values;
+    const std::string snippet = Snippet(headerPath, macroNames);
+    const std::string snippetName = "vintrel-macros.c";
+    CXUnsavedFile file{snippetName.c_str(), snippet.c_str(), static_cast<unsigned long>(snippet.size())};
+    std::vector<const char*> argv;
+    for (const std::string& arg : compilerArgs)
+        argv.push_back(arg.c_str());
+    CXTranslationUnit raw = nullptr;
+    clang_parseTranslationUnit2(index, snippetName.c_str(), argv.data(), static_cast<int>(argv.size()), &file, 1,
+                                CXTranslationUnit_SkipFunctionBodies, &raw);
+    Values found;
+    if (raw != nullptr) {
+        const UnitHandle unit(raw, clang_disposeTranslationUnit);
+        clang_visitChildren(clang_getTranslationUnitCursor(unit.get()), CollectValue, &found);
+    }
+    for (const std::string& name : macroNames) {
+        const auto value = found.find(name);
+        if (value == found.end()) {
+            values.withoutValue.push_back(name);
+            continue;
+        }
+        const std::string pascalName = types.Claim(name);
+        values.constants.push_back({pascalName, {" " + pascalName + " = " + value->second + ";"}});
+    }
+    return values;
+}
+
+}  // namespace vintrel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "table/header_bindings.h"
+
+namespace vintrel {
+
+enum class TypeKind { Record, Pointer, Callback, Enumeration };
+
+// One Pascal type made from the header, with the names of the types its text
+// uses (each declared earlier in the list, or a pointer's record anywhere).
+struct TranslatedType {
+    PascalDeclaration declaration;
+    TypeKind kind = TypeKind::Record;
+    std::vector<std::string> needs;
+    bool userHeader = false;  // defined in the user's headers, not a system header
+    std::string opaque;       // why a record is written as bytes of C's size only
+};
+
+}  // namespace vintrel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vintrel {
+
+// One declaration of a unit's Const or Type section: its Pascal lines
+// (without line ends), and the name it declares, empty for directives.
+struct PascalDeclaration {
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+// What C headers declare besides their functions (records, procedural types,
+// enumerations, constants), translated by the header module for the open
+// DLL's machine and written by the generator before the routines. Empty
+// until a header is read, so a unit without one is what it always was.
+struct HeaderBindings {
+    std::vector<PascalDeclaration> constants;
+    std::vector<PascalDeclaration> types;
+
+    bool Empty() const { return constants.empty() && types.empty(); }
+};
+
+}  // namespace vintrel
