@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vintrel {
@@ -71,6 +72,21 @@ public:
 private:
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
+};
+
+// The three steps together: a whole file's bytes, readable while this lives.
+// Members are declared in acquisition order, so destruction releases the
+// view, then the mapping, then the file.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) : file_(path), mapping_(file_), view_(mapping_) {}
+
+    std::span<const unsigned char> Bytes() const { return {view_.Data(), view_.Size()}; }
+
+private:
+    FileHandle file_;
+    FileMapping mapping_;
+    MappedView view_;
 };
 
 }  // namespace vintrel

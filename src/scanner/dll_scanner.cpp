@@ -68,7 +68,17 @@ std::uint32_t U32(const PeReader& file, std::int64_t pos, std::string_view struc
 }  // namespace
 
 TDLLScanner::TDLLScanner(const std::string& path, ExportTables tables)
-    : fFile(path), fMapping(fFile), fBase(fMapping)
+    : file_(std::make_unique<const MappedFile>(path)), bytes_(file_->Bytes())
+{
+    Scan(tables);
+}
+
+TDLLScanner::TDLLScanner(std::span<const unsigned char> bytes, ExportTables tables) : bytes_(bytes)
+{
+    Scan(tables);
+}
+
+void TDLLScanner::Scan(ExportTables tables)
 {
     FindExportDirectory(tables);
     CheckEveryEntry();

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,9 @@ enum class ExportTables { Names, NamesAndAddresses };
 class TDLLScanner {
 public:
     explicit TDLLScanner(const std::string& path, ExportTables tables = ExportTables::Names);
+    // The same for a file's bytes already in memory (a page in the browser
+    // has no file system to map); the bytes must outlive the scanner.
+    explicit TDLLScanner(std::span<const unsigned char> bytes, ExportTables tables = ExportTables::Names);
 
     // The entries of the name pointer table, in its order.
     std::size_t NameCount() const { return nameCount_; }
@@ -59,7 +64,8 @@ public:
     std::uint16_t fMachine = 0;
 
 private:
-    PeReader Reader() const { return PeReader(fBase.Data(), fBase.Size()); }
+    PeReader Reader() const { return PeReader(bytes_.data(), bytes_.size()); }
+    void Scan(ExportTables tables);
     void FindExportDirectory(ExportTables tables);
     // Read the directory at file position `dirPos`.
     void ReadNameTables(std::int64_t dirPos);
@@ -67,11 +73,9 @@ private:
     void CheckEveryEntry() const;
     bool IsForwarder(std::int64_t rva) const { return rva != 0 && dirRva_ <= rva && rva < dirRva_ + dirSize_; }
 
-    // Declared in acquisition order, so destruction releases the view, then
-    // the mapping, then the file.
-    FileHandle fFile;
-    FileMapping fMapping;
-    MappedView fBase;
+    // The file's view when the scanner opened it; bytes_ is what it reads.
+    std::unique_ptr<const MappedFile> file_;
+    std::span<const unsigned char> bytes_;
 
     // The tables are taken to lie in the directory's own section, so one
     // delta turns each of their RVAs into a file position.

@@ -58,19 +58,10 @@ void FillTable(Workspace& workspace, const TDLLScanner& scanner,
     });
 }
 
-}  // namespace
-
-std::string FileNamePart(const std::string& path)
+// The steps of an open from a scanner that has already checked the whole
+// file, so a refused file changes nothing in the workspace.
+void LoadFrom(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window, const TDLLScanner& scanner)
 {
-    // "/" separates folders too, on Linux and on Windows.
-    const std::size_t separator = path.find_last_of("\\:/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window)
-{
-    // The scanner checks the whole file before the workspace changes at all.
-    TDLLScanner scanner(path);
     window.HideSourcePanel();
     window.EnableControls();
     const std::string fileName = FileNamePart(path);
@@ -85,10 +76,36 @@ void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& 
     workspace.Machine = scanner.fMachine;
 }
 
+}  // namespace
+
+std::string FileNamePart(const std::string& path)
+{
+    // "/" separates folders too, on Linux and on Windows.
+    const std::size_t separator = path.find_last_of("\\:/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window)
+{
+    LoadFrom(workspace, path, window, TDLLScanner(path));
+}
+
 void LoadDLL(Workspace& workspace, const std::string& path)
 {
     LoadDLLWindowSteps noWindow;
     LoadDLL(workspace, path, noWindow);
+}
+
+void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes,
+             LoadDLLWindowSteps& window)
+{
+    LoadFrom(workspace, fileName, window, TDLLScanner(bytes));
+}
+
+void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes)
+{
+    LoadDLLWindowSteps noWindow;
+    LoadDLL(workspace, fileName, bytes, noWindow);
 }
 
 }  // namespace vintrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "table/workspace.h"
@@ -25,5 +26,11 @@ std::string FileNamePart(const std::string& path);
 // or none. A scanner failure propagates before anything changed.
 void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window);
 void LoadDLL(Workspace& workspace, const std::string& path);
+
+// The same for a DLL whose bytes are already in memory (a page in the browser
+// gets a file's bytes, not its path); `fileName` names it as the path would.
+void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes,
+             LoadDLLWindowSteps& window);
+void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes);
 
 }  // namespace vintrel

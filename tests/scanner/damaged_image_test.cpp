@@ -147,6 +147,15 @@ TEST_P(ScannerDamagedImage, FailsNamingTheStructure)
     EXPECT_EQ(ScanImageFailure(image), GetParam().message);
 }
 
+// The bytes of a file already in memory (the page in the browser) are
+// checked by the same rules, with the same words.
+TEST_P(ScannerDamagedImage, FailsTheSameFromBytesInMemory)
+{
+    PeImage image = StandardImage(GetParam().format);
+    GetParam().damage(image);
+    EXPECT_EQ(ScanBytesFailure(image.bytes), GetParam().message);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ScannerDamagedImage, testing::ValuesIn(kDamageCases),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 

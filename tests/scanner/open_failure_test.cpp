@@ -88,6 +88,19 @@ TEST_P(ScannerOpenFailure, FailsWithItsMessageAndKeepsNothingOpen)
 INSTANTIATE_TEST_SUITE_P(Cases, ScannerOpenFailure, testing::ValuesIn(kOpenCases),
                          [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
+// Bytes in memory have no open or mapping step to fail: what is no PE image
+// fails at the signatures, an empty file among them.
+TEST(ScannerOpenFailure, BytesInMemoryFailAtTheSignatures)
+{
+    for (const OpenCase& c : kOpenCases) {
+        if (c.namesPath)
+            continue;
+        const TempDir dir;
+        const std::string bytes = ReadFileBytes(c.make(dir));
+        EXPECT_EQ(ScanBytesFailure(bytes), bytes.empty() ? "Not a MZ file" : c.message) << c.name;
+    }
+}
+
 // Failures at each stage after the open: the mapping, the signatures, and
 // inside the export directory.
 class ScannerReleaseAfterFailure : public testing::TestWithParam<std::string> {};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "scanner/scan_helpers.h"
+#include "support/run_process.h"
 
 namespace vintrel::test {
 namespace {
@@ -37,6 +38,11 @@ class ScannerRealBinary : public testing::TestWithParam<RealCase> {};
 TEST_P(ScannerRealBinary, ListsTheNamesItsSourceExports)
 {
     EXPECT_EQ(ScanFile(std::string(SCANNER_FIXTURES) + "/" + GetParam().file), GetParam().expected);
+}
+
+TEST_P(ScannerRealBinary, ListsTheSameFromItsBytesInMemory)
+{
+    EXPECT_EQ(ScanBytes(ReadFileBytes(std::string(SCANNER_FIXTURES) + "/" + GetParam().file)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ScannerRealBinary, testing::ValuesIn(kRealCases),

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "core/exception.h"
 #include "scanner/dll_scanner.h"
@@ -24,6 +25,33 @@ std::string ScanFailure(const std::string& path, ExportTables tables)
 {
     try {
         const TDLLScanner scanner(path, tables);
+    } catch (const Exception& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+namespace {
+
+std::span<const unsigned char> AsBytes(const std::string& bytes)
+{
+    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+Listing ScanBytes(const std::string& bytes)
+{
+    const TDLLScanner scanner(AsBytes(bytes));
+    Listing listing;
+    scanner.ForEachName([&](const TExportEntry& entry) { listing.emplace_back(entry.Name, entry.Index); });
+    return listing;
+}
+
+std::string ScanBytesFailure(const std::string& bytes, ExportTables tables)
+{
+    try {
+        const TDLLScanner scanner(AsBytes(bytes), tables);
     } catch (const Exception& failure) {
         return failure.what();
     }

@@ -17,6 +17,10 @@ Listing ScanFile(const std::string& path);
 // The message of the failure that scanning `path` raises, or "no failure".
 std::string ScanFailure(const std::string& path, ExportTables tables = ExportTables::Names);
 
+// The same for bytes in memory, through the scanner's in-memory constructor.
+Listing ScanBytes(const std::string& bytes);
+std::string ScanBytesFailure(const std::string& bytes, ExportTables tables = ExportTables::Names);
+
 // The same for an image written to a fresh temporary file.
 Listing ScanImage(const PeImage& image);
 std::string ScanImageFailure(const PeImage& image, ExportTables tables = ExportTables::Names);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,55 @@ TEST(LoadDLL, AFailedOpenChangesNothing)
         for (int col = 0; col < ColumnCount; ++col)
             EXPECT_EQ(table.Cell(col, row), before.Procs.Cell(col, row)) << col << ", " << row;
     }
+}
+
+std::span<const unsigned char> AsBytes(const std::string& bytes)
+{
+    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+}
+
+// A DLL's bytes already in memory fill the table as its path does, under
+// the file name given, with the window's steps in the same order.
+TEST(LoadDLLFromBytes, FillsTheTableAsThePathDoes)
+{
+    for (const char* file : {"Tools.dll", "Ten.dll", "Ordinals.dll"}) {
+        Workspace fromPath;
+        RecordingWindow pathWindow;
+        LoadDLL(fromPath, Fixtures + "/" + file, pathWindow);
+        Workspace fromBytes;
+        RecordingWindow bytesWindow;
+        const std::string bytes = test::ReadFileBytes(Fixtures + "/" + file);
+        LoadDLL(fromBytes, file, AsBytes(bytes), bytesWindow);
+
+        EXPECT_EQ(bytesWindow.steps, pathWindow.steps) << file;
+        EXPECT_EQ(fromBytes.CurrentDLL, file);
+        EXPECT_EQ(fromBytes.DLLName, fromPath.DLLName);
+        EXPECT_EQ(fromBytes.OrdinalBase, fromPath.OrdinalBase);
+        EXPECT_EQ(fromBytes.Machine, fromPath.Machine);
+        ASSERT_EQ(fromBytes.Procs.RowCount(), fromPath.Procs.RowCount()) << file;
+        for (int row = 1; row < fromPath.Procs.RowCount(); ++row) {
+            for (int col = 0; col < ColumnCount; ++col)
+                EXPECT_EQ(fromBytes.Procs.Cell(col, row), fromPath.Procs.Cell(col, row)) << file << " " << row;
+        }
+    }
+}
+
+TEST(LoadDLLFromBytes, ABadFileFailsWithTheScannersMessageAndChangesNothing)
+{
+    Workspace workspace;
+    LoadDLL(workspace, Fixtures + "/Tools.dll");
+    workspace.Procs.SetCell(ParmsColumn, 1, "kept");
+    const int procCount = workspace.ProcCount;
+    try {
+        LoadDLL(workspace, "notes.txt", AsBytes("plain text"));
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "Not a MZ file");
+    }
+    EXPECT_EQ(workspace.CurrentDLL, "Tools.dll");
+    EXPECT_EQ(workspace.ProcCount, procCount);
+    EXPECT_EQ(workspace.Procs.RowCount(), procCount + 1);
+    EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, 1), "kept");
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// The entry points the page's script calls. Texts cross as a pointer and a
+// byte count: cells hold one byte a character, file names are UTF-8, and the
+// script decodes each as such. A failing command returns 0 and leaves its
+// message for vintrel_failure.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "web/page_session.h"
+
+namespace {
+
+vintrel::web::PageSession session;
+std::string failure;
+std::vector<std::string> notices;
+// Texts made for the script, kept until the next call that makes one.
+std::string answer;
+
+const char* Answer(std::string text, std::size_t* size)
+{
+    answer = std::move(text);
+    *size = answer.size();
+    return answer.data();
+}
+
+std::span<const unsigned char> Bytes(const unsigned char* data, std::size_t size)
+{
+    return {data, size};
+}
+
+template <class Command>
+int Run(Command command)
+{
+    failure.clear();
+    notices.clear();
+    try {
+        command();
+        return 1;
+    } catch (const std::exception& error) {
+        failure = error.what();
+        return 0;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int vintrel_open(const char* fileName, const unsigned char* bytes, std::size_t size)
+{
+    return Run([&] { session.Open(fileName, Bytes(bytes, size)); });
+}
+
+EMSCRIPTEN_KEEPALIVE int vintrel_read(const char* fileName, const char* text, std::size_t size)
+{
+    return Run([&] {
+        session.Read(fileName, {text, size}, [](const std::string& notice) { notices.push_back(notice); });
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int vintrel_build(int useExternal, int useIndex, int useStdCall, int useFpcMode)
+{
+    return Run([&] { session.Build({useExternal != 0, useIndex != 0, useStdCall != 0, useFpcMode != 0}); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vintrel_unit(std::size_t* size)
+{
+    *size = session.Unit().size();
+    return session.Unit().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int vintrel_rows()
+{
+    return session.CurrentWorkspace().Procs.RowCount() - 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vintrel_cell(int col, int row, std::size_t* size)
+{
+    const std::string& text = session.CurrentWorkspace().Procs.Cell(col, row);
+    *size = text.size();
+    return text.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void vintrel_set_kind(int row, const char* kind, std::size_t size)
+{
+    session.SetKind(row, {kind, size});
+}
+
+EMSCRIPTEN_KEEPALIVE void vintrel_set_cell(int col, int row, const char* text, std::size_t size)
+{
+    session.SetCell(col, row, std::string(text, size));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vintrel_caption(std::size_t* size)
+{
+    return Answer(session.CurrentWorkspace().CurrentDLL, size);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vintrel_unit_name(std::size_t* size)
+{
+    return Answer(session.UnitName(), size);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vintrel_failure(std::size_t* size)
+{
+    *size = failure.size();
+    return failure.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int vintrel_notice_count()
+{
+    return static_cast<int>(notices.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vintrel_notice(int i, std::size_t* size)
+{
+    const std::string& notice = notices.at(static_cast<std::size_t>(i));
+    *size = notice.size();
+    return notice.data();
+}
+
+}  // extern "C"

@@ -1,0 +1,88 @@
+#include "web/page_session.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/exception.h"
+#include "generator/unit_generator.h"
+#include "naming/identifier_plan.h"
+#include "table/load_dll.h"
+
+namespace vintrel::web {
+
+namespace {
+
+// A unit's bytes as a file that ReadUnit can read: in the browser the folder
+// lies in the module's memory, so nothing reaches the user's disk.
+class ScratchFile {
+public:
+    ScratchFile(const std::string& fileName, std::string_view text)
+        : path_(std::filesystem::temp_directory_path() / std::filesystem::path(FileNamePart(fileName)).filename())
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out.flush())
+            throw Exception("Couldn't write file " + path_.string());
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+void PageSession::Open(const std::string& fileName, std::span<const unsigned char> bytes)
+{
+    // LoadDLL resets the table before the scanner reads a byte; the page
+    // keeps what it showed until the new table is whole.
+    Workspace next = workspace_;
+    LoadDLL(next, fileName, bytes);
+    workspace_ = std::move(next);
+}
+
+void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)
+{
+    const ScratchFile file(fileName.empty() ? "unit.pas" : fileName, text);
+    ReadUnit(workspace_.Procs, file.Path(), notice);
+}
+
+const std::string& PageSession::Build(const UnitOptions& options)
+{
+    unit_ = GenerateUnit(workspace_, options);
+    return unit_;
+}
+
+bool PageSession::IsUserCell(int col, int row) const
+{
+    return (col == KindColumn || col == ParmsColumn) && row > 0 && row < workspace_.Procs.RowCount();
+}
+
+void PageSession::SetKind(int row, std::string_view kind)
+{
+    if (!IsUserCell(KindColumn, row))
+        return;
+    workspace_.Procs.SelectCell(ParmsColumn, row);
+    workspace_.Procs.SetFuncType(kind);
+}
+
+void PageSession::SetCell(int col, int row, std::string text)
+{
+    if (IsUserCell(col, row))
+        workspace_.Procs.SetCell(col, row, std::move(text));
+}
+
+std::string PageSession::UnitName() const
+{
+    return UnitIdentifier(workspace_);
+}
+
+}  // namespace vintrel::web

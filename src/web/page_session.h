@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "generator/unit_options.h"
+#include "reader/read_unit.h"
+#include "table/workspace.h"
+
+namespace vintrel::web {
+
+// The page's working state: the window's workspace and the last unit built.
+// Files come as their names and bytes, since a page has no paths to give.
+class PageSession {
+public:
+    // Fills the table from a DLL's bytes. A file the scanner refuses throws
+    // its message and leaves the workspace as it was.
+    void Open(const std::string& fileName, std::span<const unsigned char> bytes);
+
+    // Reads kinds and parameter texts from a unit's bytes, as ReadUnit does
+    // from its file; rows changed before a failure stay changed.
+    void Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice);
+
+    // The unit for the table with these options, kept until the next build.
+    const std::string& Build(const UnitOptions& options);
+    const std::string& Unit() const { return unit_; }
+
+    // The kind menu's choice for a data row, written as the window's menu
+    // writes it into the current row.
+    void SetKind(int row, std::string_view kind);
+    // A data row's kind or parameter text as it was (an undone change) or as
+    // the user typed it; other columns and rows are left alone.
+    void SetCell(int col, int row, std::string text);
+
+    const Workspace& CurrentWorkspace() const { return workspace_; }
+    // The name the unit is saved under, without its extension.
+    std::string UnitName() const;
+
+private:
+    bool IsUserCell(int col, int row) const;
+
+    Workspace workspace_;
+    std::string unit_;
+};
+
+}  // namespace vintrel::web

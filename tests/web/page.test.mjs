@@ -1,0 +1,324 @@
+// The page in the browser, driven in Debian's chromium: every unit it saves
+// equals vintrel-cli's for the same inputs, byte for byte; it shows the
+// scanner's messages; it makes no request and raises no error.
+import { test, before, after, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const env = name => {
+  const value = process.env[name];
+  if (!value)
+    throw new Error(`${name} is not set: run this test through ctest`);
+  return value;
+};
+const pageUrl = pathToFileURL(env('VINTREL_PAGE')).href;
+const cli = env('VINTREL_CLI');
+const fooDll = join(env('VINTREL_CLI_FIXTURES'), 'FOO.DLL');
+const fooDecls = join(env('VINTREL_CLI_SOURCE_FIXTURES'), 'foo.decls');
+const bigDll = join(env('VINTREL_WEB_FIXTURES'), 'names65535.dll');
+
+let browser;
+let context;
+let page;
+let requests;
+let errors;
+let scratch;
+
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.VINTREL_CHROMIUM || '/usr/bin/chromium',
+    // Root (as in CI) cannot use chromium's sandbox.
+    args: ['--no-sandbox'],
+  });
+  scratch = mkdtempSync(join(tmpdir(), 'vintrel-web-'));
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+beforeEach(async () => {
+  context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1000, height: 700 } });
+  page = await context.newPage();
+  requests = [];
+  errors = [];
+  page.on('request', request => requests.push(request.url()));
+  page.on('pageerror', error => errors.push(String(error)));
+  page.on('console', message => {
+    if (message.type() === 'error')
+      errors.push(message.text());
+  });
+  await page.goto(pageUrl);
+  await page.waitForSelector('html[data-ready=true]');
+});
+
+afterEach(async () => {
+  // Loading the page itself is the one request it may cause.
+  assert.deepEqual(requests, [pageUrl], 'requests after the page loaded');
+  assert.deepEqual(errors, [], 'errors in the page');
+  await context.close();
+});
+
+// ---- What the user does.
+
+// Until the command a file started is done, or shows a message box.
+const settled = () => page.waitForSelector('html:not([data-busy]), dialog[open]');
+
+async function chooseFile(buttonName, path) {
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByRole('button', { name: buttonName, exact: true }).click(),
+  ]);
+  await chooser.setFiles(path);
+  await settled();
+}
+
+// A file dropped on the page, as the browser hands it over.
+async function dropFile(path, name) {
+  const bytes = [...readFileSync(path)];
+  const transfer = await page.evaluateHandle(([data, fileName]) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(data)], fileName));
+    return transfer;
+  }, [bytes, name]);
+  await page.dispatchEvent('body', 'dragover', { dataTransfer: transfer });
+  await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+  await settled();
+}
+
+const caption = () => page.locator('#current-dll').textContent();
+
+// The rows drawn: each one's four texts.
+async function drawnRows() {
+  return page.$$eval('#procs-space .grid-row:not([hidden])', rows =>
+    rows.map(row => [...row.children].map(cell => cell.textContent)));
+}
+
+function rowByName(name) {
+  return page.locator('#procs-space .grid-row:not([hidden])').filter({
+    has: page.locator('[data-col="1"]', { hasText: new RegExp(`^${name}$`) }),
+  });
+}
+
+async function setKind(name, kind) {
+  await rowByName(name).locator('[data-col="0"]').click();
+  await page.getByRole('menuitem', { name: kind, exact: true }).click();
+}
+
+async function setParameters(name, text) {
+  await rowByName(name).locator('[data-col="3"]').click();
+  await page.keyboard.press('F2');
+  await page.locator('#cell-editor').fill(text);
+  await page.keyboard.press('Enter');
+}
+
+async function setOptions({ external = true, index = false, stdcall = false, fpc = false }) {
+  await page.getByRole('checkbox', { name: 'External' }).setChecked(external);
+  if (external)
+    await page.getByRole('checkbox', { name: 'Index' }).setChecked(index);
+  await page.getByRole('checkbox', { name: 'stdcall' }).setChecked(stdcall);
+  await page.getByRole('checkbox', { name: 'FPC' }).setChecked(fpc);
+}
+
+async function buildAndSave() {
+  await page.getByRole('button', { name: 'Build', exact: true }).click();
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Save', exact: true }).click(),
+  ]);
+  const path = join(scratch, 'download-' + download.suggestedFilename());
+  await download.saveAs(path);
+  return { name: download.suggestedFilename(), bytes: readFileSync(path) };
+}
+
+async function messageBox() {
+  const box = page.locator('#message-box');
+  await box.waitFor({ state: 'visible' });
+  const text = { caption: await box.locator('h1').textContent(), text: await box.locator('#message-text').textContent() };
+  await box.getByRole('button', { name: 'OK' }).click();
+  await box.waitFor({ state: 'hidden' });
+  return text;
+}
+
+function cliUnit(dll, args) {
+  return execFileSync(cli, ['unit', dll, ...args], { maxBuffer: 1 << 30 });
+}
+
+// foo.decls as rows of kind, name and parameters.
+function fooDeclarations() {
+  return readFileSync(fooDecls, 'latin1').split('\n')
+    .filter(line => line && !line.startsWith('#'))
+    .map(line => line.split('\t'));
+}
+
+async function typeFooDeclarations() {
+  for (const [kind, name, parms = ''] of fooDeclarations()) {
+    if (kind)
+      await setKind(name, kind);
+    if (parms)
+      await setParameters(name, parms);
+  }
+}
+
+const forms = [
+  { name: 'external', options: {}, args: [] },
+  { name: 'external with index', options: { index: true }, args: ['--index'] },
+  { name: 'external with stdcall', options: { stdcall: true }, args: ['--stdcall'] },
+  { name: 'loader', options: { external: false }, args: ['--loader'] },
+  { name: 'loader with stdcall', options: { external: false, stdcall: true }, args: ['--loader', '--stdcall'] },
+  { name: 'external for FPC', options: { fpc: true }, args: ['--fpc'] },
+  { name: 'loader for FPC', options: { external: false, fpc: true }, args: ['--loader', '--fpc'] },
+];
+
+// ---- The tests.
+
+test('the commands are buttons and check boxes by their names, reachable by keyboard', async () => {
+  for (const name of ['Open', 'Read', 'Build', 'Save'])
+    await page.getByRole('button', { name, exact: true }).waitFor();
+  for (const name of ['External', 'Index', 'stdcall', 'FPC'])
+    await page.getByRole('checkbox', { name, exact: true }).waitFor();
+  assert.equal(await caption(), '(No DLL)');
+
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Open');
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
+  await chooser.setFiles(fooDll);
+  await settled();
+  assert.equal(await caption(), 'FOO.DLL');
+
+  // Build by its key, then Save reachable by Tab from Open.
+  await page.keyboard.press('Control+b');
+  await page.locator('#source').waitFor({ state: 'visible' });
+  await page.getByRole('button', { name: 'Open', exact: true }).focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Save');
+});
+
+test('a DLL opened through the file chooser fills the table as vintrel-cli lists it', async () => {
+  await chooseFile('Open', fooDll);
+  assert.equal(await caption(), 'FOO.DLL');
+  const listed = execFileSync(cli, ['table', fooDll], { encoding: 'latin1' }).replace(/\n$/, '').split('\n')
+    .map(line => line.split('\t'));
+  assert.deepEqual(await drawnRows(), listed);
+  const headers = await page.locator('#procs-header [role=columnheader]').allTextContents();
+  assert.deepEqual(headers, ['Proc/Func', 'Name', 'Index', 'Parms']);
+});
+
+for (const form of forms) {
+  test(`kinds and parameters typed in, built and saved in the ${form.name} form equal vintrel-cli's unit`, async () => {
+    await chooseFile('Open', fooDll);
+    await typeFooDeclarations();
+    await setOptions(form.options);
+    const saved = await buildAndSave();
+    assert.equal(saved.name, 'FOO.pas');
+    assert.ok(saved.bytes.equals(cliUnit(fooDll, ['--decls', fooDecls, ...form.args])), 'the saved unit differs');
+  });
+}
+
+test('a DLL dropped on the page and a unit read through the chooser give vintrel-cli --read\'s unit', async () => {
+  const unit = join(scratch, 'FOO.pas');
+  execFileSync(cli, ['unit', fooDll, '--decls', fooDecls, '--loader', '-o', unit]);
+  await dropFile(fooDll, 'FOO.DLL');
+  assert.equal(await caption(), 'FOO.DLL');
+  await chooseFile('Read', unit);
+  assert.deepEqual((await rowByName('Alpha').allTextContents()).length, 1);
+  for (const form of [forms[0], forms[1], forms[3]]) {
+    await setOptions(form.options);
+    const saved = await buildAndSave();
+    assert.ok(saved.bytes.equals(cliUnit(fooDll, ['--read', unit, ...form.args])), `${form.name}: the saved unit differs`);
+  }
+});
+
+test('a dropped unit is read, and one that is no unit tells what it lacks', async () => {
+  await dropFile(fooDll, 'FOO.DLL');
+  const unit = join(scratch, 'Other.pas');
+  writeFileSync(unit, 'program Other;\r\nbegin\r\nend.\r\n');
+  await dropFile(unit, 'Other.pas');
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'UNIT not found' });
+});
+
+test('a text file opened as a DLL shows the scanner\'s message and the table stays as it was', async () => {
+  await chooseFile('Open', fooDll);
+  await setKind('Beta', 'Procedure');
+  const rowsBefore = await drawnRows();
+  const text = join(scratch, 'notes.dll');
+  writeFileSync(text, 'This is no library.\n');
+
+  await chooseFile('Open', text);
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'Not a MZ file.' });
+  assert.equal(await caption(), 'FOO.DLL');
+  assert.deepEqual(await drawnRows(), rowsBefore);
+
+  await dropFile(text, 'notes.dll');
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'Not a MZ file.' });
+  assert.deepEqual(await drawnRows(), rowsBefore);
+});
+
+test('parameter cells take only single-byte characters; Esc puts back the text from before the edit', async () => {
+  await chooseFile('Open', fooDll);
+  await setParameters('Alpha', '(A: Integer)');
+  await rowByName('Alpha').locator('[data-col="3"]').click();
+  await page.keyboard.press('F2');
+  await page.keyboard.press('End');
+  await page.keyboard.type(': Double\u20ac; cdecl');
+  assert.equal(await page.locator('#cell-editor').inputValue(), '(A: Integer): Double; cdecl');
+  await page.keyboard.press('Escape');
+  assert.equal(await rowByName('Alpha').locator('[data-col="3"]').textContent(), '(A: Integer)');
+  // Only the parameter cell is ever current.
+  await rowByName('Beta').locator('[data-col="1"]').click();
+  assert.equal(await page.locator('#procs-space .current [data-col="1"]').textContent(), 'Beta');
+  await page.keyboard.type('x');
+  assert.equal(await page.locator('#cell-editor').inputValue(), 'x');
+  await page.keyboard.press('Enter');
+  assert.equal(await rowByName('Beta').locator('[data-col="3"]').textContent(), 'x');
+  // Ctrl+Z takes the edit back, Ctrl+Y makes it again.
+  await page.keyboard.press('Control+z');
+  assert.equal(await rowByName('Beta').locator('[data-col="3"]').textContent(), '');
+  await page.keyboard.press('Control+y');
+  assert.equal(await rowByName('Beta').locator('[data-col="3"]').textContent(), 'x');
+});
+
+test('65,535 names open into a table that draws only the rows in view', async () => {
+  await chooseFile('Open', bigDll);
+  assert.equal(await caption(), 'names65535.dll');
+  const drawn = await drawnRows();
+  assert.ok(drawn.length > 10 && drawn.length < 100, `${drawn.length} rows drawn`);
+  assert.deepEqual(drawn[0], ['', 'Name00001', '0', '']);
+  await page.locator('#procs').focus();
+  await page.keyboard.press('Control+End');
+  const last = await page.locator('#procs-space .current [data-col="1"]').textContent();
+  assert.equal(last, 'Name65535');
+  assert.ok((await drawnRows()).length < 100);
+  await setParameters('Name65535', '(Last: Integer)');
+  await setKind('Name65535', 'Procedure');
+  const saved = await buildAndSave();
+  const decls = join(scratch, 'last.decls');
+  writeFileSync(decls, 'Procedure\tName65535\t(Last: Integer)\n');
+  assert.ok(saved.bytes.equals(cliUnit(bigDll, ['--decls', decls])), 'the saved unit differs');
+});
+
+test('a unit of 65,535 routines is read, and its loader unit shown by the lines in view', async () => {
+  const decls = join(scratch, 'all.decls');
+  const names = execFileSync(cli, ['table', bigDll], { encoding: 'latin1', maxBuffer: 1 << 30 }).replace(/\n$/, '').split('\n').map(line => line.split('\t')[1]);
+  writeFileSync(decls, names.map(name => `Procedure\t${name}\t(A: Integer)\n`).join(''));
+  const unit = join(scratch, 'names65535.pas');
+  execFileSync(cli, ['unit', bigDll, '--decls', decls, '-o', unit]);
+
+  await chooseFile('Open', bigDll);
+  await chooseFile('Read', unit);
+  assert.deepEqual((await drawnRows())[0], ['Procedure', 'Name00001', '0', '(A: Integer);']);
+  await setOptions({ external: false });
+  const saved = await buildAndSave();
+  assert.ok(saved.bytes.equals(cliUnit(bigDll, ['--read', unit, '--loader'])), 'the saved unit differs');
+  assert.ok(await page.locator('#source').isHidden());
+  const shown = await page.locator('#source-text').textContent();
+  const lines = shown.split('\n').length;
+  assert.ok(lines > 10 && lines < 200, `${lines} lines drawn`);
+  assert.ok(shown.startsWith('{ Interface for names65535.dll }'));
+});

@@ -1,0 +1,99 @@
+// The page's session, natively: what the page's commands do to the table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/exception.h"
+#include "support/run_process.h"
+#include "web/page_session.h"
+
+namespace vintrel::web {
+namespace {
+
+const std::string FooDll = std::string(CLI_FIXTURES) + "/FOO.DLL";
+
+std::span<const unsigned char> AsBytes(const std::string& bytes)
+{
+    return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+}
+
+std::vector<std::string> Column(const PageSession& session, int col)
+{
+    std::vector<std::string> texts;
+    const DeclarationTable& table = session.CurrentWorkspace().Procs;
+    for (int row = 1; row < table.RowCount(); ++row)
+        texts.push_back(table.Cell(col, row));
+    return texts;
+}
+
+TEST(PageSession, AFileTheScannerRefusesLeavesEverythingAsItWas)
+{
+    PageSession session;
+    const std::string dll = test::ReadFileBytes(FooDll);
+    session.Open("FOO.DLL", AsBytes(dll));
+    session.SetKind(2, "Procedure");
+    session.SetCell(ParmsColumn, 2, "(A: Integer)");
+
+    try {
+        session.Open("notes.dll", AsBytes("This is no library.\n"));
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "Not a MZ file");
+    }
+    EXPECT_EQ(session.CurrentWorkspace().CurrentDLL, "FOO.DLL");
+    EXPECT_EQ(session.UnitName(), "FOO");
+    EXPECT_EQ(Column(session, NameColumn), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+    EXPECT_EQ(Column(session, KindColumn), (std::vector<std::string>{"", "Procedure", "", "", ""}));
+    EXPECT_EQ(Column(session, ParmsColumn), (std::vector<std::string>{"", "(A: Integer)", "", "", ""}));
+}
+
+TEST(PageSession, WritesOnlyTheKindAndParameterCellsOfDataRows)
+{
+    PageSession session;
+    const std::string dll = test::ReadFileBytes(FooDll);
+    session.Open("FOO.DLL", AsBytes(dll));
+    session.SetCell(NameColumn, 1, "Renamed");
+    session.SetCell(IndexColumn, 1, "9");
+    session.SetCell(ParmsColumn, 0, "header");
+    session.SetCell(ParmsColumn, 6, "beyond the last row");
+    session.SetKind(0, "Function");
+    session.SetKind(6, "Function");
+    session.SetCell(KindColumn, 5, "Comment");
+    session.SetCell(ParmsColumn, 5, "obsolete");
+
+    const DeclarationTable& table = session.CurrentWorkspace().Procs;
+    EXPECT_EQ(table.Cell(NameColumn, 1), "Alpha");
+    EXPECT_EQ(table.Cell(IndexColumn, 1), "0");
+    EXPECT_EQ(table.Cell(ParmsColumn, 0), "Parms");
+    EXPECT_EQ(table.Cell(KindColumn, 0), "Proc/Func");
+    EXPECT_EQ(table.Cell(ParmsColumn, 6), "");
+    EXPECT_EQ(table.RowCount(), 6);
+    EXPECT_EQ(Column(session, KindColumn), (std::vector<std::string>{"", "", "", "", "Comment"}));
+    EXPECT_EQ(Column(session, ParmsColumn), (std::vector<std::string>{"", "", "", "", "obsolete"}));
+}
+
+TEST(PageSession, ReadsAUnitFromItsBytesAndBuildsWhatTheCommandLineWrites)
+{
+    PageSession session;
+    const std::string dll = test::ReadFileBytes(FooDll);
+    session.Open("FOO.DLL", AsBytes(dll));
+    const test::TempDir dir;
+    const std::string unit = dir.File("FOO.pas");
+    const std::string decls = std::string(CLI_SOURCE_FIXTURES) + "/foo.decls";
+    ASSERT_EQ(test::RunProcess({test::CliPath(), "unit", FooDll, "--decls", decls, "-o", unit}).exitCode, 0);
+
+    std::vector<std::string> notices;
+    session.Read("FOO.pas", test::ReadFileBytes(unit), [&](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_TRUE(notices.empty());
+    const test::ProcessResult cli = test::RunProcess({test::CliPath(), "unit", FooDll, "--read", unit, "--loader"});
+    ASSERT_EQ(cli.exitCode, 0);
+    EXPECT_EQ(session.Build({false, false, false}), cli.out);
+
+    session.Read("notes.pas", "program Notes;\r\nbegin\r\nend.\r\n",
+                 [&](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_EQ(notices, (std::vector<std::string>{"UNIT not found"}));
+}
+
+}  // namespace
+}  // namespace vintrel::web
