@@ -42,11 +42,8 @@ private:
 
 void PageSession::Open(const std::string& fileName, std::span<const unsigned char> bytes)
 {
-    // LoadDLL resets the table before the scanner reads a byte; the page
-    // keeps what it showed until the new table is whole.
-    Workspace next = workspace_;
-    LoadDLL(next, fileName, bytes);
-    workspace_ = std::move(next);
+    // LoadDLL checks the whole file before it changes anything.
+    LoadDLL(workspace_, fileName, bytes);
 }
 
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)

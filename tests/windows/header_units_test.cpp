@@ -184,13 +184,21 @@ TEST(HeaderProgramUnderWine, Win32WineMixedConventionsUnderDecoratedAndPlainName
     }
 }
 
+const HeaderProgram ZlibStream = {Pairs().front(), "use_zlib_stream.pas", true,
+                                  "deflateInit_=TRUE\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\n"
+                                  "deflateEnd=TRUE\ninflateInit_=TRUE\ninflate=TRUE\n"
+                                  "vintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\n"
+                                  "inflateEnd=TRUE\nwrong size=TRUE\n"};
+
 TEST(HeaderProgramUnderWine, ZlibStreamsThroughTheHeadersRecordConstantsAndCallbacks)
 {
-    ExpectProgramRuns({Pairs().front(), "use_zlib_stream.pas", true,
-                       "deflateInit_=TRUE\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\ndeflateEnd=TRUE\n"
-                       "inflateInit_=TRUE\ninflate=TRUE\n"
-                       "vintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\n"
-                       "inflateEnd=TRUE\nwrong size=TRUE\n"});
+    ExpectProgramRuns(ZlibStream, WindowsTarget::Win64);
+}
+
+// z_stream is laid out for i686 there: 56 bytes, with 4-byte pointers.
+TEST(HeaderProgramUnderWine, Win32WineZlibStreamsThroughTheHeadersRecordConstantsAndCallbacks)
+{
+    ExpectProgramRuns(ZlibStream, WindowsTarget::Win32);
 }
 
 // A row that windows.h declares with a record by value is filled, and the
@@ -198,7 +206,7 @@ TEST(HeaderProgramUnderWine, ZlibStreamsThroughTheHeadersRecordConstantsAndCallb
 // would be inside.
 TEST(HeaderProgramUnderWine, User32TakesAPointByValue)
 {
-    ExpectProgramRuns({Pairs()[2], "use_user32.pas", false, "PtInRect=TRUE FALSE\n"});
+    ExpectProgramRuns({Pairs()[2], "use_user32.pas", false, "PtInRect=TRUE FALSE\n"}, WindowsTarget::Win64);
 }
 
 // The records of fixtures/layout.h, as the C compiler names them.
