@@ -77,7 +77,7 @@ TEST_F(CliHeaderLoading, APluginAtItsPlaceBesideTheProgramIsFound)
     std::filesystem::copy_file(HEADER_MODULE, plugin);
     const ProcessResult result = test::RunProcess({cli, "table", FooDll, "--header", header});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "Function\tAlpha\t0\t(a: LongInt): LongInt; cdecl");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "Function\tAlpha\t0\t(a: LongInt):LongInt; cdecl;");
 }
 
 TEST_F(CliHeaderLoading, WithoutThePluginOnlyAHeaderFailsNamingTheLibraryAndTheReason)

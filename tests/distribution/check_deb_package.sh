@@ -48,7 +48,7 @@ cli=$scratch/root/usr/bin/vintrel-cli
 if [[ -n $(find "$scratch/root" -name vintrel-header.so) ]]; then
   echo 'int Alpha(int a);' >"$scratch/alpha.h"
   filled=$("$cli" table "$dll" --header "$scratch/alpha.h" 2>"$scratch/header.err") || true
-  [[ ${filled%%$'\n'*} == $'Function\tAlpha\t0\t(a: LongInt): LongInt; cdecl' ]] ||
+  [[ ${filled%%$'\n'*} == $'Function\tAlpha\t0\t(a: LongInt):LongInt; cdecl;' ]] ||
     fail "the packaged vintrel-cli reads no header: $(cat "$scratch/header.err")"
 fi
 [[ $("$cli" --version) == "$("$built_cli" --version)" ]] || fail "--version differs from the built program"

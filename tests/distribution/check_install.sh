@@ -18,7 +18,7 @@ if [[ -n $(find "$prefix" -name vintrel-header.so) ]]; then
   echo 'int Alpha(int a);' >"$prefix/alpha.h"
   filled=$("$prefix/bin/vintrel-cli" table "$build/tests/cli/fixtures/FOO.DLL" --header "$prefix/alpha.h" \
     2>"$prefix/header.err") || true
-  [[ ${filled%%$'\n'*} == $'Function\tAlpha\t0\t(a: LongInt): LongInt; cdecl' ]] ||
+  [[ ${filled%%$'\n'*} == $'Function\tAlpha\t0\t(a: LongInt):LongInt; cdecl;' ]] ||
     { echo "FAIL: the installed vintrel-cli reads no header: $(cat "$prefix/header.err")"; exit 1; }
 fi
 

@@ -109,7 +109,7 @@ TEST_F(HeaderCommand, AParserThatCannotBeLoadedIsNamedWithTheReasonAndChangesNot
     EXPECT_FALSE(form.UndoChange->isEnabled());
 
     ReadHeader("int AddNumbers(int a, int b);\n");
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt): LongInt; cdecl");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):LongInt; cdecl;");
 }
 
 TEST_F(HeaderCommand, CancellingTheDialogChangesNothing)
