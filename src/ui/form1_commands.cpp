@@ -15,6 +15,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/cell_changes.h"
 #include "ui/header_notice.h"
+#include "ui/header_options_dialog.h"
 #include "ui/form1.h"
 #include "ui/pane_text.h"
 #include "ui/path_text.h"
@@ -236,12 +237,8 @@ namespace {
 // The include folders and macros a header was read with, for the report.
 QStringList OptionLines(const HeaderOptions& options)
 {
-    QStringList folders;
-    for (const std::string& folder : options.includeDirs)
-        folders << PathText(folder);
-    QStringList macros;
-    for (const std::string& macro : options.defines)
-        macros << QString::fromStdString(macro);
+    const QStringList folders = FolderTexts(options);
+    const QStringList macros = MacroTexts(options);
     QStringList lines;
     if (!folders.isEmpty())
         lines << QStringLiteral("Include folders: ") + folders.join(QStringLiteral(", "));

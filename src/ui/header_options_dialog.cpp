@@ -35,19 +35,31 @@ QStringList Lines(const QPlainTextEdit& edit)
 
 }  // namespace
 
+QStringList FolderTexts(const HeaderOptions& options)
+{
+    QStringList folders;
+    for (const std::string& folder : options.includeDirs)
+        folders << PathText(folder);
+    return folders;
+}
+
+QStringList MacroTexts(const HeaderOptions& options)
+{
+    QStringList macros;
+    for (const std::string& macro : options.defines)
+        macros << QString::fromStdString(macro);
+    return macros;
+}
+
 HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerName, const HeaderOptions& options)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("HeaderOptions"));
     setWindowTitle(QStringLiteral("Read %1 with").arg(headerName));
-    QStringList folders;
-    for (const std::string& folder : options.includeDirs)
-        folders << PathText(folder);
-    QStringList macros;
-    for (const std::string& macro : options.defines)
-        macros << QString::fromStdString(macro);
-    IncludeFolders = MakeListEdit(QStringLiteral("IncludeFolders"), folders, QStringLiteral("one folder a line"), this);
-    Macros = MakeListEdit(QStringLiteral("Macros"), macros, QStringLiteral("NAME or NAME=VALUE, one a line"), this);
+    IncludeFolders =
+        MakeListEdit(QStringLiteral("IncludeFolders"), FolderTexts(options), QStringLiteral("one folder a line"), this);
+    Macros = MakeListEdit(QStringLiteral("Macros"), MacroTexts(options), QStringLiteral("NAME or NAME=VALUE, one a line"),
+                          this);
     AddFolder = new QPushButton(QStringLiteral("Add Folder..."), this);
     AddFolder->setObjectName(QStringLiteral("AddFolder"));
     AddFolder->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include "header/header_parser.h"
 
@@ -8,6 +9,10 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace vintrel::ui {
+
+// The include folders and the macros of `options` as the window shows them.
+QStringList FolderTexts(const HeaderOptions& options);
+QStringList MacroTexts(const HeaderOptions& options);
 
 // The include folders and macros a header is read with, as vintrel-cli's -I
 // and -D give them: one a line each. Blank lines and the spaces around a

@@ -8,6 +8,7 @@
 #include "header/import_header.h"
 #include "reader/read_unit.h"
 #include "support/run_process.h"
+#include "support/unit_option_sets.h"
 #include "table/load_dll.h"
 
 // A unit built from a table, read back into the table of a freshly opened
@@ -18,22 +19,8 @@
 namespace vintrel {
 namespace {
 
-const UnitOptions AllOptionSets[] = {
-    {.UseExternal = true, .UseIndex = false, .UseStdCall = false},
-    {.UseExternal = true, .UseIndex = true, .UseStdCall = false},
-    {.UseExternal = true, .UseIndex = false, .UseStdCall = true},
-    {.UseExternal = true, .UseIndex = true, .UseStdCall = true},
-    {.UseExternal = false, .UseIndex = false, .UseStdCall = false},
-    {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
-    {.UseExternal = true, .UseIndex = true, .UseStdCall = true, .UseFpcMode = true},
-    {.UseExternal = false, .UseIndex = false, .UseStdCall = true, .UseFpcMode = true},
-};
-
-std::string OptionsName(const UnitOptions& options)
-{
-    return std::string(options.UseExternal ? "external" : "loader") + (options.UseIndex ? ", index" : "") +
-           (options.UseStdCall ? ", stdcall" : "") + (options.UseFpcMode ? ", FPC" : "");
-}
+using test::AllOptionSets;
+using test::OptionsName;
 
 // Saves the unit of `filled` with `options`, opens the DLL afresh, reads the
 // unit into it and expects the same rows and the same unit.

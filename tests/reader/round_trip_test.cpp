@@ -7,10 +7,13 @@
 #include "generator/unit_generator.h"
 #include "reader/read_unit.h"
 #include "support/run_process.h"
+#include "support/unit_option_sets.h"
 
 namespace vintrel {
 namespace {
 
+using test::AllOptionSets;
+using test::OptionsName;
 using test::TempDir;
 using test::WriteFileBytes;
 
@@ -89,23 +92,6 @@ const RoundTripRow Rows[] = {
      "(Field01: Word; Field02: Word; Field03: Word; Field04: Word; Field05: Word; Field06: Word; Tail01: Word);",
      "(Field01: Word; Field02: Word; Field03: Word; Field04: Word; Field05: Word; Field06: Word; Tail01: Word);"},
 };
-
-const UnitOptions AllOptionSets[] = {
-    {.UseExternal = true, .UseIndex = false, .UseStdCall = false},
-    {.UseExternal = true, .UseIndex = true, .UseStdCall = false},
-    {.UseExternal = true, .UseIndex = false, .UseStdCall = true},
-    {.UseExternal = true, .UseIndex = true, .UseStdCall = true},
-    {.UseExternal = false, .UseIndex = false, .UseStdCall = false},
-    {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
-    {.UseExternal = true, .UseIndex = true, .UseStdCall = true, .UseFpcMode = true},
-    {.UseExternal = false, .UseIndex = false, .UseStdCall = true, .UseFpcMode = true},
-};
-
-std::string OptionsName(const UnitOptions& options)
-{
-    return std::string(options.UseExternal ? "external" : "loader") + (options.UseIndex ? ", index" : "") +
-           (options.UseStdCall ? ", stdcall" : "") + (options.UseFpcMode ? ", FPC" : "");
-}
 
 // Read keeps the directive the stdcall option added to a heading.
 std::string WithOption(const std::string& readBack, const UnitOptions& options)
