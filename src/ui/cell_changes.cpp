@@ -30,8 +30,9 @@ std::vector<CellChange> UserColumnsSnapshot::ChangesIn(const DeclarationTable& t
     return changes;
 }
 
-CellChangesCommand::CellChangesCommand(ProcsModel& model, std::vector<CellChange> changes, const QString& name)
-    : QUndoCommand(name), model_(model), changes_(std::move(changes))
+CellChangesCommand::CellChangesCommand(ProcsModel& model, std::vector<CellChange> changes, const QString& name,
+                                       QUndoCommand* parent)
+    : QUndoCommand(name, parent), model_(model), changes_(std::move(changes))
 {
 }
 
@@ -45,6 +46,22 @@ void CellChangesCommand::redo()
     if (std::exchange(made_, false))
         return;
     model_.WriteCells(changes_, &CellChange::after);
+}
+
+BindingsCommand::BindingsCommand(HeaderBindings& bindings, HeaderBindings before, QUndoCommand* parent)
+    : QUndoCommand(parent), bindings_(bindings), other_(std::move(before))
+{
+}
+
+void BindingsCommand::undo()
+{
+    std::swap(bindings_, other_);
+}
+
+void BindingsCommand::redo()
+{
+    if (!std::exchange(made_, false))
+        std::swap(bindings_, other_);
 }
 
 }  // namespace vintrel::ui

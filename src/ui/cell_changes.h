@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "table/declaration_table.h"
+#include "table/header_bindings.h"
 
 namespace vintrel::ui {
 
@@ -38,7 +39,8 @@ private:
 // so the push itself writes nothing.
 class CellChangesCommand : public QUndoCommand {
 public:
-    CellChangesCommand(ProcsModel& model, std::vector<CellChange> changes, const QString& name);
+    CellChangesCommand(ProcsModel& model, std::vector<CellChange> changes, const QString& name,
+                       QUndoCommand* parent = nullptr);
 
     void undo() override;
     void redo() override;
@@ -46,6 +48,22 @@ public:
 private:
     ProcsModel& model_;
     std::vector<CellChange> changes_;
+    bool made_ = true;
+};
+
+// The header's declarations beside the rows it filled: a header fill's step
+// holds this and its cell changes, so undo takes both back together.
+class BindingsCommand : public QUndoCommand {
+public:
+    // `bindings` holds the new declarations already; `before` the old.
+    BindingsCommand(HeaderBindings& bindings, HeaderBindings before, QUndoCommand* parent);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    HeaderBindings& bindings_;
+    HeaderBindings other_;  // the declarations not shown now
     bool made_ = true;
 };
 

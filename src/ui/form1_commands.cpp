@@ -212,6 +212,16 @@ void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
         Changes->push(new CellChangesCommand(*model_, std::move(changes), name));
 }
 
+void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore)
+{
+    if (changes.empty() && bindingsBefore.Empty() && workspace_.Bindings.Empty())
+        return;
+    auto* step = new QUndoCommand(QStringLiteral("Header"));
+    new CellChangesCommand(*model_, std::move(changes), step->text(), step);
+    new BindingsCommand(workspace_.Bindings, std::move(bindingsBefore), step);
+    Changes->push(step);
+}
+
 void TForm1::ProcsCellEdited(const QModelIndex& cell, const QString& before, const QString& after)
 {
     RecordChanges({{cell.column(), ProcsModel::TableRow(cell), BytesFromText(before), BytesFromText(after)}},
@@ -260,6 +270,7 @@ void TForm1::ReadHeaderFile(const QString& path)
     }
     const std::string header = PathBytes(path);
     const UserColumnsSnapshot before(workspace_.Procs);
+    HeaderBindings bindingsBefore = workspace_.Bindings;
     const HeaderModule& parser = LoadHeaderModule();
     HeaderReport report;
     {
@@ -268,7 +279,7 @@ void TForm1::ReadHeaderFile(const QString& path)
         const ProcsModel::CellsChangedScope changed(*model_);
         report = parser.ImportHeader(workspace_, header, headerOptions_);
     }
-    RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Header"));
+    RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore));
     const HeaderNotice notice = HeaderReportNotice(parser, FileNamePart(header), report, OptionLines(headerOptions_));
     prompts_->ShowNotice(notice.summary, notice.details);
 }

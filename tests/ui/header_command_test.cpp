@@ -69,6 +69,20 @@ TEST_F(HeaderCommand, IsOneUndoStep)
     EXPECT_FALSE(form.UndoChange->isEnabled());
 }
 
+// Undo takes the header's sections back with its rows, and redo brings both.
+TEST_F(HeaderCommand, UndoAndRedoTakeTheHeadersSectionsWithItsRows)
+{
+    OpenTools();
+    ReadHeader("#define TOOLS_MAX 8\nint AddNumbers(int a, int b);\n");
+    form.UndoChange->trigger();
+    Click(form.SetSource);
+    EXPECT_EQ(PaneBytes().find("TOOLS_MAX"), std::string::npos);
+    form.RedoChange->trigger();
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):LongInt; cdecl;");
+    Click(form.SetSource);
+    EXPECT_NE(PaneBytes().find("TOOLS_MAX = 8;"), std::string::npos);
+}
+
 TEST_F(HeaderCommand, AHeaderThatCannotBeParsedShowsTheErrorAndChangesNothing)
 {
     OpenTools();
