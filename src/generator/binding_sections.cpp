@@ -16,13 +16,35 @@ void WriteSection(const UnitWriter& w, const char* keyword, const std::vector<Pa
     w.out.AddLine("");
 }
 
+// Says which types the unit takes from the Windows unit, so a reader does
+// not look for them below.
+void WriteWindowsTypesComment(const UnitWriter& w)
+{
+    const std::vector<std::string>& names = w.workspace.Bindings.windowsTypes;
+    if (names.empty())
+        return;
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    w.out.AddLine("{ From the Windows unit: " + list + " }");
+}
+
 }  // namespace
+
+// The loader form uses Windows anyway; the external form only for the
+// Windows unit's types, so a unit without them keeps its bytes.
+void WriteWindowsUses(const UnitWriter& w)
+{
+    if (w.options.UseExternal && !w.workspace.Bindings.windowsTypes.empty())
+        w.out.AddLine("Uses Windows;\r\n");
+}
 
 // Constants first: the types' sections never refer to them, but a reader
 // looks for the values first.
 void WriteBindingSections(const UnitWriter& w)
 {
     const HeaderBindings& bindings = w.workspace.Bindings;
+    WriteWindowsTypesComment(w);
     WriteSection(w, "Const", bindings.constants);
     WriteSection(w, "Type", bindings.types);
 }

@@ -89,6 +89,7 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     out.AddLine("\r\nInterface\r\n");
     if (!options.UseExternal)
         WriteLoaderInterfaceBlock(w);
+    WriteWindowsUses(w);
     WriteBindingSections(w);
     WriteInterfacePass(w);
     out.AddLine("\r\nImplementation\r\n");

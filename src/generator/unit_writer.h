@@ -74,6 +74,10 @@ int FetchedRowCount(const UnitWriter& w);
 // identifier is not the export name.
 void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& library);
 
+// `Uses Windows;` in the external form's interface when the header's
+// bindings take types from the Windows unit.
+void WriteWindowsUses(const UnitWriter& w);
+
 // The Const and Type sections a header gave (records, procedural types,
 // constants), nothing when there are none.
 void WriteBindingSections(const UnitWriter& w);

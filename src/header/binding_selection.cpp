@@ -53,6 +53,7 @@ void Count(BindingCounts& counts, const TranslatedType& type)
     case TypeKind::Pointer: ++counts.pointers; break;
     case TypeKind::Callback: ++counts.callbacks; break;
     case TypeKind::Enumeration: ++counts.enumerations; break;
+    case TypeKind::FromWindows: break;
     }
 }
 
@@ -72,9 +73,16 @@ BindingCounts AddBindings(HeaderBindings& bindings, ParsedHeader& parsed,
     BindingCounts counts;
     const std::unordered_set<std::string> wanted = Wanted(parsed, filled);
     std::unordered_set<std::string> present = NamesIn(bindings.types);
+    for (const std::string& name : bindings.windowsTypes)
+        present.insert(UpperAscii(name));
     for (TranslatedType& type : parsed.types) {
         if (wanted.count(type.declaration.name) == 0 || !present.insert(UpperAscii(type.declaration.name)).second)
             continue;
+        if (type.kind == TypeKind::FromWindows) {
+            counts.fromWindows.push_back(type.declaration.name);
+            bindings.windowsTypes.push_back(type.declaration.name);
+            continue;
+        }
         if (bindings.types.empty())
             bindings.types.push_back(AlignmentDirectives(target));
         Count(counts, type);

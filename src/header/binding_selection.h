@@ -16,6 +16,7 @@ struct BindingCounts {
     int enumerations = 0;
     int constants = 0;
     std::vector<std::string> opaque;  // "NAME: reason" for records written as bytes only
+    std::vector<std::string> fromWindows;  // the Windows unit's types used instead of copies
 };
 
 // Adds to `bindings` the types that the filled functions use and that the

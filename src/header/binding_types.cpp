@@ -3,6 +3,7 @@
 #include "header/callback_type.h"
 #include "header/clang_text.h"
 #include "header/record_layout.h"
+#include "header/windows_unit_types.h"
 #include "naming/pascal_words.h"
 #include "table/latin1_case.h"
 
@@ -40,6 +41,10 @@ BindingTypes::BindingTypes(unsigned pointerBytes, const std::vector<std::string>
 {
     for (const std::string& name : taken)
         taken_.insert(UpperAscii(name));
+    // Kept free whether or not the header uses them, so that no type of the
+    // user's, claimed before, hides the Windows unit's.
+    for (const auto& [cName, pascal] : WindowsUnitTypes())
+        taken_.insert(UpperAscii(std::string(pascal)));
 }
 
 bool BindingTypes::IsPointerSized(const std::string& pascalName) const
@@ -82,12 +87,34 @@ BindingTypes::Entry& BindingTypes::EntryOf(CXCursor declaration, const std::stri
     return entry;
 }
 
+// A record of Windows' headers that the Windows unit declares alike is
+// that unit's type.
+std::optional<PascalType> BindingTypes::WindowsRecord(CXCursor declaration)
+{
+    if (!InSystemHeader(declaration))
+        return std::nullopt;
+    const std::string usr = Usr(declaration);
+    const auto typedefName = typedefNames_.find(usr);
+    const std::optional<std::string_view> pascal = WindowsUnitType(
+        typedefName != typedefNames_.end() ? typedefName->second : TakeText(clang_getCursorSpelling(declaration)));
+    if (!pascal)
+        return std::nullopt;
+    const std::string name(*pascal);
+    if (!entries_[usr].started) {
+        entries_[usr].started = true;
+        types.push_back({{name, {}}, TypeKind::FromWindows, {}, false, {}});
+    }
+    return PascalType{name, {}, name};
+}
+
 PascalType BindingTypes::Record(CXType record, const std::string& nameIfAnonymous)
 {
     const CXType canonical = clang_getCanonicalType(record);
     if (clang_Type_getSizeOf(canonical) < 0)
         return {{}, "an incomplete record by value", {}};
     const CXCursor declaration = clang_getTypeDeclaration(canonical);
+    if (const std::optional<PascalType> fromWindows = WindowsRecord(declaration))
+        return *fromWindows;
     Entry& entry = EntryOf(declaration, nameIfAnonymous);
     const std::string name = entry.name;
     if (!entry.started) {

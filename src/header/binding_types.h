@@ -56,6 +56,7 @@ private:
         bool started = false;
     };
     Entry& EntryOf(CXCursor declaration, const std::string& nameIfAnonymous);
+    std::optional<PascalType> WindowsRecord(CXCursor declaration);
     void AddEnumeration(CXCursor declaration);
 
     unsigned pointerBytes_;

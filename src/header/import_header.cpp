@@ -175,6 +175,8 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Written: " + Counted(w.records, "record") + ", " + Counted(w.pointers, "pointer type") + ", " +
                         Counted(w.callbacks, "callback type") + ", " + Counted(w.enumerations, "enumeration") + ", " +
                         Counted(w.constants, "constant"));
+    if (!w.fromWindows.empty())
+        lines.push_back("Types of the Windows unit, not declared again: " + CountAndFirstNames(w.fromWindows));
     for (const std::string& opaque : w.opaque)
         lines.push_back("Record written as bytes of C's size only: " + opaque);
     if (!report.macrosWithArguments.empty())

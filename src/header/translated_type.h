@@ -7,7 +7,9 @@
 
 namespace vintrel {
 
-enum class TypeKind { Record, Pointer, Callback, Enumeration };
+// FromWindows: a record of Windows' headers that the unit takes from the
+// `Windows` unit instead of declaring it (its declaration has no lines).
+enum class TypeKind { Record, Pointer, Callback, Enumeration, FromWindows };
 
 // One Pascal type made from the header, with the names of the types its text
 // uses (each declared earlier in the list, or a pointer's record anywhere).

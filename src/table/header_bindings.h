@@ -19,8 +19,11 @@ struct PascalDeclaration {
 struct HeaderBindings {
     std::vector<PascalDeclaration> constants;
     std::vector<PascalDeclaration> types;
+    // The `Windows` unit's types the unit uses in place of declared copies,
+    // by their Pascal names: the interface then uses Windows.
+    std::vector<std::string> windowsTypes;
 
-    bool Empty() const { return constants.empty() && types.empty(); }
+    bool Empty() const { return constants.empty() && types.empty() && windowsTypes.empty(); }
 };
 
 }  // namespace vintrel

@@ -403,5 +403,29 @@ TEST(UnitGenerator, HeaderBindingsComeBeforeTheRoutinesInBothForms)
     EXPECT_NE(GenerateUnit(header, {.UseExternal = true}).find("Interface\r\n\r\nType\r\n"), std::string::npos);
 }
 
+// Types taken from the Windows unit: the external form then uses Windows
+// (the loader form does anyway) and both say which; without them the
+// external form has no uses clause.
+TEST(UnitGenerator, WindowsUnitTypesBringUsesWindowsOnlyToTheExternalForm)
+{
+    Workspace header = MakeWorkspace("FOO.DLL", {{"Function", "Alpha", "0", "(p: TPoint; c: COORD): LongInt; stdcall"}});
+    const std::string bare = GenerateUnit(header, {.UseExternal = true});
+    EXPECT_EQ(bare.find("Uses"), std::string::npos) << bare;
+    const std::string bareLoader = GenerateUnit(header, {.UseExternal = false});
+
+    header.Bindings.windowsTypes = {"TPoint", "COORD"};
+    const std::string comment = "{ From the Windows unit: TPoint, COORD }\r\n";
+    const std::string external = GenerateUnit(header, {.UseExternal = true});
+    EXPECT_NE(external.find("Interface\r\n\r\nUses Windows;\r\n\r\n" + comment +
+                            "Function Alpha(p: TPoint; c: COORD): LongInt; stdcall;"),
+              std::string::npos)
+        << external;
+    const std::string loader = GenerateUnit(header, {.UseExternal = false});
+    EXPECT_EQ(loader.find("Uses Windows;"), std::string::npos);
+    EXPECT_NE(loader.find("Type EFOO = class(Exception);\r\n\r\n" + comment), std::string::npos) << loader;
+    // Only the comment line comes in.
+    EXPECT_EQ(loader.size(), bareLoader.size() + comment.size());
+}
+
 }  // namespace
 }  // namespace vintrel

@@ -197,9 +197,71 @@ TEST(HeaderRecords, SystemRecordsOnlyWhenARowNeedsThem)
 {
     const Imported none = Import("#include <windows.h>\nint f(RECT *r);\n", {"f"}, MachineAmd64);
     EXPECT_TRUE(none.workspace.Bindings.Empty());
-    const Imported byValue = Import("#include <windows.h>\nint f(POINT p);\n", {"f"}, MachineAmd64);
-    EXPECT_EQ(Names(byValue.workspace.Bindings.types), (std::vector<std::string>{"", "POINT"}));
-    EXPECT_EQ(byValue.workspace.Procs.Cell(ParmsColumn, 1), "(p: POINT):LongInt; cdecl;");
+    const Imported byValue = Import("#include <windows.h>\nint f(SMALL_RECT r);\n", {"f"}, MachineAmd64);
+    EXPECT_EQ(Names(byValue.workspace.Bindings.types), (std::vector<std::string>{"", "SMALL_RECT"}));
+    EXPECT_EQ(byValue.workspace.Procs.Cell(ParmsColumn, 1), "(r: SMALL_RECT):LongInt; cdecl;");
+}
+
+// A record of Windows' headers that both compilers' Windows units declare
+// alike is that unit's type, not a copy; one they lack is declared. Only
+// the rows filled decide: a record of an unfilled row brings nothing.
+struct WindowsRecordCase {
+    std::string cType;
+    std::string include;
+    std::string pascalType;  // the parameter's Pascal type
+    bool fromWindows;        // else a declared copy
+};
+
+class HeaderWindowsRecords : public testing::TestWithParam<WindowsRecordCase> {};
+
+TEST_P(HeaderWindowsRecords, MapToTheWindowsUnitOrAreDeclared)
+{
+    const WindowsRecordCase& c = GetParam();
+    for (const std::uint16_t machine : {MachineAmd64, MachineI386}) {
+        SCOPED_TRACE(machine == MachineAmd64 ? "x64" : "x86");
+        const Imported imported =
+            Import("#include <" + c.include + ">\nint f(" + c.cType + " v);\nint unfilled(SIZE s);\n", {"f"}, machine);
+        const HeaderBindings& bindings = imported.workspace.Bindings;
+        EXPECT_EQ(imported.workspace.Procs.Cell(ParmsColumn, 1), "(v: " + c.pascalType + "):LongInt; cdecl;");
+        EXPECT_EQ(Declared(bindings.types, c.pascalType).empty(), c.fromWindows);
+        EXPECT_EQ(bindings.windowsTypes,
+                  c.fromWindows ? std::vector<std::string>{c.pascalType} : std::vector<std::string>{});
+        EXPECT_EQ(imported.report.written.fromWindows, bindings.windowsTypes);
+        // Nothing else of the record stays behind: LARGE_INTEGER's `u`.
+        if (c.fromWindows)
+            EXPECT_TRUE(bindings.types.empty()) << Names(bindings.types).size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, HeaderWindowsRecords,
+                         testing::Values(WindowsRecordCase{"COORD", "windows.h", "COORD", true},
+                                         WindowsRecordCase{"LARGE_INTEGER", "windows.h", "LARGE_INTEGER", true},
+                                         WindowsRecordCase{"POINT", "windows.h", "TPoint", true},
+                                         WindowsRecordCase{"BLENDFUNCTION", "windows.h", "BLENDFUNCTION", true},
+                                         WindowsRecordCase{"ULARGE_INTEGER", "windows.h", "ULARGE_INTEGER", false},
+                                         WindowsRecordCase{"IN_ADDR", "winsock2.h", "IN_ADDR", false}));
+
+// A record of the user's own named like a Windows record is the user's,
+// under a name that leaves the Windows unit's visible.
+TEST(HeaderWindowsRecords, AUsersRecordOfAWindowsNameIsDeclared)
+{
+    const Imported imported = Import("typedef struct { short X, Y; } COORD;\nint f(COORD c);\n", {"f"}, MachineAmd64);
+    EXPECT_NE(Declared(imported.workspace.Bindings.types, "COORD_"), "");
+    EXPECT_EQ(imported.workspace.Procs.Cell(ParmsColumn, 1), "(c: COORD_):LongInt; cdecl;");
+    EXPECT_TRUE(imported.workspace.Bindings.windowsTypes.empty());
+}
+
+// A user's record holding a Windows record by value takes the Windows unit's
+// type for its field, and a user's name meeting it gives way.
+TEST(HeaderWindowsRecords, AFieldTakesTheWindowsTypeAndNamesGiveWay)
+{
+    const Imported imported = Import(
+        "#include <windows.h>\nstruct holder { char c; POINT p; };\nstruct tpoint { int z; };\nint f(struct holder h);\n",
+        {"f"}, MachineAmd64);
+    const HeaderBindings& bindings = imported.workspace.Bindings;
+    EXPECT_NE(Declared(bindings.types, "holder").find("  p: TPoint;\n"), std::string::npos) << Declared(bindings.types, "holder");
+    EXPECT_NE(Declared(bindings.types, "tpoint_"), "");
+    EXPECT_EQ(bindings.windowsTypes, std::vector<std::string>{"TPoint"});
 }
 
 }  // namespace
