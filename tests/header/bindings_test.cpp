@@ -262,6 +262,9 @@ TEST(HeaderWindowsRecords, AFieldTakesTheWindowsTypeAndNamesGiveWay)
     EXPECT_NE(Declared(bindings.types, "holder").find("  p: TPoint;\n"), std::string::npos) << Declared(bindings.types, "holder");
     EXPECT_NE(Declared(bindings.types, "tpoint_"), "");
     EXPECT_EQ(bindings.windowsTypes, std::vector<std::string>{"TPoint"});
+    const std::vector<std::string> lines = ReportLines("lib.h", imported.report);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Types of the Windows unit, not declared again: 1: TPoint"),
+              lines.end());
 }
 
 }  // namespace
