@@ -185,9 +185,13 @@ test('the commands are buttons and check boxes by their names, reachable by keyb
     await page.getByRole('checkbox', { name, exact: true }).waitFor();
   assert.equal(await caption(), '(No DLL)');
 
+  // Waiting starts before the keys: the browser must be told to hand the
+  // chooser over before a loaded machine gets to the Enter.
+  const chooserShown = page.waitForEvent('filechooser');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Open');
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Enter')]);
+  await page.keyboard.press('Enter');
+  const chooser = await chooserShown;
   await chooser.setFiles(fooDll);
   await settled();
   assert.equal(await caption(), 'FOO.DLL');
