@@ -56,7 +56,7 @@ def peak_kb(argv, environment):
 
 def main():
     mode, rounds = sys.argv[1], int(sys.argv[2])
-    programs = [spec.split("=", 1) for spec in sys.argv[3:]]
+    programs = [argument.split("=", 1) for argument in sys.argv[3:]]
     measure = run_to_end if mode == "exports" else run_to_first_frame
     results = {name: [] for name, _ in programs}
     for _ in range(rounds):
