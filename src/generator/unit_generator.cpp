@@ -82,7 +82,7 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     const std::vector<bool> variadic = options.UseExternal ? std::vector<bool>() : VariadicRows(workspace.Procs);
     const UnitWriter w{workspace, options, unit, identifiers, variadic, out};
     if (notes != nullptr)
-        *notes = {unit, identifiers.RenamedRoutineCount(), ImportedAtStartCount(w)};
+        *notes = {unit, identifiers.RenamedRoutineCount(), options.UseExternal ? 0 : ImportedAtStartCount(w)};
     out.Reserve(SizeGuess(w));
 
     WriteHead(w);

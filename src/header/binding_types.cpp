@@ -54,11 +54,7 @@ bool BindingTypes::IsPointerSized(const std::string& pascalName) const
 
 std::string BindingTypes::Claim(const std::string& cName)
 {
-    std::string name = cName;
-    while (IsReservedWord(name) || taken_.count(UpperAscii(name)) != 0)
-        name.push_back('_');
-    taken_.insert(UpperAscii(name));
-    return name;
+    return ClaimFreeName(cName, taken_);
 }
 
 void BindingTypes::LearnTypedef(CXCursor typedefDecl)
@@ -177,12 +173,12 @@ void BindingTypes::AddEnumeration(CXCursor declaration)
         return;
     entries_[usr].started = true;
     const bool named = !clang_Cursor_isAnonymous(declaration) || typedefNames_.count(usr) != 0;
+    const PascalType integer = MapCType(clang_getEnumDeclIntegerType(declaration));
     if (named) {
         const std::string name = EntryOf(declaration, {}).name;
-        const PascalType integer = MapCType(clang_getEnumDeclIntegerType(declaration));
         types.push_back({{name, {" " + name + " = " + integer.name + ";"}}, TypeKind::Enumeration, {}, true, {}});
     }
-    std::pair<BindingTypes*, bool> context(this, MapCType(clang_getEnumDeclIntegerType(declaration)).name == "Cardinal");
+    std::pair<BindingTypes*, bool> context(this, integer.name == "Cardinal");
     clang_visitChildren(
         declaration,
         [](CXCursor child, CXCursor, CXClientData data) {

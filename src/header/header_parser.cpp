@@ -168,11 +168,6 @@ CXChildVisitResult LearnTypedefs(CXCursor cursor, CXCursor, CXClientData data)
     return CXChildVisit_Continue;
 }
 
-unsigned PointerBytes(std::uint16_t machine)
-{
-    return std::string(TargetOfMachine(machine).triple).compare(0, 4, "i686") == 0 ? 4 : 8;
-}
-
 }  // namespace
 
 ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
@@ -182,7 +177,8 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     if (!std::filesystem::is_regular_file(path, error))
         throw Exception("Cannot open the header " + path);
 
-    const std::vector<std::string> args = CompilerArguments(TargetOfMachine(machine), options);
+    const HeaderTarget target = TargetOfMachine(machine);
+    const std::vector<std::string> args = CompilerArguments(target, options);
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
@@ -199,7 +195,7 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     const CompilerErrors errors(unit.get(), path);
     ParsedHeader parsed;
     parsed.errors = errors.All();
-    BindingTypes bindings(PointerBytes(machine), taken);
+    BindingTypes bindings(target.pointerBytes, taken);
     const CXCursor top = clang_getTranslationUnitCursor(unit.get());
     clang_visitChildren(top, LearnTypedefs, &bindings);
     Collector collector{errors, bindings, {}, {}, {}, {}};

@@ -11,6 +11,7 @@ struct HeaderTarget {
     // Exports may spell a C name with the 32-bit x86 decorations (_f, f@N,
     // @f@N); elsewhere _f and f are two different names.
     bool decoratedNames;
+    unsigned pointerBytes;
 };
 
 // By the DLL's file header Machine field: 64-bit x86 or ARM, else 32-bit

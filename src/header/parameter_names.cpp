@@ -1,6 +1,5 @@
 #include "header/parameter_names.h"
 
-#include <set>
 #include <string_view>
 
 #include "naming/pascal_words.h"
@@ -19,15 +18,12 @@ std::vector<std::string> PascalParameterNames(const std::vector<std::string>& he
     // Earlier parameters keep their names; a later one gives way. Beside the
     // reserved words, a parameter may not be named Result or as a modifier
     // that may start a parameter.
-    std::set<std::string> taken = {"RESULT", "OUT", "CONSTREF"};
+    std::unordered_set<std::string> taken = {"RESULT", "OUT", "CONSTREF"};
     for (const std::string& type : typeNames)
         taken.insert(UpperAscii(type));
     taken.insert(UpperAscii(routineName));
-    for (std::string& name : names) {
-        while (IsReservedWord(name) || taken.count(UpperAscii(name)) != 0)
-            name.push_back('_');
-        taken.insert(UpperAscii(name));
-    }
+    for (std::string& name : names)
+        name = ClaimFreeName(std::move(name), taken);
     return names;
 }
 

@@ -1,7 +1,7 @@
 #include "header/record_layout.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 #include "header/clang_text.h"
 #include "naming/pascal_words.h"
@@ -98,7 +98,7 @@ private:
 
     const std::string& name_;
     BindingTypes& types_;
-    std::set<std::string> fieldNames_;  // upper case
+    std::unordered_set<std::string> fieldNames_;  // upper case
     int paddings_ = 0;
 };
 
@@ -198,11 +198,7 @@ std::string Layout::TypeText(CXType type, const std::string& fieldName)
 // gets "_" until it is free.
 std::string Layout::FieldName(const std::string& cName)
 {
-    std::string name = cName;
-    while (IsReservedWord(name) || fieldNames_.count(UpperAscii(name)) != 0)
-        name.push_back('_');
-    fieldNames_.insert(UpperAscii(name));
-    return name;
+    return ClaimFreeName(cName, fieldNames_);
 }
 
 // Padding fields are named after all C names are taken, so none clashes.
@@ -274,8 +270,8 @@ std::vector<std::string> OpaqueLines(const std::string& name, long long size, lo
 // is told which ones to look at.
 std::string MachineNote(const std::string& name, unsigned pointerBytes)
 {
-    return pointerBytes == 8 ? " { " + name + " holds pointer-sized fields: this is its layout on 64-bit Windows only }"
-                             : " { " + name + " holds pointer-sized fields: this is its layout on 32-bit Windows only }";
+    return " { " + name + " holds pointer-sized fields: this is its layout on " + (pointerBytes == 8 ? "64" : "32") +
+           "-bit Windows only }";
 }
 
 std::string SizeCheck(const std::string& name, long long size, unsigned pointerBytes)

@@ -84,4 +84,12 @@ std::string IdentifierFrom(std::string_view text, std::size_t maxLength)
     return identifier;
 }
 
+std::string ClaimFreeName(std::string name, std::unordered_set<std::string>& takenUpper)
+{
+    while (IsReservedWord(name) || takenUpper.count(UpperAscii(name)) != 0)
+        name.push_back('_');
+    takenUpper.insert(UpperAscii(name));
+    return name;
+}
+
 }  // namespace vintrel

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace vintrel {
 
@@ -17,6 +18,10 @@ bool IsIdentifierSyntax(std::string_view text);
 // One of the words Delphi (old or current) or Free Pascal in delphi or objfpc
 // mode rejects as an identifier, whatever the case of its letters.
 bool IsReservedWord(std::string_view text);
+
+// `name`, with "_" appended while it is a reserved word or in `takenUpper`
+// (upper-cased names, so case is ignored); the result is added to it.
+std::string ClaimFreeName(std::string name, std::unordered_set<std::string>& takenUpper);
 
 // An identifier made from any text: a 32-bit decoration ("_f@8", "f@8",
 // "@f@8") dropped, every character that cannot stand in an identifier

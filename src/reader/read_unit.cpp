@@ -30,7 +30,7 @@ bool IsAnyKeyword(std::string_view token, std::initializer_list<std::string_view
 {
     if (token.empty())
         return false;
-    const char first = token[0] >= 'a' && token[0] <= 'z' ? static_cast<char>(token[0] - 'a' + 'A') : token[0];
+    const char first = UpperAscii(token[0]);
     for (const std::string_view keyword : upperKeywords) {
         if (keyword.size() == token.size() && keyword[0] == first && IsKeyword(token, keyword))
             return true;
