@@ -63,7 +63,10 @@ EMSCRIPTEN_KEEPALIVE int vintrel_read(const char* fileName, const char* text, st
 
 EMSCRIPTEN_KEEPALIVE int vintrel_build(int useExternal, int useIndex, int useStdCall, int useFpcMode)
 {
-    return Run([&] { session.Build({useExternal != 0, useIndex != 0, useStdCall != 0, useFpcMode != 0}); });
+    return Run([&] {
+        session.Build({useExternal != 0, useIndex != 0, useStdCall != 0, useFpcMode != 0},
+                      [](const std::string& notice) { notices.push_back(notice); });
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vintrel_unit(std::size_t* size)

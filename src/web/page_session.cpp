@@ -49,12 +49,17 @@ void PageSession::Open(const std::string& fileName, std::span<const unsigned cha
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)
 {
     const ScratchFile file(fileName.empty() ? "unit.pas" : fileName, text);
-    ReadUnit(workspace_.Procs, file.Path(), notice);
+    if (const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace_.Procs, file.Path(), notice));
+        !unfound.empty())
+        notice(unfound);
 }
 
-const std::string& PageSession::Build(const UnitOptions& options)
+const std::string& PageSession::Build(const UnitOptions& options, const NoticeCallback& notice)
 {
-    unit_ = GenerateUnit(workspace_, options);
+    UnitNotes notes;
+    unit_ = GenerateUnit(workspace_, options, &notes);
+    if (const std::string importedAtStart = ImportedAtStartNote(notes); !importedAtStart.empty())
+        notice(importedAtStart + ".");
     return unit_;
 }
 

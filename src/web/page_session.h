@@ -19,11 +19,13 @@ public:
     void Open(const std::string& fileName, std::span<const unsigned char> bytes);
 
     // Reads kinds and parameter texts from a unit's bytes, as ReadUnit does
-    // from its file; rows changed before a failure stay changed.
+    // from its file; rows changed before a failure stay changed. Headings
+    // that found no row are a notice, as in the window.
     void Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice);
 
-    // The unit for the table with these options, kept until the next build.
-    const std::string& Build(const UnitOptions& options);
+    // The unit for the table with these options, kept until the next build;
+    // routines a loader unit imports at start are a notice, as in the window.
+    const std::string& Build(const UnitOptions& options, const NoticeCallback& notice);
     const std::string& Unit() const { return unit_; }
 
     // The kind menu's choice for a data row, written as the window's menu

@@ -88,11 +88,37 @@ TEST(PageSession, ReadsAUnitFromItsBytesAndBuildsWhatTheCommandLineWrites)
     EXPECT_TRUE(notices.empty());
     const test::ProcessResult cli = test::RunProcess({test::CliPath(), "unit", FooDll, "--read", unit, "--loader"});
     ASSERT_EQ(cli.exitCode, 0);
-    EXPECT_EQ(session.Build({false, false, false}), cli.out);
+    EXPECT_EQ(session.Build({false, false, false}, [](const std::string& n) { ADD_FAILURE() << n; }), cli.out);
 
     session.Read("notes.pas", "program Notes;\r\nbegin\r\nend.\r\n",
                  [&](const std::string& notice) { notices.push_back(notice); });
     EXPECT_EQ(notices, (std::vector<std::string>{"UNIT not found"}));
+}
+
+// The page tells what the window tells after a Read and a Build: the notes
+// vintrel-cli writes on standard error.
+TEST(PageSession, NoticesAHeadingWithoutARowAndARoutineImportedAtStart)
+{
+    PageSession session;
+    const std::string dll = test::ReadFileBytes(FooDll);
+    session.Open("FOO.DLL", AsBytes(dll));
+    std::vector<std::string> notices;
+    const auto keep = [&](const std::string& notice) { notices.push_back(notice); };
+    session.Read("FOO.pas", "Unit FOO;\r\nInterface\r\nProcedure Omega;\r\nImplementation\r\nend.\r\n", keep);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("Omega"), std::string::npos) << notices[0];
+
+    notices.clear();
+    session.SetCell(KindColumn, 2, "Procedure");
+    session.SetCell(ParmsColumn, 2, "(fmt: PChar); cdecl; varargs;");
+    session.Build({false, false, false}, keep);
+    const test::TempDir dir;
+    const std::string decls = dir.File("beta.decls");
+    test::WriteFileBytes(decls, "Procedure\tBeta\t(fmt: PChar); cdecl; varargs;\n");
+    const test::ProcessResult cli = test::RunProcess({test::CliPath(), "unit", FooDll, "--decls", decls, "--loader"});
+    ASSERT_EQ(cli.exitCode, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(cli.err.find(notices[0].substr(0, notices[0].size() - 1)), std::string::npos) << cli.err;
 }
 
 }  // namespace

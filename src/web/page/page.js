@@ -625,12 +625,14 @@ const pane = {
 };
 
 async function buildUnit() {
-  await runCommand(() => {
+  await runCommand(async () => {
     $('source-panel').hidden = false;
     $('file-save').disabled = false;
     core.build(checkedOptions());
     pane.show(core.unit());
     grid.draw();
+    for (const notice of core.notices())
+      await showNotice(notice);
   });
 }
 
