@@ -81,9 +81,7 @@ void TForm1::ProcsMouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*
     const int row = ProcsModel::TableRow(pressed);
     // A press inside a selection of several rows moves the current row and
     // keeps the selection, for the kind menu to mark them all.
-    const std::set<int> selected = Procs->SelectedRows();
-    const bool inSelection = selected.size() > 1 && selected.contains(row);
-    if (inSelection) {
+    if (Procs->InSelectionOfSeveral(pressed)) {
         Procs->selectionModel()->setCurrentIndex(model_->IndexOfCell(table.CurrentCol(), row),
                                                  QItemSelectionModel::NoUpdate);
     } else {

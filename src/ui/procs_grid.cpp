@@ -63,6 +63,18 @@ std::set<int> ProcsGrid::SelectedRows() const
     return rows;
 }
 
+bool ProcsGrid::InSelectionOfSeveral(const QModelIndex& cell) const
+{
+    bool contains = false;
+    bool several = false;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        contains = contains || (range.top() <= cell.row() && cell.row() <= range.bottom());
+        several = several || range.height() > 1 || range.top() != selection.first().top();
+    }
+    return contains && several;
+}
+
 QString ProcsGrid::CutCellText(const QModelIndex& cell) const
 {
     if (!cell.isValid())
@@ -99,9 +111,7 @@ void ProcsGrid::mousePressEvent(QMouseEvent* event)
     const QScopedValueRollback pressing(pressing_, true);
     // A press on the kind of a row in a selection of several keeps the
     // selection: the kind menu marks all its rows.
-    const std::set<int> selected = SelectedRows();
-    if (pressed.isValid() && pressed.column() == KindColumn && selected.size() > 1 &&
-        selected.contains(ProcsModel::TableRow(pressed))) {
+    if (pressed.isValid() && pressed.column() == KindColumn && InSelectionOfSeveral(pressed)) {
         emit MouseDown(event->button(), event->modifiers(), position);
         return;
     }

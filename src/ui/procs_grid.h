@@ -27,6 +27,9 @@ public:
 
     // The table rows that hold a selected cell.
     std::set<int> SelectedRows() const;
+    // Whether `cell` lies in a selection of more than one row: read from the
+    // selection's ranges, so a press costs nothing for thousands of rows.
+    bool InSelectionOfSeveral(const QModelIndex& cell) const;
 
     // The whole text of a cell that is drawn cut short, or an empty text.
     QString CutCellText(const QModelIndex& cell) const;
