@@ -92,6 +92,8 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     WriteWindowsUses(w);
     WriteBindingSections(w);
     WriteInterfacePass(w);
+    if (!options.UseExternal)
+        WriteAvailabilityCheckHeading(w);
     out.AddLine("\r\nImplementation\r\n");
     if (options.UseExternal)
         WriteLibraryConstantBlock(w);

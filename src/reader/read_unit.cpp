@@ -81,6 +81,7 @@ public:
     {
         if (!SkipTo("UNIT") || !SkipTo("INTERFACE", &unitName_))
             return std::move(report_);
+        availabilityCheck_ = AvailabilityCheckName(unitName_);
         Next next = Next::Walk;
         while (next == Next::HandleToken || (next == Next::Walk && !source_.AtEndOfFile())) {
             if (next == Next::Walk)
@@ -174,6 +175,8 @@ private:
         const std::string_view kind = source_.Token() == KindProcedure ? KindProcedure : KindFunction;
         const std::optional<std::string> exportedAs = ExportedNameIn(source_.Comments());
         source_.NextToken();
+        if (!exportedAs && IsAvailabilityCheck(source_.Token()))
+            return ReadParameterText();
         const int row = FindRoutineRow(exportedAs, source_.Token());
         if (row >= 0)
             table_.SetCell(KindColumn, row, std::string(kind));
@@ -183,6 +186,13 @@ private:
         if (row >= 0)
             table_.SetCell(ParmsColumn, row, parms_);
         return next;
+    }
+
+    // The loader unit's own function beside the routines: a routine of that
+    // name has another identifier and its "Exported as" line.
+    bool IsAvailabilityCheck(std::string_view identifier) const
+    {
+        return loaderForm_ && EqualFolded(identifier, availabilityCheck_);
     }
 
     // Into parms_: the token after the name; a bracketed list with the
@@ -292,6 +302,7 @@ private:
     std::string parms_;
     std::string directive_;
     std::string unitName_;
+    std::string availabilityCheck_;
     bool loaderForm_ = false;
     bool readOnLastLine_ = false;  // the current token was read after the last line
     int lastRow_ = 0;  // the row of the routine read last
