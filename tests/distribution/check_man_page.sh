@@ -24,11 +24,15 @@ page_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" |
   awk 'tag { print $2 } { tag = ($0 == ".TP") }' | sed 's/\\-/-/g' | sort -u)
 # The guide's: every option in backticks in its Command line section.
 guide_options=$(sed -n '/^## Command line/,/^## [^#]/p' "$guide" |
-  grep -oE -- '`--?[a-zA-Z]+[` ]' | tr -d '` ' | sort -u)
-for source in page guide; do
-  options=${source}_options
-  [[ -n "${!options}" ]] || { echo "FAIL: no options found in the $source"; missing=1; continue; }
-  differences=$(diff <(echo "$help_options") <(echo "${!options}") | sed -n 's/^</  only in --help:/p; s/^>/  only in the '"$source"':/p' || true)
-  [[ -z "$differences" ]] || { echo "FAIL: --help and the $source name different options:"; echo "$differences"; missing=1; }
-done
+  grep -oE -- "\`--?[a-zA-Z]+[\` ]" | tr -d '` ' | sort -u)
+# compare SOURCE OPTIONS: SOURCE names exactly the options of --help.
+compare() {
+  [[ -n "$2" ]] || { echo "FAIL: no options found in the $1"; return 1; }
+  local differences
+  differences=$(diff <(echo "$help_options") <(echo "$2") |
+    sed -n "s/^</  only in --help:/p; s/^>/  only in the $1:/p" || true)
+  [[ -z "$differences" ]] || { echo "FAIL: --help and the $1 name different options:"; echo "$differences"; return 1; }
+}
+compare page "$page_options" || missing=1
+compare guide "$guide_options" || missing=1
 exit "$missing"
