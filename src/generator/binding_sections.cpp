@@ -49,4 +49,32 @@ void WriteBindingSections(const UnitWriter& w)
     WriteSection(w, "Type", bindings.types);
 }
 
+// Below the rows' routines, so the routines they call stand above them.
+void WriteMacroRoutineHeadings(const UnitWriter& w)
+{
+    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
+    if (routines.empty())
+        return;
+    w.out.AddLine("");
+    w.out.AddLine(MacroRoutinesComment);
+    for (const PascalRoutine& routine : routines)
+        w.out.AddLine(routine.heading);
+}
+
+// Last in the implementation, each after its short heading.
+void WriteMacroRoutineBodies(const UnitWriter& w)
+{
+    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
+    if (routines.empty())
+        return;
+    w.out.AddLine("");
+    w.out.AddLine(MacroRoutinesComment);
+    for (const PascalRoutine& routine : routines) {
+        w.out.AddLine(routine.heading.substr(0, routine.heading.find(' ')) + " " + routine.name + ";");
+        for (const std::string& line : routine.body)
+            w.out.AddLine(line);
+        w.out.AddLine("");
+    }
+}
+
 }  // namespace vintrel

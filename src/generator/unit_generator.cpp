@@ -92,12 +92,14 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     WriteWindowsUses(w);
     WriteBindingSections(w);
     WriteInterfacePass(w);
+    WriteMacroRoutineHeadings(w);
     out.AddLine("\r\nImplementation\r\n");
     if (options.UseExternal)
         WriteLibraryConstantBlock(w);
     else
         WriteLoaderBlock(w);
     WriteImplementationPass(w);
+    WriteMacroRoutineBodies(w);
     out.AddLine("\r\nend.");
     return out.Take();
 }

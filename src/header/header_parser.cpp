@@ -10,7 +10,9 @@
 #include "header/c_types.h"
 #include "header/clang_text.h"
 #include "header/compiler_errors.h"
+#include "header/function_macro.h"
 #include "header/macro_constants.h"
+#include "header/macro_routines.h"
 #include "header/header_target.h"
 #include "header/parameter_names.h"
 
@@ -107,7 +109,10 @@ struct Collector {
     std::vector<DeclaredFunction> functions;
     std::unordered_map<std::string, std::size_t> indexOfName;
     std::vector<std::string> macros;  // object-like ones with a body
-    std::vector<std::string> macrosWithArguments;
+    std::vector<FunctionMacro> functionMacros;
+    // Every type name a macro may name: typedefs by name, records and enums
+    // as "struct X", "union X", "enum X".
+    std::unordered_map<std::string, CXType> typesByName;
 };
 
 // A macro's body is more than its name.
@@ -124,7 +129,7 @@ void CollectMacro(Collector& collector, CXTranslationUnit unit, CXCursor cursor)
 {
     const std::string name = TakeText(clang_getCursorSpelling(cursor));
     if (clang_Cursor_isMacroFunctionLike(cursor))
-        collector.macrosWithArguments.push_back(name);
+        collector.functionMacros.push_back(ReadFunctionMacro(unit, cursor));
     else if (HasBody(unit, cursor))
         collector.macros.push_back(name);
 }
@@ -144,6 +149,35 @@ void CollectFunction(Collector& collector, CXCursor cursor)
         function.systemHeadersOnly = false;
 }
 
+void NoteTypeName(Collector& collector, CXCursor cursor, CXCursorKind kind)
+{
+    const std::string name = TakeText(clang_getCursorSpelling(cursor));
+    if (name.empty() || clang_Cursor_isAnonymous(cursor))
+        return;
+    const char* tag = kind == CXCursor_StructDecl ? "struct " : kind == CXCursor_UnionDecl ? "union "
+                      : kind == CXCursor_EnumDecl ? "enum " : "";
+    collector.typesByName.emplace(tag + name, clang_getCursorType(cursor));
+}
+
+// The function-like macros as routines, where their bodies call a function
+// with what a routine can pass.
+MacroRoutines TranslateMacros(const Collector& collector, BindingTypes& bindings)
+{
+    std::unordered_map<std::string, const DeclaredFunction*> functions;
+    for (const DeclaredFunction& function : collector.functions)
+        functions.emplace(function.name, &function);
+    const auto typeNamed = [&](const std::string& cName) -> std::optional<NamedType> {
+        const auto type = collector.typesByName.find(cName);
+        if (type == collector.typesByName.end())
+            return std::nullopt;
+        const CXTypeKind canonical = clang_getCanonicalType(type->second).kind;
+        return NamedType{MapCType(type->second, &bindings), canonical == CXType_Pointer};
+    };
+    const MacroScope scope{functions, bindings.constantNames, typeNamed,
+                           [&](const std::string& cName) { return bindings.Claim(cName); }};
+    return TranslateMacroRoutines(collector.functionMacros, scope);
+}
+
 CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
 {
     auto& collector = *static_cast<Collector*>(data);
@@ -155,6 +189,7 @@ CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
             CollectMacro(collector, clang_Cursor_getTranslationUnit(cursor), cursor);
     } else if (kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl || kind == CXCursor_EnumDecl ||
                kind == CXCursor_TypedefDecl) {
+        NoteTypeName(collector, cursor, kind);
         if (!InSystemHeader(cursor))
             collector.bindings.AddUserDeclaration(cursor);
     }
@@ -198,14 +233,16 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     BindingTypes bindings(target.pointerBytes, taken);
     const CXCursor top = clang_getTranslationUnitCursor(unit.get());
     clang_visitChildren(top, LearnTypedefs, &bindings);
-    Collector collector{errors, bindings, {}, {}, {}, {}};
+    Collector collector{errors, bindings, {}, {}, {}, {}, {}};
     clang_visitChildren(top, VisitTopLevel, &collector);
-    parsed.functions = std::move(collector.functions);
     MacroValues macros = EvaluateMacros(index.get(), path, args, collector.macros, bindings);
+    MacroRoutines routines = TranslateMacros(collector, bindings);
+    parsed.functions = std::move(collector.functions);
     parsed.types = std::move(bindings.types);
     parsed.constants = std::move(bindings.constants);
     parsed.constants.insert(parsed.constants.end(), macros.constants.begin(), macros.constants.end());
-    parsed.macrosWithArguments = std::move(collector.macrosWithArguments);
+    parsed.macroRoutines = std::move(routines.translated);
+    parsed.macrosWithArguments = std::move(routines.notTranslated);
     parsed.macrosWithoutValue = std::move(macros.withoutValue);
     return parsed;
 }

@@ -12,6 +12,19 @@ struct PascalDeclaration {
     std::vector<std::string> lines;
 };
 
+// A routine of the unit's own, made from a header's function-like macro: its
+// heading, written in the interface, and its body, written in the
+// implementation after the short heading ("Function NAME;").
+struct PascalRoutine {
+    std::string name;
+    std::string heading;
+    std::vector<std::string> body;
+};
+
+// The line above these routines' headings and above their bodies, by which
+// Read knows them from the rows' routines.
+inline constexpr const char* MacroRoutinesComment = "{ Routines made from the header's function-like macros }";
+
 // What C headers declare besides their functions (records, procedural types,
 // enumerations, constants), translated by the header module for the open
 // DLL's machine and written by the generator before the routines. Empty
@@ -22,8 +35,9 @@ struct HeaderBindings {
     // The `Windows` unit's types the unit uses in place of declared copies,
     // by their Pascal names: the interface then uses Windows.
     std::vector<std::string> windowsTypes;
+    std::vector<PascalRoutine> routines;
 
-    bool Empty() const { return constants.empty() && types.empty() && windowsTypes.empty(); }
+    bool Empty() const { return constants.empty() && types.empty() && windowsTypes.empty() && routines.empty(); }
 };
 
 }  // namespace vintrel
