@@ -31,6 +31,10 @@ struct ParsedHeader {
     // The function-like macros of the user's headers that call a function,
     // as routines, and the names of the others.
     std::vector<MacroRoutine> macroRoutines;
+    // Macros casting a number to a pointer or procedural type, and the
+    // header's types they name.
+    std::vector<PointerConstant> pointerConstants;
+    std::vector<std::string> pointerConstantNeeds;
     std::vector<std::string> macrosWithArguments;
     std::vector<std::string> macrosWithoutValue;
 };

@@ -139,6 +139,23 @@ std::vector<std::string> AddMacroRoutines(HeaderBindings& bindings, ParsedHeader
     return texts.needs;
 }
 
+// The constants of pointer and procedural types, but those whose names are
+// there; how many were added.
+int AddPointerConstants(HeaderBindings& bindings, std::vector<PointerConstant>& constants)
+{
+    std::unordered_set<std::string> present;
+    for (const PointerConstant& constant : bindings.pointerConstants)
+        present.insert(UpperAscii(constant.name));
+    int added = 0;
+    for (PointerConstant& constant : constants) {
+        if (present.insert(UpperAscii(constant.name)).second) {
+            bindings.pointerConstants.push_back(std::move(constant));
+            ++added;
+        }
+    }
+    return added;
+}
+
 // "1 record", "2 records".
 std::string Counted(int count, const std::string& noun)
 {
@@ -192,11 +209,14 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.notExported.push_back(function.name);
     }
     const std::size_t routinesBefore = workspace.Bindings.routines.size();
-    const std::vector<std::string> routineNeeds =
+    std::vector<std::string> needs =
         AddMacroRoutines(workspace.Bindings, parsed, FilledIdentifiers(workspace, filledRows));
+    const int pointerConstants = AddPointerConstants(workspace.Bindings, parsed.pointerConstants);
+    needs.insert(needs.end(), parsed.pointerConstantNeeds.begin(), parsed.pointerConstantNeeds.end());
     for (std::size_t i = routinesBefore; i < workspace.Bindings.routines.size(); ++i)
         report.macroRoutines.push_back(workspace.Bindings.routines[i].name);
-    report.written = AddBindings(workspace.Bindings, parsed, filled, target.triple, routineNeeds);
+    report.written = AddBindings(workspace.Bindings, parsed, filled, target.triple, needs);
+    report.written.constants += pointerConstants;
     report.macrosWithArguments = std::move(parsed.macrosWithArguments);
     report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;

@@ -79,6 +79,9 @@ struct Argument {
     std::string text;
     int parameter = -1;  // the macro parameter passed whole, if one is
     bool number = false;
+    // For a number cast to a pointer or procedural type: the type.
+    std::string pointerType;
+    std::string pointerValue;  // the number as a Pointer
 };
 
 struct Call {
@@ -92,9 +95,21 @@ struct Call {
 // parameters (or C's, where they are not known yet).
 class BodyParser {
 public:
-    BodyParser(const FunctionMacro& macro, const std::vector<std::string>& names, const MacroScope& scope)
+    BodyParser(const MacroDefinition& macro, const std::vector<std::string>& names, const MacroScope& scope)
         : tokens_(macro.body), parameters_(macro.parameters), names_(names), scope_(scope)
     {
+    }
+
+    // A number cast to a pointer or procedural type, the whole body.
+    std::optional<CastConstant> WholeCast()
+    {
+        CastConstant constant;
+        const Argument value = ArgumentIn(constant.needs);
+        if (pos_ != tokens_.size() || value.pointerType.empty())
+            return std::nullopt;
+        constant.type = value.pointerType;
+        constant.value = value.pointerValue;
+        return constant;
     }
 
     Call WholeCall()
@@ -226,8 +241,11 @@ private:
                 throw Untranslatable();
             // A procedural or pointer type takes an integer through Pointer,
             // as both compilers cast only pointer-sized values to it.
-            const std::string inner = type.pointer && value.number ? "Pointer(" + value.text + ")" : value.text;
-            return {type.pascal.name + "(" + inner + ")"};
+            if (type.pointer && value.number) {
+                const std::string pointer = "Pointer(" + value.text + ")";
+                return {type.pascal.name + "(" + pointer + ")", -1, false, type.pascal.name, pointer};
+            }
+            return {type.pascal.name + "(" + value.text + ")"};
         }
         if (At("(")) {
             Take();
@@ -282,10 +300,10 @@ struct Signature {
 
 class Translator {
 public:
-    Translator(const std::vector<FunctionMacro>& macros, const MacroScope& scope) : scope_(scope)
+    Translator(const std::vector<MacroDefinition>& macros, const MacroScope& scope) : scope_(scope)
     {
         // A macro defined again means what it says last.
-        for (const FunctionMacro& macro : macros)
+        for (const MacroDefinition& macro : macros)
             macros_[macro.name] = &macro;
     }
 
@@ -331,7 +349,7 @@ private:
 
     // Each parameter's type: that of the called routine's parameter it is
     // passed to whole (the same wherever it is).
-    static std::vector<std::string> ParameterTypes(const FunctionMacro& macro, const Call& call, const Signature& callee)
+    static std::vector<std::string> ParameterTypes(const MacroDefinition& macro, const Call& call, const Signature& callee)
     {
         std::vector<std::string> types(macro.parameters.size());
         for (std::size_t i = 0; i < call.arguments.size(); ++i) {
@@ -349,7 +367,7 @@ private:
         return types;
     }
 
-    MacroRoutine TranslateMacro(const FunctionMacro& macro)
+    MacroRoutine TranslateMacro(const MacroDefinition& macro)
     {
         if (macro.variadic)
             throw Untranslatable();
@@ -379,7 +397,7 @@ private:
     }
 
     const MacroScope& scope_;
-    std::unordered_map<std::string, const FunctionMacro*> macros_;
+    std::unordered_map<std::string, const MacroDefinition*> macros_;
     std::unordered_map<std::string, std::optional<MacroRoutine>> done_;
     std::unordered_set<std::string> inProgress_;
     std::vector<const MacroRoutine*> finished_;
@@ -387,12 +405,21 @@ private:
 
 }  // namespace
 
-MacroRoutines TranslateMacroRoutines(const std::vector<FunctionMacro>& macros, const MacroScope& scope)
+std::optional<CastConstant> TranslateCastConstant(const MacroDefinition& macro, const MacroScope& scope)
+{
+    try {
+        return BodyParser(macro, macro.parameters, scope).WholeCast();
+    } catch (const Untranslatable&) {
+        return std::nullopt;
+    }
+}
+
+MacroRoutines TranslateMacroRoutines(const std::vector<MacroDefinition>& macros, const MacroScope& scope)
 {
     Translator translator(macros, scope);
     MacroRoutines routines;
     std::unordered_set<std::string> seen;
-    for (const FunctionMacro& macro : macros) {
+    for (const MacroDefinition& macro : macros) {
         if (seen.insert(macro.name).second && translator.Translate(macro.name) == nullptr)
             routines.notTranslated.push_back(macro.name);
     }

@@ -8,7 +8,7 @@
 
 #include "header/c_types.h"
 #include "header/declared_function.h"
-#include "header/function_macro.h"
+#include "header/macro_definition.h"
 #include "header/macro_routine.h"
 
 namespace vintrel {
@@ -33,6 +33,16 @@ struct MacroScope {
 // another such macro, with arguments made of its parameters, the scope's
 // constants, number and string literals, `sizeof` of a type and casts to
 // types; the others are not translated.
-MacroRoutines TranslateMacroRoutines(const std::vector<FunctionMacro>& macros, const MacroScope& scope);
+MacroRoutines TranslateMacroRoutines(const std::vector<MacroDefinition>& macros, const MacroScope& scope);
+
+// An object-like macro that casts a number to a pointer or procedural type:
+// `((sqlite3_destructor_type)-1)`.
+struct CastConstant {
+    std::string type;   // Pascal's
+    std::string value;  // the number as a Pointer: "Pointer(-1)"
+    std::vector<std::string> needs;
+};
+
+std::optional<CastConstant> TranslateCastConstant(const MacroDefinition& macro, const MacroScope& scope);
 
 }  // namespace vintrel

@@ -12,17 +12,17 @@ struct MacroToken {
     std::string text;
 };
 
-// A function-like macro as the preprocessor keeps it: its parameters and the
-// tokens of its body.
-struct FunctionMacro {
+// A macro as the preprocessor keeps it: its parameters, if it is
+// function-like, and the tokens of its body.
+struct MacroDefinition {
     std::string name;
     std::vector<std::string> parameters;
     bool variadic = false;  // takes "..."
     std::vector<MacroToken> body;
 };
 
-// The macro that `cursor` (a function-like macro definition) defines, read
-// from its tokens: name "(" parameters ")" body.
-FunctionMacro ReadFunctionMacro(CXTranslationUnit unit, CXCursor cursor);
+// The macro that `cursor` (a macro definition) defines, read from its tokens:
+// name ["(" parameters ")"] body.
+MacroDefinition ReadMacro(CXTranslationUnit unit, CXCursor cursor);
 
 }  // namespace vintrel

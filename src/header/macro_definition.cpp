@@ -1,10 +1,10 @@
-#include "header/function_macro.h"
+#include "header/macro_definition.h"
 
 #include "header/clang_text.h"
 
 namespace vintrel {
 
-FunctionMacro ReadFunctionMacro(CXTranslationUnit unit, CXCursor cursor)
+MacroDefinition ReadMacro(CXTranslationUnit unit, CXCursor cursor)
 {
     CXToken* tokens = nullptr;
     unsigned count = 0;
@@ -15,8 +15,13 @@ FunctionMacro ReadFunctionMacro(CXTranslationUnit unit, CXCursor cursor)
         all.push_back({clang_getTokenKind(tokens[i]), TakeText(clang_getTokenSpelling(unit, tokens[i]))});
     clang_disposeTokens(unit, tokens, count);
 
-    FunctionMacro macro;
+    MacroDefinition macro;
     macro.name = TakeText(clang_getCursorSpelling(cursor));
+    if (clang_Cursor_isMacroFunctionLike(cursor) == 0) {
+        if (!all.empty())
+            macro.body.assign(all.begin() + 1, all.end());
+        return macro;
+    }
     // all[0] is the name, all[1] the "(" that follows it at once.
     std::size_t next = 2;
     for (; next < all.size() && all[next].text != ")"; ++next) {
