@@ -243,6 +243,32 @@ TEST(HeaderProgramUnderWine, Win32WineWrapperMacrosAndCastConstantsReachTheDll)
     ExpectWrappersRun(WindowsTarget::Win32);
 }
 
+// Free Pascal's objfpc mode passes no Pointer constant as a procedural type
+// and Delphi takes no typecast to one in a constant: the unit's constants
+// must pass to a destructor parameter of another procedural type of the same
+// signature from a program in every mode (the unit itself in Delphi mode, as
+// the FPC option writes it), and reach the DLL as -1 and 0.
+TEST(HeaderProgramUnderWine, CastConstantsPassAsDestructorsInEveryMode)
+{
+    const TempDir dir;
+    const ProcessResult written =
+        RunProcess({test::CliPath(), "unit", SQLITE3_SHAPE_DLL_X86_64, "--header",
+                    std::string(WINDOWS_FIXTURES) + "/sqlite3_shape.h", "--fpc", "-o", dir.File("sqlite3_shape.pas")});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const std::string program = dir.File("use_sqlite3_shape.pas");
+    std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_sqlite3_shape.pas", program);
+    for (const char* mode : {"objfpc", "delphiunicode", "delphi"}) {
+        // Else Free Pascal keeps the unit compiled in the mode before.
+        std::filesystem::remove(dir.File("sqlite3_shape.ppu"));
+        const ProcessResult build = test::CompileForWindows(WindowsTarget::Win64, program, mode);
+        ASSERT_EQ(build.exitCode, 0) << mode << ": " << build.out << build.err;
+    }
+    std::filesystem::copy_file(SQLITE3_SHAPE_DLL_X86_64, dir.File("sqlite3_shape.dll"));
+    const ProcessResult run = test::RunUnderWine(test::ExeOf(program));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, WithCrLf("transient=1\nstatic=2\n"));
+}
+
 // A row that windows.h declares with a record by value is filled, and the
 // call passes it as Windows does: with x and y swapped the outside point
 // would be inside.
