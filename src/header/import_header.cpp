@@ -109,8 +109,6 @@ std::unordered_map<std::string, std::string> FilledIdentifiers(const Workspace& 
                                                                const std::vector<std::pair<int, std::string>>& rows)
 {
     std::unordered_map<std::string, std::string> identifiers;
-    if (rows.empty())
-        return identifiers;
     const std::string unit = UnitIdentifier(workspace);
     const IdentifierPlan external(workspace.Procs, unit, false);
     const IdentifierPlan loader(workspace.Procs, unit, true);
@@ -209,8 +207,10 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.notExported.push_back(function.name);
     }
     const std::size_t routinesBefore = workspace.Bindings.routines.size();
-    std::vector<std::string> needs =
-        AddMacroRoutines(workspace.Bindings, parsed, FilledIdentifiers(workspace, filledRows));
+    std::vector<std::string> needs = AddMacroRoutines(
+        workspace.Bindings, parsed,
+        parsed.macroRoutines.empty() ? std::unordered_map<std::string, std::string>()
+                                     : FilledIdentifiers(workspace, filledRows));
     const int pointerConstants = AddPointerConstants(workspace.Bindings, parsed.pointerConstants);
     needs.insert(needs.end(), parsed.pointerConstantNeeds.begin(), parsed.pointerConstantNeeds.end());
     for (std::size_t i = routinesBefore; i < workspace.Bindings.routines.size(); ++i)
