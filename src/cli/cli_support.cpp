@@ -84,7 +84,9 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 
 void ReadUnitFile(Workspace& workspace, const std::string& unit)
 {
-    const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace.Procs, unit, PrintDiagnostic));
+    UnitReadReport report = ReadUnit(workspace.Procs, unit, PrintDiagnostic);
+    KeepMacroRoutines(workspace.Bindings, std::move(report.routines));
+    const std::string unfound = UnfoundHeadingsNotice(report);
     if (!unfound.empty())
         PrintDiagnostic(unit + ": " + unfound);
 }

@@ -29,6 +29,26 @@ void WriteWindowsTypesComment(const UnitWriter& w)
     w.out.AddLine("{ From the Windows unit: " + list + " }");
 }
 
+// Free Pascal's objfpc mode passes no Pointer where a procedural type is
+// expected, so Free Pascal gets typed constants of the type; Delphi accepts
+// no typecast to a procedural type in a constant, but passes a Pointer
+// constant as any procedural or pointer type.
+void WritePointerConstants(const UnitWriter& w)
+{
+    const std::vector<PointerConstant>& constants = w.workspace.Bindings.pointerConstants;
+    if (constants.empty())
+        return;
+    w.out.AddLine("Const");
+    w.out.AddLine(" {$IFDEF FPC}");
+    for (const PointerConstant& constant : constants)
+        w.out.AddLine({" ", constant.name, ": ", constant.type, " = ", constant.type, "(", constant.value, ");"});
+    w.out.AddLine(" {$ELSE}");
+    for (const PointerConstant& constant : constants)
+        w.out.AddLine({" ", constant.name, " = ", constant.value, ";"});
+    w.out.AddLine(" {$ENDIF}");
+    w.out.AddLine("");
+}
+
 }  // namespace
 
 // The loader form uses Windows anyway; the external form only for the
@@ -47,6 +67,35 @@ void WriteBindingSections(const UnitWriter& w)
     WriteWindowsTypesComment(w);
     WriteSection(w, "Const", bindings.constants);
     WriteSection(w, "Type", bindings.types);
+    WritePointerConstants(w);
+}
+
+// Below the rows' routines, so the routines they call stand above them.
+void WriteMacroRoutineHeadings(const UnitWriter& w)
+{
+    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
+    if (routines.empty())
+        return;
+    w.out.AddLine("");
+    w.out.AddLine(MacroRoutinesComment);
+    for (const PascalRoutine& routine : routines)
+        w.out.AddLine(routine.heading);
+}
+
+// Last in the implementation, each after its short heading.
+void WriteMacroRoutineBodies(const UnitWriter& w)
+{
+    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
+    if (routines.empty())
+        return;
+    w.out.AddLine("");
+    w.out.AddLine(MacroRoutinesComment);
+    for (const PascalRoutine& routine : routines) {
+        w.out.AddLine(routine.heading.substr(0, routine.heading.find(' ')) + " " + routine.name + ";");
+        for (const std::string& line : routine.body)
+            w.out.AddLine(line);
+        w.out.AddLine("");
+    }
 }
 
 }  // namespace vintrel

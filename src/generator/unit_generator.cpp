@@ -95,12 +95,14 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     WriteInterfacePass(w);
     if (!options.UseExternal)
         WriteAvailabilityCheckHeading(w);
+    WriteMacroRoutineHeadings(w);
     out.AddLine("\r\nImplementation\r\n");
     if (options.UseExternal)
         WriteLibraryConstantBlock(w);
     else
         WriteLoaderBlock(w);
     WriteImplementationPass(w);
+    WriteMacroRoutineBodies(w);
     out.AddLine("\r\nend.");
     return out.Take();
 }

@@ -82,6 +82,12 @@ void WriteWindowsUses(const UnitWriter& w);
 // constants), nothing when there are none.
 void WriteBindingSections(const UnitWriter& w);
 
+// The routines made from the header's macros: their headings at the end of
+// the interface and their bodies at the end of the implementation, each
+// block under MacroRoutinesComment.
+void WriteMacroRoutineHeadings(const UnitWriter& w);
+void WriteMacroRoutineBodies(const UnitWriter& w);
+
 // External form: the library constant and each routine's external declaration.
 void WriteLibraryConstantBlock(const UnitWriter& w);
 void WriteExternalDeclarations(const UnitWriter& w);

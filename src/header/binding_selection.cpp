@@ -19,7 +19,8 @@ PascalDeclaration AlignmentDirectives(const std::string& target)
              " {$IFDEF FPC}{$PACKRECORDS C}{$ENDIF}"}};
 }
 
-std::unordered_set<std::string> Wanted(const ParsedHeader& parsed, const std::vector<const DeclaredFunction*>& filled)
+std::unordered_set<std::string> Wanted(const ParsedHeader& parsed, const std::vector<const DeclaredFunction*>& filled,
+                                       const std::vector<std::string>& alsoNeeded)
 {
     std::unordered_map<std::string, const TranslatedType*> byName;
     std::vector<std::string> pending;
@@ -30,6 +31,7 @@ std::unordered_set<std::string> Wanted(const ParsedHeader& parsed, const std::ve
     }
     for (const DeclaredFunction* function : filled)
         pending.insert(pending.end(), function->needs.begin(), function->needs.end());
+    pending.insert(pending.end(), alsoNeeded.begin(), alsoNeeded.end());
     std::unordered_set<std::string> wanted;
     while (!pending.empty()) {
         const std::string name = std::move(pending.back());
@@ -68,10 +70,11 @@ std::unordered_set<std::string> NamesIn(const std::vector<PascalDeclaration>& de
 }  // namespace
 
 BindingCounts AddBindings(HeaderBindings& bindings, ParsedHeader& parsed,
-                          const std::vector<const DeclaredFunction*>& filled, const std::string& target)
+                          const std::vector<const DeclaredFunction*>& filled, const std::string& target,
+                          const std::vector<std::string>& alsoNeeded)
 {
     BindingCounts counts;
-    const std::unordered_set<std::string> wanted = Wanted(parsed, filled);
+    const std::unordered_set<std::string> wanted = Wanted(parsed, filled, alsoNeeded);
     std::unordered_set<std::string> present = NamesIn(bindings.types);
     for (const std::string& name : bindings.windowsTypes)
         present.insert(UpperAscii(name));

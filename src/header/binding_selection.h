@@ -22,7 +22,9 @@ struct BindingCounts {
 // Adds to `bindings` the types that the filled functions use and that the
 // user's headers define, with every type they need, in the header's order,
 // and every constant; a name already there (from an earlier header) is kept.
+// `alsoNeeded` names types the unit's other routines use.
 BindingCounts AddBindings(HeaderBindings& bindings, ParsedHeader& parsed,
-                          const std::vector<const DeclaredFunction*>& filled, const std::string& target);
+                          const std::vector<const DeclaredFunction*>& filled, const std::string& target,
+                          const std::vector<std::string>& alsoNeeded = {});
 
 }  // namespace vintrel

@@ -185,7 +185,9 @@ void BindingTypes::AddEnumeration(CXCursor declaration)
             auto& self = *static_cast<std::pair<BindingTypes*, bool>*>(data);
             if (clang_getCursorKind(child) != CXCursor_EnumConstantDecl)
                 return CXChildVisit_Continue;
-            const std::string name = self.first->Claim(TakeText(clang_getCursorSpelling(child)));
+            const std::string cName = TakeText(clang_getCursorSpelling(child));
+            const std::string name = self.first->Claim(cName);
+            self.first->constantNames.emplace(cName, name);
             const std::string value = self.second ? std::to_string(clang_getEnumConstantDeclUnsignedValue(child))
                                                   : std::to_string(clang_getEnumConstantDeclValue(child));
             self.first->constants.push_back({name, {" " + name + " = " + value + ";"}});

@@ -48,6 +48,7 @@ public:
 
     std::vector<TranslatedType> types;
     std::vector<PascalDeclaration> constants;
+    std::unordered_map<std::string, std::string> constantNames;  // C's name to Pascal's
 
 private:
     struct Entry {

@@ -10,7 +10,9 @@
 #include "header/c_types.h"
 #include "header/clang_text.h"
 #include "header/compiler_errors.h"
+#include "header/macro_definition.h"
 #include "header/macro_constants.h"
+#include "header/macro_routines.h"
 #include "header/header_target.h"
 #include "header/parameter_names.h"
 
@@ -107,26 +109,22 @@ struct Collector {
     std::vector<DeclaredFunction> functions;
     std::unordered_map<std::string, std::size_t> indexOfName;
     std::vector<std::string> macros;  // object-like ones with a body
-    std::vector<std::string> macrosWithArguments;
+    std::vector<MacroDefinition> objectMacros;  // the same, with their tokens
+    std::vector<MacroDefinition> functionMacros;
+    // Every type name a macro may name: typedefs by name, records and enums
+    // as "struct X", "union X", "enum X".
+    std::unordered_map<std::string, CXType> typesByName;
 };
-
-// A macro's body is more than its name.
-bool HasBody(CXTranslationUnit unit, CXCursor macro)
-{
-    CXToken* tokens = nullptr;
-    unsigned count = 0;
-    clang_tokenize(unit, clang_getCursorExtent(macro), &tokens, &count);
-    clang_disposeTokens(unit, tokens, count);
-    return count > 1;
-}
 
 void CollectMacro(Collector& collector, CXTranslationUnit unit, CXCursor cursor)
 {
-    const std::string name = TakeText(clang_getCursorSpelling(cursor));
-    if (clang_Cursor_isMacroFunctionLike(cursor))
-        collector.macrosWithArguments.push_back(name);
-    else if (HasBody(unit, cursor))
-        collector.macros.push_back(name);
+    MacroDefinition macro = ReadMacro(unit, cursor);
+    if (clang_Cursor_isMacroFunctionLike(cursor)) {
+        collector.functionMacros.push_back(std::move(macro));
+    } else if (!macro.body.empty()) {
+        collector.macros.push_back(macro.name);
+        collector.objectMacros.push_back(std::move(macro));
+    }
 }
 
 // The first declaration describes a function; every declaration may add an
@@ -144,6 +142,56 @@ void CollectFunction(Collector& collector, CXCursor cursor)
         function.systemHeadersOnly = false;
 }
 
+void NoteTypeName(Collector& collector, CXCursor cursor, CXCursorKind kind)
+{
+    const std::string name = TakeText(clang_getCursorSpelling(cursor));
+    if (name.empty() || clang_Cursor_isAnonymous(cursor))
+        return;
+    const char* tag = kind == CXCursor_StructDecl ? "struct " : kind == CXCursor_UnionDecl ? "union "
+                      : kind == CXCursor_EnumDecl ? "enum " : "";
+    collector.typesByName.emplace(tag + name, clang_getCursorType(cursor));
+}
+
+// The macros that Pascal says otherwise than as values: a cast of a number to
+// a pointer or procedural type as a constant of that type, a call of a
+// function as a routine.
+void TranslateMacros(const Collector& collector, BindingTypes& bindings, MacroValues& values, ParsedHeader& parsed)
+{
+    std::unordered_map<std::string, const DeclaredFunction*> functions;
+    for (const DeclaredFunction& function : collector.functions)
+        functions.emplace(function.name, &function);
+    const auto typeNamed = [&](const std::string& cName) -> std::optional<NamedType> {
+        const auto type = collector.typesByName.find(cName);
+        if (type == collector.typesByName.end())
+            return std::nullopt;
+        PascalType pascal = MapCType(type->second, &bindings);
+        // Handles are integers in Pascal.
+        const bool pointer = clang_getCanonicalType(type->second).kind == CXType_Pointer && pascal.name != "THandle";
+        return NamedType{std::move(pascal), pointer};
+    };
+    const MacroScope scope{functions, bindings.constantNames, typeNamed,
+                           [&](const std::string& cName) { return bindings.Claim(cName); }};
+
+    std::unordered_map<std::string, const MacroDefinition*> objectMacros;
+    for (const MacroDefinition& macro : collector.objectMacros)
+        objectMacros[macro.name] = &macro;
+    std::erase_if(values.withoutValue, [&](const std::string& name) {
+        const std::optional<CastConstant> constant = TranslateCastConstant(*objectMacros.at(name), scope);
+        if (!constant || bindings.constantNames.count(name) != 0)
+            return false;
+        const std::string pascalName = bindings.Claim(name);
+        bindings.constantNames.emplace(name, pascalName);
+        parsed.pointerConstants.push_back({pascalName, constant->type, constant->value});
+        parsed.pointerConstantNeeds.insert(parsed.pointerConstantNeeds.end(), constant->needs.begin(),
+                                           constant->needs.end());
+        return true;
+    });
+
+    MacroRoutines routines = TranslateMacroRoutines(collector.functionMacros, scope);
+    parsed.macroRoutines = std::move(routines.translated);
+    parsed.macrosWithArguments = std::move(routines.notTranslated);
+}
+
 CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
 {
     auto& collector = *static_cast<Collector*>(data);
@@ -155,6 +203,7 @@ CXChildVisitResult VisitTopLevel(CXCursor cursor, CXCursor, CXClientData data)
             CollectMacro(collector, clang_Cursor_getTranslationUnit(cursor), cursor);
     } else if (kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl || kind == CXCursor_EnumDecl ||
                kind == CXCursor_TypedefDecl) {
+        NoteTypeName(collector, cursor, kind);
         if (!InSystemHeader(cursor))
             collector.bindings.AddUserDeclaration(cursor);
     }
@@ -198,14 +247,14 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     BindingTypes bindings(target.pointerBytes, taken);
     const CXCursor top = clang_getTranslationUnitCursor(unit.get());
     clang_visitChildren(top, LearnTypedefs, &bindings);
-    Collector collector{errors, bindings, {}, {}, {}, {}};
+    Collector collector{errors, bindings, {}, {}, {}, {}, {}, {}};
     clang_visitChildren(top, VisitTopLevel, &collector);
-    parsed.functions = std::move(collector.functions);
     MacroValues macros = EvaluateMacros(index.get(), path, args, collector.macros, bindings);
+    TranslateMacros(collector, bindings, macros, parsed);
+    parsed.functions = std::move(collector.functions);
     parsed.types = std::move(bindings.types);
     parsed.constants = std::move(bindings.constants);
     parsed.constants.insert(parsed.constants.end(), macros.constants.begin(), macros.constants.end());
-    parsed.macrosWithArguments = std::move(collector.macrosWithArguments);
     parsed.macrosWithoutValue = std::move(macros.withoutValue);
     return parsed;
 }

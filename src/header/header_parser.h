@@ -6,6 +6,7 @@
 
 #include "header/translated_type.h"
 #include "header/declared_function.h"
+#include "header/macro_routine.h"
 
 namespace vintrel {
 
@@ -27,6 +28,13 @@ struct ParsedHeader {
     std::vector<TranslatedType> types;
     // The user's headers' enumeration constants and macros with a value.
     std::vector<PascalDeclaration> constants;
+    // The function-like macros of the user's headers that call a function,
+    // as routines, and the names of the others.
+    std::vector<MacroRoutine> macroRoutines;
+    // Macros casting a number to a pointer or procedural type, and the
+    // header's types they name.
+    std::vector<PointerConstant> pointerConstants;
+    std::vector<std::string> pointerConstantNeeds;
     std::vector<std::string> macrosWithArguments;
     std::vector<std::string> macrosWithoutValue;
 };

@@ -5,9 +5,11 @@
 
 #include "header/c_types.h"
 #include "header/export_match.h"
+#include "header/macro_routine_text.h"
 #include "header/header_target.h"
 #include "naming/identifier_plan.h"
 #include "table/kinds.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
@@ -100,6 +102,58 @@ std::vector<std::string> TakenNames(const Workspace& workspace)
     return taken;
 }
 
+// The C name of each filled row's function to its identifier, where both
+// forms of the unit give it the same one (a routine made from a macro calls
+// it by that name in either).
+std::unordered_map<std::string, std::string> FilledIdentifiers(const Workspace& workspace,
+                                                               const std::vector<std::pair<int, std::string>>& rows)
+{
+    std::unordered_map<std::string, std::string> identifiers;
+    const std::string unit = UnitIdentifier(workspace);
+    const IdentifierPlan external(workspace.Procs, unit, false);
+    const IdentifierPlan loader(workspace.Procs, unit, true);
+    for (const auto& [row, cName] : rows) {
+        if (external.Identifier(row) == loader.Identifier(row))
+            identifiers.emplace(cName, external.Identifier(row));
+    }
+    return identifiers;
+}
+
+// The header's macro routines that call filled rows go with the unit's
+// bindings; the others join the macros not written.
+std::vector<std::string> AddMacroRoutines(HeaderBindings& bindings, ParsedHeader& parsed,
+                                          const std::unordered_map<std::string, std::string>& identifiers)
+{
+    MacroRoutineTexts texts = MacroRoutineTextsFor(parsed.macroRoutines, identifiers);
+    std::unordered_set<std::string> present;
+    for (const PascalRoutine& routine : bindings.routines)
+        present.insert(UpperAscii(routine.name));
+    for (PascalRoutine& routine : texts.routines) {
+        if (present.insert(UpperAscii(routine.name)).second)
+            bindings.routines.push_back(std::move(routine));
+    }
+    parsed.macrosWithArguments.insert(parsed.macrosWithArguments.end(), texts.notTranslated.begin(),
+                                      texts.notTranslated.end());
+    return texts.needs;
+}
+
+// The constants of pointer and procedural types, but those whose names are
+// there; how many were added.
+int AddPointerConstants(HeaderBindings& bindings, std::vector<PointerConstant>& constants)
+{
+    std::unordered_set<std::string> present;
+    for (const PointerConstant& constant : bindings.pointerConstants)
+        present.insert(UpperAscii(constant.name));
+    int added = 0;
+    for (PointerConstant& constant : constants) {
+        if (present.insert(UpperAscii(constant.name)).second) {
+            bindings.pointerConstants.push_back(std::move(constant));
+            ++added;
+        }
+    }
+    return added;
+}
+
 // "1 record", "2 records".
 std::string Counted(int count, const std::string& noun)
 {
@@ -122,6 +176,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     report.errors = std::move(parsed.errors);
     std::unordered_set<const DeclaredFunction*> matched;
     std::vector<const DeclaredFunction*> filled;
+    std::vector<std::pair<int, std::string>> filledRows;  // with their functions' C names
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
         const std::optional<DecoratedName> decorated =
@@ -143,6 +198,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         } else {
             FillRow(table, row, function);
             filled.push_back(&function);
+            filledRows.emplace_back(row, function.name);
             ++report.filled;
         }
     }
@@ -150,7 +206,17 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         if (matched.count(&function) == 0 && !function.systemHeadersOnly)
             report.notExported.push_back(function.name);
     }
-    report.written = AddBindings(workspace.Bindings, parsed, filled, target.triple);
+    const std::size_t routinesBefore = workspace.Bindings.routines.size();
+    std::vector<std::string> needs = AddMacroRoutines(
+        workspace.Bindings, parsed,
+        parsed.macroRoutines.empty() ? std::unordered_map<std::string, std::string>()
+                                     : FilledIdentifiers(workspace, filledRows));
+    const int pointerConstants = AddPointerConstants(workspace.Bindings, parsed.pointerConstants);
+    needs.insert(needs.end(), parsed.pointerConstantNeeds.begin(), parsed.pointerConstantNeeds.end());
+    for (std::size_t i = routinesBefore; i < workspace.Bindings.routines.size(); ++i)
+        report.macroRoutines.push_back(workspace.Bindings.routines[i].name);
+    report.written = AddBindings(workspace.Bindings, parsed, filled, target.triple, needs);
+    report.written.constants += pointerConstants;
     report.macrosWithArguments = std::move(parsed.macrosWithArguments);
     report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;
@@ -179,6 +245,8 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Types of the Windows unit, not declared again: " + CountAndFirstNames(w.fromWindows));
     for (const std::string& opaque : w.opaque)
         lines.push_back("Record written as bytes of C's size only: " + opaque);
+    if (!report.macroRoutines.empty())
+        lines.push_back("Macros with arguments written as routines: " + CountAndFirstNames(report.macroRoutines));
     if (!report.macrosWithArguments.empty())
         lines.push_back("Macros with arguments, not written: " + CountAndFirstNames(report.macrosWithArguments));
     if (!report.macrosWithoutValue.empty())

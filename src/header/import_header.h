@@ -23,7 +23,8 @@ struct HeaderReport {
     std::vector<std::string> leftForErrors; // "NAME: first error" for declarations with compiler errors
     std::vector<std::string> errors;        // the compiler's errors in the header
     BindingCounts written;                  // what went into the unit's Const and Type sections
-    std::vector<std::string> macrosWithArguments;
+    std::vector<std::string> macroRoutines;        // the routines made from macros, by their Pascal names
+    std::vector<std::string> macrosWithArguments;  // the other function-like macros
     std::vector<std::string> macrosWithoutValue;
 };
 

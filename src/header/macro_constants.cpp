@@ -101,6 +101,7 @@ MacroValues EvaluateMacros(CXIndex index, const std::string& headerPath, const s
             continue;
         }
         const std::string pascalName = types.Claim(name);
+        types.constantNames.emplace(name, pascalName);
         values.constants.push_back({pascalName, {" " + pascalName + " = " + value->second + ";"}});
     }
     return values;

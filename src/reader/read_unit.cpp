@@ -3,12 +3,15 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/exception.h"
 #include "naming/identifier_plan.h"
 #include "naming/pascal_words.h"
 #include "reader/exported_name.h"
+#include "reader/macro_routine_reader.h"
 #include "reader/source_tokenizer.h"
+#include "table/header_bindings.h"
 #include "table/latin1_case.h"
 #include "table/kinds.h"
 
@@ -70,7 +73,7 @@ enum class Next { Walk, HandleToken, Stop };
 class UnitReader {
 public:
     UnitReader(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice)
-        : table_(table), source_(fileName), notice_(notice)
+        : table_(table), source_(fileName), notice_(notice), fileName_(fileName)
     {
     }
 
@@ -95,6 +98,13 @@ private:
     Next HandleToken()
     {
         const std::string_view token = source_.Token();
+        // The routines made from a header's macros end the interface: they
+        // have no rows (see ReadMacroRoutines).
+        if ((token == KindProcedure || token == KindFunction) &&
+            source_.Comments().find(MacroRoutinesComment) != std::string::npos) {
+            report_.routines = ReadMacroRoutines(fileName_);
+            return Next::Stop;
+        }
         if (token == KindProcedure || token == KindFunction)
             return ReadDeclaration();
         if (token == "Implementation")
@@ -299,6 +309,7 @@ private:
     DeclarationTable& table_;
     SourceTokenizer source_;
     const NoticeCallback& notice_;
+    const std::string& fileName_;
     std::string parms_;
     std::string directive_;
     std::string unitName_;
@@ -316,6 +327,17 @@ private:
 UnitReadReport ReadUnit(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice)
 {
     return UnitReader(table, fileName, notice).ReadInterface();
+}
+
+void KeepMacroRoutines(HeaderBindings& bindings, std::vector<PascalRoutine> routines)
+{
+    std::unordered_set<std::string> present;
+    for (const PascalRoutine& routine : bindings.routines)
+        present.insert(UpperAscii(routine.name));
+    for (PascalRoutine& routine : routines) {
+        if (present.insert(UpperAscii(routine.name)).second)
+            bindings.routines.push_back(std::move(routine));
+    }
 }
 
 std::string UnfoundHeadingsNotice(const UnitReadReport& report)

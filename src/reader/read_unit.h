@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "table/declaration_table.h"
+#include "table/header_bindings.h"
 
 namespace vintrel {
 
@@ -15,7 +16,12 @@ using NoticeCallback = std::function<void(const std::string& notice)>;
 // The headings a reading found no row for, by their export names.
 struct UnitReadReport {
     std::vector<std::string> unfound;
+    // The routines the unit's header macros gave it (see ReadMacroRoutines).
+    std::vector<PascalRoutine> routines;
 };
+
+// Adds the routines read to the bindings, but those whose names are there.
+void KeepMacroRoutines(HeaderBindings& bindings, std::vector<PascalRoutine> routines);
 
 // Copies the kind and parameter text of every "Procedure" and "Function"
 // heading of the unit's interface part into its row: the row holding the

@@ -12,6 +12,28 @@ struct PascalDeclaration {
     std::vector<std::string> lines;
 };
 
+// A routine of the unit's own, made from a header's function-like macro: its
+// heading, written in the interface, and its body, written in the
+// implementation after the short heading ("Function NAME;").
+struct PascalRoutine {
+    std::string name;
+    std::string heading;
+    std::vector<std::string> body;
+};
+
+// The line above these routines' headings and above their bodies, by which
+// Read knows them from the rows' routines.
+inline constexpr const char* MacroRoutinesComment = "{ Routines made from the header's function-like macros }";
+
+// A constant of a pointer or procedural type, made from a macro that casts a
+// number to it (`((sqlite3_destructor_type)-1)`); `value` is the number as a
+// Pointer ("Pointer(-1)").
+struct PointerConstant {
+    std::string name;
+    std::string type;
+    std::string value;
+};
+
 // What C headers declare besides their functions (records, procedural types,
 // enumerations, constants), translated by the header module for the open
 // DLL's machine and written by the generator before the routines. Empty
@@ -22,8 +44,14 @@ struct HeaderBindings {
     // The `Windows` unit's types the unit uses in place of declared copies,
     // by their Pascal names: the interface then uses Windows.
     std::vector<std::string> windowsTypes;
+    std::vector<PointerConstant> pointerConstants;  // written after the types they name
+    std::vector<PascalRoutine> routines;
 
-    bool Empty() const { return constants.empty() && types.empty() && windowsTypes.empty(); }
+    bool Empty() const
+    {
+        return constants.empty() && types.empty() && windowsTypes.empty() && pointerConstants.empty() &&
+               routines.empty();
+    }
 };
 
 }  // namespace vintrel

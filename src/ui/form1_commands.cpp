@@ -198,7 +198,14 @@ void TForm1::ReadUnitFile(const QString& path)
         record();
         throw;
     }
-    record();
+    if (report.routines.empty()) {
+        record();
+    } else {
+        // The routines made from a header's macros come back with the rows.
+        HeaderBindings bindingsBefore = workspace_.Bindings;
+        KeepMacroRoutines(workspace_.Bindings, std::move(report.routines));
+        RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore), QStringLiteral("Read"));
+    }
     if (const std::string unfound = UnfoundHeadingsNotice(report); !unfound.empty())
         prompts_->ShowNotice(TextFromBytes(unfound));
 }
@@ -210,11 +217,11 @@ void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
         Changes->push(new CellChangesCommand(*model_, std::move(changes), name));
 }
 
-void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore)
+void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore, const QString& name)
 {
     if (changes.empty() && bindingsBefore.Empty() && workspace_.Bindings.Empty())
         return;
-    auto* step = new QUndoCommand(QStringLiteral("Header"));
+    auto* step = new QUndoCommand(name);
     new CellChangesCommand(*model_, std::move(changes), step->text(), step);
     new BindingsCommand(workspace_.Bindings, std::move(bindingsBefore), step);
     Changes->push(step);

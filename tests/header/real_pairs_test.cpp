@@ -84,6 +84,23 @@ TEST(RealPairs, ZlibsRecordsCallbacksAndConstantsComeWithTheUnit)
     }
 }
 
+// Of zlib.h's function-like macros, the five that call an init routine with
+// the header's version and z_stream's size become routines; OF and Z_ARG
+// (prototype helpers) and gzgetc (an expression) are reported.
+TEST(RealPairs, ZlibsInitMacrosBecomeRoutinesAndTheOthersAreReported)
+{
+    for (const std::string dll : {ZLIB_DLL_X86_64, ZLIB_DLL_I686}) {
+        SCOPED_TRACE(dll);
+        const Imported zlib = ImportPair(dll, ZLIB_HEADER);
+        EXPECT_EQ(zlib.report.macroRoutines, (std::vector<std::string>{"deflateInit", "inflateInit", "deflateInit2",
+                                                                        "inflateInit2", "inflateBackInit"}));
+        EXPECT_EQ(zlib.report.macrosWithArguments, (std::vector<std::string>{"OF", "Z_ARG", "gzgetc"}));
+        const PascalRoutine& deflateInit = zlib.workspace.Bindings.routines.front();
+        EXPECT_EQ(deflateInit.heading, "Function deflateInit(strm: z_streamp; level: LongInt):LongInt;");
+        EXPECT_EQ(deflateInit.body[1], "  Result:=deflateInit_(strm, level, ZLIB_VERSION, LongInt(SizeOf(z_stream)));");
+    }
+}
+
 TEST(RealPairs, WineSystemDllsFillAtLeast95PercentOfTheirDeclaredFunctions)
 {
     for (const char* name : {"kernel32", "user32", "gdi32", "advapi32", "shell32", "version", "winmm", "ws2_32"}) {

@@ -14,7 +14,8 @@
 // A unit built from a table, read back into the table of a freshly opened
 // DLL and built again, is the same unit: for real DLLs with their headers,
 // in both forms and with every option. Read passes over the unit's Const and
-// Type sections, which the header gives again.
+// Type sections, which the header gives again, and takes back the routines
+// made from the header's macros.
 
 namespace vintrel {
 namespace {
@@ -49,8 +50,12 @@ void ExpectRoundTrip(const std::string& dll, const Workspace& filled, const Unit
             }
         }
     }
-    // The Const and Type sections come from the header, not from the unit.
+    // The Const and Type sections come from the header, not from the unit;
+    // the routines made from its macros come back from the unit.
     reopened.Bindings = filled.Bindings;
+    reopened.Bindings.routines.clear();
+    KeepMacroRoutines(reopened.Bindings, report.routines);
+    EXPECT_EQ(reopened.Bindings.routines.size(), filled.Bindings.routines.size());
     EXPECT_TRUE(GenerateUnit(reopened, options) == saved) << "the unit built again differs";
 }
 

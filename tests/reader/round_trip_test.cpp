@@ -264,5 +264,38 @@ TEST(RoundTripTest, ExportedAsLinesOutlastANewVersionOfTheDll)
     EXPECT_EQ(fewer.Procs.Cell(ParmsColumn, 2), "(A: Byte); stdcall;");
 }
 
+// Routines made from a header's macros have no rows: Read takes them back
+// whole, a heading and a call line that Build broke after "," included, and
+// reports no heading, in every form and with every option.
+TEST(RoundTripTest, RoutinesOfTheHeadersMacrosComeBackWhole)
+{
+    const std::string many = "(session: Pointer; first: LongInt; second: LongInt; third: LongInt; fourth: LongInt; "
+                             "fifth: LongInt; sixth: LongInt):LongInt;";
+    const std::vector<PascalRoutine> routines = {
+        {"OpenAll", "Function OpenAll" + many,
+         {" begin", "  Result:=CreateWidget(session, first, second, third, fourth, fifth, sixth, 'a version, long enough', "
+                    "SizeOf(Pointer), 1234567890);", " end;"}},
+        {"Reset_", "Procedure Reset_;", {" begin", "  DestroyWidget(0);", " end;"}}};
+    TempDir dir;
+    const std::string path = dir.File("Sample.pas");
+    for (const UnitOptions& options : AllOptionSets) {
+        SCOPED_TRACE(OptionsName(options));
+        Workspace workspace = FilledWorkspace();
+        workspace.Bindings.routines = routines;
+        const std::string built = GenerateUnit(workspace, options);
+        ASSERT_NE(built.find(",\r\n "), std::string::npos) << "the lines are long enough to break";
+        WriteFileBytes(path, built);
+        const UnitReadReport report =
+            ReadUnit(workspace.Procs, path, [](const std::string& notice) { ADD_FAILURE() << notice; });
+        EXPECT_TRUE(report.unfound.empty()) << UnfoundHeadingsNotice(report);
+        ASSERT_EQ(report.routines.size(), routines.size());
+        for (std::size_t i = 0; i < routines.size(); ++i) {
+            EXPECT_EQ(report.routines[i].name, routines[i].name);
+            EXPECT_EQ(report.routines[i].heading, routines[i].heading);
+            EXPECT_EQ(report.routines[i].body, routines[i].body);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vintrel

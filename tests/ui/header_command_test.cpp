@@ -83,6 +83,33 @@ TEST_F(HeaderCommand, UndoAndRedoTakeTheHeadersSectionsWithItsRows)
     EXPECT_NE(PaneBytes().find("TOOLS_MAX = 8;"), std::string::npos);
 }
 
+// A routine made from the header's macro comes back when the unit is read
+// into the DLL opened again (which keeps the rows' texts), and Undo and Redo
+// of the Read take it away and bring it again.
+TEST_F(HeaderCommand, ReadTakesBackTheRoutinesOfTheHeadersMacrosAsOneStep)
+{
+    OpenTools();
+    ReadHeader("int AddNumbers(int a, int b);\n#define AddOne(a) AddNumbers(a, 1)\n");
+    Click(form.SetSource);
+    const std::string unit = PaneBytes();
+    ASSERT_NE(unit.find("Function AddOne(a: LongInt):LongInt;"), std::string::npos) << unit;
+    const std::string file = temp.File("TOOLS.PAS");
+    WriteFileBytes(file, unit);
+
+    OpenTools();
+    prompts->unitToRead = QString::fromStdString(file);
+    Click(form.GetSource);
+    Click(form.SetSource);
+    EXPECT_EQ(PaneBytes(), unit);
+    form.UndoChange->trigger();
+    EXPECT_FALSE(form.UndoChange->isEnabled());
+    Click(form.SetSource);
+    EXPECT_EQ(PaneBytes().find("AddOne"), std::string::npos);
+    form.RedoChange->trigger();
+    Click(form.SetSource);
+    EXPECT_EQ(PaneBytes(), unit);
+}
+
 TEST_F(HeaderCommand, AHeaderThatCannotBeParsedShowsTheErrorAndChangesNothing)
 {
     OpenTools();

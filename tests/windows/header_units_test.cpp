@@ -188,21 +188,89 @@ TEST(HeaderProgramUnderWine, Win32WineMixedConventionsUnderDecoratedAndPlainName
     }
 }
 
-const HeaderProgram ZlibStream = {Pairs().front(), "use_zlib_stream.pas", true,
-                                  "deflateInit_=TRUE\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\n"
-                                  "deflateEnd=TRUE\ninflateInit_=TRUE\ninflate=TRUE\n"
-                                  "vintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\n"
-                                  "inflateEnd=TRUE\nwrong size=TRUE\n"};
-
-TEST(HeaderProgramUnderWine, ZlibStreamsThroughTheHeadersRecordConstantsAndCallbacks)
+// deflateInit and inflateInit are the routines made from zlib.h's macros:
+// deflateInit_ and inflateInit_ refuse another version or size than the
+// header's, so TRUE shows that they pass them. The loader unit's call the
+// routines it fetches.
+HeaderProgram ZlibStream(bool loader)
 {
-    ExpectProgramRuns(ZlibStream, WindowsTarget::Win64);
+    return {Pairs().front(), "use_zlib_stream.pas", true,
+            "deflateInit=TRUE\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\n"
+            "deflateEnd=TRUE\ninflateInit=TRUE\ninflate=TRUE\n"
+            "vintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\n"
+            "inflateEnd=TRUE\nwrong size=TRUE\n",
+            loader};
+}
+
+TEST(HeaderProgramUnderWine, ZlibStreamsThroughTheHeadersRecordConstantsCallbacksAndMacros)
+{
+    for (const bool loader : {false, true}) {
+        SCOPED_TRACE(loader ? "loader" : "external");
+        ExpectProgramRuns(ZlibStream(loader), WindowsTarget::Win64);
+    }
 }
 
 // z_stream is laid out for i686 there: 56 bytes, with 4-byte pointers.
-TEST(HeaderProgramUnderWine, Win32WineZlibStreamsThroughTheHeadersRecordConstantsAndCallbacks)
+TEST(HeaderProgramUnderWine, Win32WineZlibStreamsThroughTheHeadersRecordConstantsCallbacksAndMacros)
 {
-    ExpectProgramRuns(ZlibStream, WindowsTarget::Win32);
+    for (const bool loader : {false, true}) {
+        SCOPED_TRACE(loader ? "loader" : "external");
+        ExpectProgramRuns(ZlibStream(loader), WindowsTarget::Win32);
+    }
+}
+
+// wrap_open_ answers -1 for another version and -2 for another size, so 0
+// shows that the routines made from the macros pass the header's; wrap_keep_
+// answers 1 for -1 (WRAP_TRANSIENT, copying the text) and 2 for 0
+// (WRAP_STATIC, keeping the pointer); mode 3 is WRAP_MODE_FAST, which
+// wrap_open_fast passes through wrap_open.
+const std::string WrappersPrinted = "wrap_open=0 mode=7\nwrap_open_fast=0 mode=3\nwrap_keep=1 tag=copied\n"
+                                    "wrap_keep_static=2 kept=TRUE\nwrap_keep_=1\nwrong size=-2\n";
+
+void ExpectWrappersRun(WindowsTarget target)
+{
+    const HeaderPair wrappers = {"wrappers", WRAPPERS_DLL_X86_64, WRAPPERS_DLL_I686,
+                                 std::string(WINDOWS_FIXTURES) + "/wrappers.h"};
+    for (const bool loader : {false, true}) {
+        SCOPED_TRACE(loader ? "loader" : "external");
+        ExpectProgramRuns({wrappers, "use_wrappers.pas", true, WrappersPrinted, loader}, target);
+    }
+}
+
+TEST(HeaderProgramUnderWine, WrapperMacrosAndCastConstantsReachTheDll)
+{
+    ExpectWrappersRun(WindowsTarget::Win64);
+}
+
+TEST(HeaderProgramUnderWine, Win32WineWrapperMacrosAndCastConstantsReachTheDll)
+{
+    ExpectWrappersRun(WindowsTarget::Win32);
+}
+
+// Free Pascal's objfpc mode passes no Pointer constant as a procedural type
+// and Delphi takes no typecast to one in a constant: the unit's constants
+// must pass to a destructor parameter of another procedural type of the same
+// signature from a program in every mode (the unit itself in Delphi mode, as
+// the FPC option writes it), and reach the DLL as -1 and 0.
+TEST(HeaderProgramUnderWine, CastConstantsPassAsDestructorsInEveryMode)
+{
+    const TempDir dir;
+    const ProcessResult written =
+        RunProcess({test::CliPath(), "unit", SQLITE3_SHAPE_DLL_X86_64, "--header",
+                    std::string(WINDOWS_FIXTURES) + "/sqlite3_shape.h", "--fpc", "-o", dir.File("sqlite3_shape.pas")});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const std::string program = dir.File("use_sqlite3_shape.pas");
+    std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_sqlite3_shape.pas", program);
+    for (const char* mode : {"objfpc", "delphiunicode", "delphi"}) {
+        // Else Free Pascal keeps the unit compiled in the mode before.
+        std::filesystem::remove(dir.File("sqlite3_shape.ppu"));
+        const ProcessResult build = test::CompileForWindows(WindowsTarget::Win64, program, mode);
+        ASSERT_EQ(build.exitCode, 0) << mode << ": " << build.out << build.err;
+    }
+    std::filesystem::copy_file(SQLITE3_SHAPE_DLL_X86_64, dir.File("sqlite3_shape.dll"));
+    const ProcessResult run = test::RunUnderWine(test::ExeOf(program));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, WithCrLf("transient=1\nstatic=2\n"));
 }
 
 // A row that windows.h declares with a record by value is filled, and the
