@@ -11,12 +11,18 @@ function checkedOptions() {
            fpc: c.fpc.checked ? 1 : 0 };
 }
 
+// Save writes only what Build would write now: a change of the table or of
+// an option disables it until the next Build.
+function paneOutOfDate() {
+  $('file-save').disabled = true;
+}
+
 async function buildUnit() {
   await runCommand(async () => {
-    $('source-panel').hidden = false;
-    $('file-save').disabled = false;
+    showSourcePanel(true);
     core.build(checkedOptions());
     pane.show(core.unit());
+    $('file-save').disabled = false;
     grid.draw();
     for (const notice of core.notices())
       await showNotice(notice);
@@ -27,7 +33,12 @@ async function buildUnit() {
 // unit: Free Pascal finds a unit only in the file named like it. An edited
 // pane's lines end in CR LF, as the unit's do.
 async function saveUnit() {
-  await runCommand(() => {
+  await runCommand(async () => {
+    // Ending an edit (Ctrl+S in the cell editor) may have changed the table.
+    if ($('file-save').disabled) {
+      await showNotice('The table changed since the last Build: build the unit again to save it.');
+      return;
+    }
     const blob = new Blob([pane.bytes()], { type: 'application/octet-stream' });
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
@@ -73,6 +84,8 @@ function bindCommands() {
   c.build.addEventListener('click', buildUnit);
   c.save.addEventListener('click', saveUnit);
   c.external.addEventListener('change', () => { c.index.disabled = !c.external.checked; });
+  for (const option of [c.external, c.index, c.stdcall, c.fpc])
+    option.addEventListener('change', paneOutOfDate);
   $('message-box').addEventListener('close', boxClosed);
   // The unit pane holds one byte a character, like the cells.
   $('source').addEventListener('input', () => { pane.edited = true; });
@@ -92,6 +105,7 @@ function reportStartFailure(error) {
 Module['onRuntimeInitialized'] = () => {
   grid.init();
   kindMenu.init();
+  splitter.init();
   bindCommands();
   bindDrop();
   bindKeys();

@@ -23,20 +23,26 @@ async function fileBytes(file) {
 
 const openDll = file => whileBusy(async () => {
   const bytes = await fileBytes(file);
-  await runCommand(() => {
+  await runCommand(async () => {
     core.open(file.name, bytes);
-    // The steps of a successful open, as the window takes them.
+    // The steps of a successful open, as the window takes them: the pane
+    // held the unit of the DLL before.
     const c = controls();
-    $('source-panel').hidden = true;
+    showSourcePanel(false);
+    pane.show(new Uint8Array(0));
+    paneOutOfDate();
     for (const control of [c.build, c.read, c.external, c.stdcall, c.fpc])
       control.disabled = false;
     c.index.disabled = !c.external.checked;
     $('current-dll').textContent = core.caption();
     $('current-dll').title = core.caption();
+    $('start-hint').hidden = true;
     $('main-panel').hidden = false;
     changes.clear();
     grid.reset();
     grid.focus();
+    for (const notice of core.notices())
+      await showNotice(notice);
   });
 });
 

@@ -17,7 +17,6 @@ const pane = {
 
   show(unit) {
     this.built = unit;
-    this.edited = false;
     this.lineStarts = [0];
     let longest = 0;
     for (let at = unit.indexOf(CR); at >= 0; at = unit.indexOf(CR, at + 1)) {
@@ -27,9 +26,14 @@ const pane = {
       }
     }
     const long = this.lineStarts.length >= LONG_UNIT_LINES;
+    const typed = this.edited && !long && !$('source').hidden && $('source').offsetParent !== null;
     $('source').hidden = long;
     $('source-view').hidden = !long;
-    $('source').value = long ? '' : latin1Text(unit);
+    if (typed)
+      this.replaceTyped(latin1Text(unit));
+    else
+      $('source').value = long ? '' : latin1Text(unit);
+    this.edited = false;
     $('source').scrollTop = 0;
     if (long) {
       $('source-lines').style.height = this.lineStarts.length * LINE_HEIGHT + 'px';
@@ -37,6 +41,17 @@ const pane = {
       $('source-view').scrollTop = 0;
       this.draw();
     }
+  },
+
+  // Text the user typed goes as one step of the text area's own undo, which
+  // Ctrl+Z in the pane brings back.
+  replaceTyped(text) {
+    const source = $('source');
+    source.focus({ preventScroll: true });
+    source.select();
+    if (!document.execCommand('insertText', false, text))
+      source.value = text;
+    source.setSelectionRange(0, 0);
   },
 
   // The lines in view, with a few beyond.
@@ -52,5 +67,41 @@ const pane = {
 
   bytes() {
     return this.edited ? encodeLatin1($('source').value.replace(/\n/g, '\r\n')) : this.built;
+  },
+};
+
+// The pane and the splitter above it, shown after a Build and hidden by Open.
+function showSourcePanel(shown) {
+  $('source-panel').hidden = !shown;
+  $('splitter').hidden = !shown;
+}
+
+// The splitter sizes the unit pane against the table, by the pointer or by
+// the arrow keys; the table keeps at least a few rows.
+const splitter = {
+  init() {
+    const handle = $('splitter');
+    handle.addEventListener('pointerdown', event => {
+      if (event.button !== 0)
+        return;
+      event.preventDefault();
+      handle.setPointerCapture(event.pointerId);
+      const [startY, startHeight] = [event.clientY, $('source-panel').offsetHeight];
+      const move = moved => this.resize(startHeight + startY - moved.clientY);
+      handle.addEventListener('pointermove', move);
+      handle.addEventListener('pointerup', () => handle.removeEventListener('pointermove', move), { once: true });
+    });
+    handle.addEventListener('keydown', event => {
+      const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 5, PageDown: -5 };
+      if (!(event.key in steps))
+        return;
+      event.preventDefault();
+      this.resize($('source-panel').offsetHeight + steps[event.key] * ROW_HEIGHT);
+    });
+  },
+
+  resize(height) {
+    const room = $('main-panel').clientHeight - 6 * ROW_HEIGHT;
+    $('source-panel').style.height = Math.round(Math.max(60, Math.min(height, room))) + 'px';
   },
 };

@@ -27,6 +27,7 @@ const grid = {
       cell.textContent = core.cell(col, 0);
       header.appendChild(cell);
     }
+    this.fitKindColumn();
     this.body.addEventListener('scroll', () => this.draw());
     new ResizeObserver(() => this.draw()).observe(this.body);
     this.body.addEventListener('mousedown', event => this.mouseDown(event));
@@ -35,6 +36,18 @@ const grid = {
         this.openEditor();
     });
     this.element.addEventListener('keydown', event => this.keyDown(event));
+  },
+
+  // The kind column as wide as its widest kind (and its header) in the
+  // grid's font, with the cell's padding and border.
+  fitKindColumn() {
+    const style = getComputedStyle(this.element);
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const kinds = [...$('kind-menu').querySelectorAll('[role=menuitem]')].map(item => item.textContent);
+    const texts = [...kinds, core.cell(KIND_COLUMN, 0)];
+    const widest = Math.max(...texts.map(text => measure.measureText(text).width));
+    this.element.style.setProperty('--kind', Math.ceil(widest) + 3 + 3 + 1 + 2 + 'px');
   },
 
   focus() {

@@ -11,6 +11,7 @@ const changes = {
       return;
     this.done.push(made);
     this.undone = [];
+    paneOutOfDate();
   },
   move(from, to, side) {
     const step = from.pop();
@@ -19,6 +20,7 @@ const changes = {
     for (const change of step)
       core.setCell(change.col, change.row, change[side]);
     to.push(step);
+    paneOutOfDate();
     grid.reveal(Math.min(...step.map(change => change.row)));
   },
   undo() { this.move(this.done, this.undone, 'before'); },
