@@ -461,3 +461,74 @@ test('the kind column fits its longest kind, no scroll bar is needless, the spli
   const after = (await page.locator('#source-panel').boundingBox()).height;
   assert.ok(Math.abs(after - before - 100) <= 2, `the pane went from ${before} to ${after} pixels`);
 });
+
+// ---- What the window has: kinds for several rows by keys, Find, wrapping.
+
+const kinds = async () => page.$$eval('#procs-space .grid-row:not([hidden])', rows =>
+  rows.map(row => row.children[0].textContent));
+
+test('Ctrl+1 to Ctrl+4 and the kind menu give a kind to every selected row, as one undo step', async () => {
+  await chooseFile('Open', fooDll);
+  // Alpha, Beta, Delta, Epsilon, Gamma.
+  await rowByName('Alpha').locator('[data-col="3"]').click();
+  await page.keyboard.press('Shift+ArrowDown');
+  await page.keyboard.press('Shift+ArrowDown');
+  await page.keyboard.press('Control+2');
+  assert.deepEqual(await kinds(), ['Procedure', 'Procedure', 'Procedure', '', '']);
+  await rowByName('Gamma').locator('[data-col="3"]').click({ modifiers: ['Control'] });
+  await page.keyboard.press('Control+3');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', '', 'Comment']);
+  await setKind('Beta', 'Function');
+  assert.deepEqual(await kinds(), ['Function', 'Function', 'Function', '', 'Function']);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', '', 'Comment']);
+  // A plain press leaves one row selected again.
+  await rowByName('Epsilon').locator('[data-col="3"]').click();
+  await page.keyboard.press('Control+4');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', '(Ignore)', 'Comment']);
+  await page.keyboard.press('Control+1');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', 'Function', 'Comment']);
+});
+
+test('Find goes to the names holding the text, F3 on round the table, Esc back to the table', async () => {
+  await chooseFile('Open', fooDll);
+  const current = () => page.locator('#procs-space .current [data-col="1"]').textContent();
+  await page.keyboard.press('Control+f');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'find-text');
+  await page.keyboard.type('TA');
+  assert.equal(await current(), 'Beta');
+  await page.keyboard.press('F3');
+  assert.equal(await current(), 'Delta');
+  await page.keyboard.press('F3');
+  assert.equal(await current(), 'Beta');
+  assert.equal(await page.locator('#find-outcome').textContent(), 'Went on from the top');
+  await page.keyboard.press('Shift+F3');
+  assert.equal(await current(), 'Delta');
+  assert.equal(await page.locator('#find-outcome').textContent(), 'Went on from the bottom');
+  await page.keyboard.press('Escape');
+  assert.ok(await page.locator('#find-bar').isHidden());
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'procs');
+  await page.keyboard.press('Control+f');
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('zz');
+  assert.equal(await page.locator('#find-outcome').textContent(), 'No match');
+  assert.equal(await current(), 'Delta');
+});
+
+test('long lines wrap in the pane, and the saved unit keeps them whole', async () => {
+  await chooseFile('Open', fooDll);
+  const parms = '(' + Array.from({ length: 30 }, (_, i) => `Argument${i}: Integer`).join('; ') + ')';
+  await setKind('Alpha', 'Procedure');
+  await setParameters('Alpha', parms);
+  // Narrower than the unit's longest lines.
+  await page.setViewportSize({ width: 480, height: 700 });
+  const saved = await buildAndSave();
+  const sideways = await page.$eval('#source', source => source.scrollWidth - source.clientWidth);
+  assert.ok(sideways <= 0, `the pane scrolls ${sideways} pixels sideways`);
+  const screenLines = await page.$eval('#source', source => Math.floor(source.scrollHeight / 16));
+  const decls = declsFile('long.decls', [['Procedure', 'Alpha', parms]]);
+  const cliBytes = cliUnit(fooDll, ['--decls', decls]);
+  const unitLines = cliBytes.toString('latin1').split('\r\n').length;
+  assert.ok(screenLines > unitLines, `${unitLines} lines shown on ${screenLines}`);
+  assert.ok(saved.bytes.equals(cliBytes), 'the saved unit differs');
+});

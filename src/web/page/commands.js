@@ -64,6 +64,16 @@ function bindKeys() {
         buttons[key].click();
       return;
     }
+    if ((event.key === 'f' || event.key === 'F') && event.ctrlKey && !event.altKey && !event.shiftKey) {
+      event.preventDefault();
+      findBar.open();
+      return;
+    }
+    if (event.key === 'F3' && !event.ctrlKey && !event.altKey) {
+      event.preventDefault();
+      findBar.step(!event.shiftKey);
+      return;
+    }
     const inPane = event.target === $('source');
     if (!event.ctrlKey || inPane || event.target === grid.editor)
       return;
@@ -106,6 +116,7 @@ Module['onRuntimeInitialized'] = () => {
   grid.init();
   kindMenu.init();
   splitter.init();
+  findBar.init();
   bindCommands();
   bindDrop();
   bindKeys();

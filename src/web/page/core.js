@@ -95,5 +95,8 @@ const core = {
   },
   open: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_open(n, p, size)))),
   read: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_read(n, p, size)))),
+  // The first row from `from` on, going round, whose name holds the text; 0 for none.
+  findName: (text, from, forward) =>
+    withBytes(encodeLatin1(text), (p, n) => Math.max(0, _vintrel_find_name(p, n, from, forward ? 1 : 0))),
   build: options => core.check(_vintrel_build(options.external, options.index, options.stdcall, options.fpc)),
 };

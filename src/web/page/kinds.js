@@ -1,4 +1,6 @@
-// ---- The kind menu: Function, Procedure, Comment, (Ignore) for the current row.
+// ---- The kind menu: Function, Procedure, Comment, (Ignore) for the current
+// row, or for every selected row when the current one is among them. Ctrl+1
+// to Ctrl+4 in the table choose them without the menu.
 
 const kindMenu = {
   element: null,
@@ -37,10 +39,12 @@ const kindMenu = {
   },
 
   choose(kind) {
-    const row = grid.current;
-    const before = core.cell(KIND_COLUMN, row);
-    core.setKind(row, kind);
-    changes.record([{ col: KIND_COLUMN, row, before, after: core.cell(KIND_COLUMN, row) }]);
+    const list = grid.kindRows().map(row => {
+      const before = core.cell(KIND_COLUMN, row);
+      core.setKind(row, kind);
+      return { col: KIND_COLUMN, row, before, after: core.cell(KIND_COLUMN, row) };
+    });
+    changes.record(list);
     this.close();
     grid.draw();
   },

@@ -11,6 +11,10 @@ const grid = {
   space: null,
   rowCount: 0,
   current: 1,
+  // Rows selected together for one kind (Shift or Ctrl with a press or a
+  // key), from `anchor`; empty while only the current row is.
+  anchor: 1,
+  selected: new Set(),
   pool: [],
   editor: null,
   editedRow: 0,
@@ -59,6 +63,8 @@ const grid = {
     this.closeEditor();
     this.rowCount = core.rows();
     this.current = 1;
+    this.anchor = 1;
+    this.selected = new Set();
     this.element.setAttribute('aria-rowcount', String(this.rowCount + 1));
     this.space.style.height = this.rowCount * ROW_HEIGHT + 'px';
     this.body.scrollTop = 0;
@@ -103,6 +109,7 @@ const grid = {
     row.setAttribute('aria-rowindex', String(tableRow + 1));
     row.style.top = (tableRow - 1) * ROW_HEIGHT + 'px';
     row.classList.toggle('current', tableRow === this.current);
+    row.classList.toggle('selected', this.selected.has(tableRow));
     for (let col = 0; col < 4; ++col) {
       const text = core.cell(col, tableRow);
       const cell = row.children[col];
@@ -127,15 +134,51 @@ const grid = {
       return;
     event.preventDefault();
     this.closeEditor();
-    this.select(row);
+    // A press inside a selection of several rows keeps it, for the kind menu
+    // to mark them all.
+    const how = event.shiftKey ? 'extend' : event.ctrlKey ? 'toggle' : this.inSelectionOfSeveral(row) ? 'keep' : 'move';
+    this.select(row, how);
     this.focus();
     if (event.target.dataset.col === String(KIND_COLUMN))
       kindMenu.open(event.clientX, event.clientY);
   },
 
-  select(row) {
+  // Makes `row` current: alone ('move'), with the rows from the anchor
+  // ('extend'), added to or taken from the selection ('toggle'), or inside
+  // the selection as it is ('keep').
+  select(row, how = 'move') {
+    const previous = this.current;
     this.current = Math.min(Math.max(row, 1), this.rowCount);
+    if (how === 'move') {
+      this.anchor = this.current;
+      this.selected = new Set();
+    } else if (how === 'extend') {
+      this.selected = new Set();
+      const [from, to] = [Math.min(this.anchor, this.current), Math.max(this.anchor, this.current)];
+      for (let at = from; at <= to; ++at)
+        this.selected.add(at);
+    } else if (how === 'toggle') {
+      if (this.selected.size === 0)
+        this.selected.add(previous);
+      if (!this.selected.delete(this.current))
+        this.selected.add(this.current);
+      this.anchor = this.current;
+    }
     this.reveal(this.current);
+  },
+
+  inSelectionOfSeveral(row) {
+    return this.selected.size > 1 && this.selected.has(row);
+  },
+
+  // The rows a kind goes to: the selected ones when the current row is
+  // among them, else the current row; none in an empty table.
+  kindRows() {
+    if (this.rowCount === 0)
+      return [];
+    if (!this.inSelectionOfSeveral(this.current))
+      return [this.current];
+    return [...this.selected].sort((a, b) => a - b);
   },
 
   // Scrolls the row into view and draws it as current.
@@ -163,9 +206,13 @@ const grid = {
       Home: () => (event.ctrlKey ? 1 : this.current),
       End: () => (event.ctrlKey ? this.rowCount : this.current),
     };
+    const kindKeys = { 1: 'Function', 2: 'Procedure', 3: 'Comment', 4: '(Ignore)' };
     if (moves[event.key]) {
       event.preventDefault();
-      this.select(moves[event.key]());
+      this.select(moves[event.key](), event.shiftKey ? 'extend' : 'move');
+    } else if (event.ctrlKey && !event.altKey && !event.shiftKey && kindKeys[event.key]) {
+      event.preventDefault();
+      kindMenu.choose(kindKeys[event.key]);
     } else if (event.key === 'F2' || event.key === 'Enter') {
       event.preventDefault();
       this.openEditor();
