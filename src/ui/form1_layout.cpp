@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "table/kinds.h"
@@ -167,15 +168,19 @@ QLabel* MakeStartHint(QWidget* parent)
 
 // The kind column as wide as its widest kind and its header in the grid's
 // fonts, with the cell's margins (Qt's item delegate leaves the focus
-// frame's margin and one pixel each side) and the grid line; never narrower
-// than the window's 59 pixels.
+// frame's margin and one pixel each side), the grid line and the pixel a
+// fractional advance rounds up to, past which the view cuts the text short;
+// never narrower than the window's 59 pixels.
 int KindColumnWidth(const QTableView& grid)
 {
-    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
-    int widest = QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Proc/Func")) +
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+    const auto advance = [](const QFont& font, const QString& text) {
+        return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    };
+    int widest = advance(grid.horizontalHeader()->font(), QStringLiteral("Proc/Func")) +
                  2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
     for (const std::string_view kind : {KindFunction, KindProcedure, KindComment, KindIgnore})
-        widest = std::max(widest, grid.fontMetrics().horizontalAdvance(TextFromBytes(kind)) + margins);
+        widest = std::max(widest, advance(grid.font(), TextFromBytes(kind)) + margins);
     return std::max(59, widest);
 }
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 
 #include "form_fixture.h"
@@ -174,6 +175,12 @@ TEST_F(StartState, TheKindColumnFitsTheLongestKind)
     OpenTools();
     for (const int row : {1, 2})
         Press(Qt::RightButton, CellCentre(KindColumn, row), row == 1 ? "Procedure" : "(Ignore)");
+    // The room the view gives a cell's text (less the grid line and the
+    // delegate's margins), elided as the view elides it.
+    const int margin = form.Procs->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.Procs) + 1;
+    const int room = form.Procs->columnWidth(KindColumn) - 1 - 2 * margin;
+    for (const QString kind : {"Function", "Procedure", "Comment", "(Ignore)"})
+        EXPECT_EQ(form.Procs->fontMetrics().elidedText(kind, Qt::ElideRight, room), kind);
     for (const int row : {1, 2})
         EXPECT_EQ(form.Procs->CutCellText(form.Procs->model()->index(row - 1, KindColumn)), "") << row;
     const QFontMetrics header(form.Procs->horizontalHeader()->font());
