@@ -15,18 +15,69 @@ std::string WithoutExtension(const std::string& fileNamePart)
     return fileNamePart.size() > 4 ? fileNamePart.substr(0, fileNamePart.size() - 4) : std::string();
 }
 
-// The parameter texts of the shown rows by their exact names, the first row
-// of a name winning; rows without a text take no room.
-std::unordered_map<std::string, std::string> TextsByName(DeclarationTable& table)
-{
-    std::unordered_map<std::string, std::string> texts;
-    for (int row = 1; row < table.RowCount(); ++row) {
-        const std::string& text = table.Cell(ParmsColumn, row);
-        if (!text.empty())
-            texts.try_emplace(table.Cell(NameColumn, row), text);
+// What the user gave a row: its kind and parameter text.
+struct UserCells {
+    std::string kind;
+    std::string parms;
+};
+
+// Carries each shown row's kind and parameter text to the row of the same
+// exact name after an open. Most opens list the names of the DLL before in
+// the same rows (the same DLL again, a newer build of it): those keep their
+// cells where they are; a map of the names is built only when a name first
+// lies elsewhere. Rows are filled in order, each before its name is written.
+class CarriedCells {
+public:
+    // Takes row 1 aside, which the reset empties.
+    explicit CarriedCells(const DeclarationTable& table)
+        : table_(table),
+          shownRows_(table.RowCount()),
+          firstName_(table.Cell(NameColumn, 1)),
+          first_{table.Cell(KindColumn, 1), table.Cell(ParmsColumn, 1)}
+    {
     }
-    return texts;
-}
+
+    void CarryInto(DeclarationTable& table, int row, const std::string& name)
+    {
+        if (row < shownRows_ && NameAt(row) == name) {
+            if (row == 1) {
+                table.SetCell(KindColumn, 1, first_.kind);
+                table.SetCell(ParmsColumn, 1, first_.parms);
+            }
+            return;
+        }
+        if (!mapped_)
+            MapNames();
+        const auto carried = byName_.find(name);
+        const bool found = carried != byName_.end();
+        table.SetCell(KindColumn, row, found ? carried->second.kind : std::string());
+        table.SetCell(ParmsColumn, row, found ? carried->second.parms : std::string());
+    }
+
+private:
+    const std::string& NameAt(int row) const { return row == 1 ? firstName_ : table_.Cell(NameColumn, row); }
+
+    // Every row before the first one whose name moved still holds its own
+    // cells, so the map sees the table as it was; the first row of a name
+    // wins, and rows with neither a kind nor a text take no room.
+    void MapNames()
+    {
+        mapped_ = true;
+        for (int row = 1; row < shownRows_; ++row) {
+            UserCells cells =
+                row == 1 ? first_ : UserCells{table_.Cell(KindColumn, row), table_.Cell(ParmsColumn, row)};
+            if (!cells.kind.empty() || !cells.parms.empty())
+                byName_.try_emplace(NameAt(row), std::move(cells));
+        }
+    }
+
+    const DeclarationTable& table_;
+    const int shownRows_;
+    const std::string firstName_;
+    const UserCells first_;
+    bool mapped_ = false;
+    std::unordered_map<std::string, UserCells> byName_;
+};
 
 void ResetTable(Workspace& workspace)
 {
@@ -42,19 +93,17 @@ void ResetTable(Workspace& workspace)
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
-void FillTable(Workspace& workspace, const TDLLScanner& scanner,
-               std::unordered_map<std::string, std::string>& textsByName)
+void FillTable(Workspace& workspace, const TDLLScanner& scanner, CarriedCells& carried)
 {
     DeclarationTable& table = workspace.Procs;
     table.ReserveRows(static_cast<int>(scanner.NameCount()) + 1);
     scanner.ForEachName([&](const TExportEntry& entry) {
         const int row = ++workspace.ProcCount;
         table.SetRowCount(row + 1);
-        table.SetCell(KindColumn, row, {});
-        table.SetCell(NameColumn, row, std::string(entry.Name));
+        std::string name(entry.Name);
+        carried.CarryInto(table, row, name);
+        table.SetCell(NameColumn, row, std::move(name));
         table.SetCell(IndexColumn, row, std::to_string(entry.Index));
-        const auto carried = textsByName.find(table.Cell(NameColumn, row));
-        table.SetCell(ParmsColumn, row, carried == textsByName.end() ? std::string() : carried->second);
     });
 }
 
@@ -69,9 +118,9 @@ void LoadFrom(Workspace& workspace, const std::string& path, LoadDLLWindowSteps&
     window.ShowCurrentDLL(fileName);
     workspace.DLLName = WithoutExtension(fileName);
     window.ShowMainPanel();
-    std::unordered_map<std::string, std::string> textsByName = TextsByName(workspace.Procs);
+    CarriedCells carried(workspace.Procs);
     ResetTable(workspace);
-    FillTable(workspace, scanner, textsByName);
+    FillTable(workspace, scanner, carried);
     workspace.OrdinalBase = scanner.fOrdinalBase;
     workspace.Machine = scanner.fMachine;
 }

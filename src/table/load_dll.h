@@ -21,9 +21,9 @@ public:
 // The text after the last "\", ":" or "/" of a path, or the whole path.
 std::string FileNamePart(const std::string& path);
 
-// Refills the table with the names the DLL at `path` exports, each row with an
-// empty kind and the parameter text of the row of the same exact name before,
-// or none. A scanner failure propagates before anything changed.
+// Refills the table with the names the DLL at `path` exports, each row with the
+// kind and parameter text of the row of the same exact name before (the same
+// DLL again, a newer build of it), or none. A scanner failure propagates before anything changed.
 void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window);
 void LoadDLL(Workspace& workspace, const std::string& path);
 

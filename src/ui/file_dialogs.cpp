@@ -9,7 +9,15 @@ namespace vintrel::ui {
 
 namespace {
 
+// Where file names are case-sensitive, Free Pascal looks for a unit in a
+// lower-case ".pas" file: units are saved so, and either case is listed.
+#ifdef Q_OS_WIN
 const QString UnitFilter = QStringLiteral("Delphi Unit File (*.PAS)");
+const QString UnitSuffix = QStringLiteral("PAS");
+#else
+const QString UnitFilter = QStringLiteral("Delphi Unit File (*.pas *.PAS)");
+const QString UnitSuffix = QStringLiteral("pas");
+#endif
 
 }  // namespace
 
@@ -81,7 +89,7 @@ std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent)
                                                       RefusalToSaveUnit);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("PAS"));
+    dialog->setDefaultSuffix(UnitSuffix);
     return dialog;
 }
 
@@ -90,7 +98,7 @@ std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent)
     auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Open Delphi Unit"), UnitFilter,
                                                       RefusalToReadUnit);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(QStringLiteral("PAS"));
+    dialog->setDefaultSuffix(UnitSuffix);
     return dialog;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -12,13 +13,14 @@
 #include "ui/procs_grid.h"
 #include "ui/procs_model.h"
 #include "ui/qt_user_prompts.h"
+#include "ui/unit_pane.h"
 
 namespace vintrel::ui {
 
 TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
     : QWidget(parent),
       prompts_(prompts ? std::move(prompts) : std::make_unique<QtUserPrompts>(this)),
-      model_(new ProcsModel(workspace_.Procs, this))
+      model_(new ProcsModel(workspace_, this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vintrel  - 32 bits version"));
@@ -83,7 +85,24 @@ void TForm1::ShowCurrentDLL(const std::string& caption)
 
 void TForm1::ShowMainPanel()
 {
+    StartHint->hide();
     MainPanel->show();
+}
+
+bool TForm1::HasUnsavedWork() const
+{
+    return !Changes->isClean() || unitUnsaved_ || Source->isModified();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (HasUnsavedWork() &&
+        !prompts_->ConfirmDiscard(QStringLiteral("The table or the unit has changes that are not saved.\n"
+                                                 "Close Vintrel and lose them?"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 }  // namespace vintrel::ui

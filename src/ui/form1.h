@@ -8,6 +8,7 @@
 #include "generator/unit_options.h"
 #include "header/header_parser.h"
 #include "table/load_dll.h"
+#include "table/name_search.h"
 #include "table/workspace.h"
 #include "ui/user_prompts.h"
 
@@ -28,7 +29,6 @@ class FindBar;
 class ProcsGrid;
 class ProcsModel;
 class UnitPane;
-enum class SearchDirection;
 
 // The main window: the tool bar, the table and the unit pane. It owns the
 // workspace that the commands work on; every command is one handler below.
@@ -55,6 +55,8 @@ public:
     QCheckBox* UseIndex;
     QCheckBox* UseStdCall;
     QCheckBox* UseFpcMode;
+    // What to do first, in the room the working area takes once a DLL is open.
+    QLabel* StartHint;
     QFrame* MainPanel;
     // Sizes the table's area against the unit pane's.
     QSplitter* Splitter1;
@@ -103,6 +105,8 @@ public slots:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Unsaved work is lost only when the user says so.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Runs `open` on the file the user picks with `choose`; a cancelled
@@ -125,6 +129,8 @@ private:
     // Save writes only what Build would write now: a change of the table or
     // of an option disables it until the next Build.
     void PaneOutOfDate();
+    // Table changes since the last Save or Open, or a unit built or typed and not saved.
+    bool HasUnsavedWork() const;
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);
     // A header fill's (or a Read's) cell changes and the header's
@@ -156,6 +162,8 @@ private:
     HeaderOptions headerOptions_;
     std::unique_ptr<UserPrompts> prompts_;
     ProcsModel* model_;
+    // A Build since the last Save or Open.
+    bool unitUnsaved_ = false;
 };
 
 }  // namespace vintrel::ui

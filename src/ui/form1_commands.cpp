@@ -12,6 +12,7 @@
 #include "naming/identifier_plan.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
+#include "table/listed_rows.h"
 #include "ui/busy_cursor.h"
 #include "ui/cell_changes.h"
 #include "ui/header_notice.h"
@@ -64,6 +65,9 @@ void TForm1::LoadDllFile(const QString& path)
     Changes->clear();
     Source->SetBytes({});
     FileSave->setEnabled(false);
+    unitUnsaved_ = false;
+    if (const std::string none = NoNamesNotice(workspace_); !none.empty())
+        prompts_->ShowNotice(TextFromBytes(none + "."));
 }
 
 bool TForm1::DllOpened() const
@@ -100,7 +104,7 @@ void TForm1::OpenKindMenu(const QPoint& globalPosition)
 
 void TForm1::OpenKindMenuAtCurrentRow()
 {
-    if (!Procs->isVisible())
+    if (!Procs->isVisible() || model_->rowCount() == 0)
         return;
     Procs->CloseCellEditor();
     const QRect kindCell = Procs->visualRect(model_->IndexOfCell(KindColumn, workspace_.Procs.CurrentRow()));
@@ -124,6 +128,9 @@ bool TForm1::ProcsSelectCell(int col, int row)
 void TForm1::SetFuncType(QAction* sender)
 {
     Procs->CloseCellEditor();
+    // A DLL without names lists no row to give a kind.
+    if (model_->rowCount() == 0)
+        return;
     const DeclarationTable& table = workspace_.Procs;
     const std::string kind = BytesFromText(sender->text());
     const std::vector<int> rows = KindRows();
@@ -142,6 +149,9 @@ void TForm1::SetSourceClick()
         UnitNotes notes;
         Source->SetBytes(GenerateUnit(workspace_, CheckedOptions(), &notes));
         FileSave->setEnabled(true);
+        unitUnsaved_ = true;
+        if (const std::string none = NoRoutineNotice(workspace_); !none.empty())
+            prompts_->ShowNotice(TextFromBytes(none + "."));
         const std::string importedAtStart = ImportedAtStartNote(notes);
         if (!importedAtStart.empty())
             prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
@@ -161,6 +171,9 @@ void TForm1::FileSaveClick()
         if (path.isEmpty())
             return;
         WriteFileAtomically(PathBytes(path), Source->Bytes());
+        Changes->setClean();
+        Source->setModified(false);
+        unitUnsaved_ = false;
         prompts_->ShowInformation(QStringLiteral("Unit saved as ") + QFileInfo(path).absoluteFilePath());
     });
 }

@@ -2,7 +2,7 @@
 #include "table/declaration_table.h"
 #include "ui/find_bar.h"
 #include "ui/form1.h"
-#include "ui/name_search.h"
+#include "table/name_search.h"
 #include "ui/pane_text.h"
 #include "ui/procs_grid.h"
 #include "ui/procs_model.h"

@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "table/kinds.h"
@@ -147,6 +150,49 @@ int PlaceToolBar(const std::vector<std::vector<QToolButton*>>& groups, const std
     return end;
 }
 
+// The first screen's words: what to do to begin.
+QLabel* MakeStartHint(QWidget* parent)
+{
+    auto* hint = new QLabel(QStringLiteral("Open a DLL (Ctrl+O, or the folder button) or drop one on this window:\n"
+                                           "its exported names are listed here, to be given kinds and parameters."),
+                            parent);
+    hint->setObjectName(QStringLiteral("StartHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    QFont font = hint->font();
+    font.setPixelSize(16);
+    hint->setFont(font);
+    SetTextColour(hint, QColor(0x50, 0x50, 0x50));
+    return hint;
+}
+
+// The kind column as wide as its widest kind and its header in the grid's
+// fonts, with the cell's margins (Qt's item delegate leaves the focus
+// frame's margin and one pixel each side), the grid line and the pixel a
+// fractional advance rounds up to, past which the view cuts the text short;
+// never narrower than the window's 59 pixels.
+int KindColumnWidth(const QTableView& grid)
+{
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+    const auto advance = [](const QFont& font, const QString& text) {
+        return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    };
+    int widest = advance(grid.horizontalHeader()->font(), QStringLiteral("Proc/Func")) +
+                 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+    for (const std::string_view kind : {KindFunction, KindProcedure, KindComment, KindIgnore})
+        widest = std::max(widest, advance(grid.font(), TextFromBytes(kind)) + margins);
+    return std::max(59, widest);
+}
+
+// A handle that can be seen: a grip in the middle of a wider bar.
+void ShowSplitterHandle(QSplitter& splitter)
+{
+    splitter.setHandleWidth(7);
+    splitter.setStyleSheet(QStringLiteral(
+        "QSplitter::handle { background: palette(midlight); border-top: 1px solid palette(mid);"
+        " border-bottom: 1px solid palette(mid); }"));
+}
+
 // The key clicks the button while it is enabled, and its tooltip names the key.
 void AddShortcut(QWidget* window, QToolButton* button, const QKeySequence& key)
 {
@@ -204,6 +250,8 @@ void TForm1::BuildToolBar()
     SetSource = MakeSpeedButton(QStringLiteral("SetSource"), QStringLiteral("build_unit"),
                                 QStringLiteral("Build the DLL Interface"), Panel2);
     FileSave->setEnabled(false);
+    // Read and Header fill the rows of an open DLL's names.
+    GetSource->setEnabled(false);
     Header->setEnabled(false);
     SetSource->setEnabled(false);
 
@@ -258,11 +306,13 @@ void TForm1::BuildMainPanel()
     auto* window = static_cast<QVBoxLayout*>(layout());
     window->addWidget(MainPanel, 1);
     // Takes the room while the working area is hidden, so the tool bar stays on top.
-    window->addStretch();
+    StartHint = MakeStartHint(this);
+    window->addWidget(StartHint, 1);
     QVBoxLayout* work = StackInside(MainPanel);
     Splitter1 = new QSplitter(Qt::Vertical, MainPanel);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setChildrenCollapsible(false);
+    ShowSplitterHandle(*Splitter1);
     work->addWidget(Splitter1, 1);
 
     Panel4 = MakePanel(QStringLiteral("Panel4"), QFrame::Plain, MainPanel);
@@ -273,7 +323,9 @@ void TForm1::BuildMainPanel()
         *model_, [this](const QModelIndex& cell) { return ProcsSelectCell(cell.column(), ProcsModel::TableRow(cell)); },
         Panel4);
     Procs->setObjectName(QStringLiteral("Procs"));
-    for (const auto& [column, width] : {std::pair{0, 59}, {1, 269}, {2, 43}, {3, 385}})
+    // Parms starts narrow: stretched to the window's spare width, it asks
+    // for a horizontal scroll bar only when the window is too narrow for it.
+    for (const auto& [column, width] : {std::pair{0, KindColumnWidth(*Procs)}, {1, 269}, {2, 43}, {3, 120}})
         Procs->setColumnWidth(column, width);
     // The parameter texts take whatever width the window has to spare.
     Procs->horizontalHeader()->setStretchLastSection(true);

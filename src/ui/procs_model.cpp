@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "table/listed_rows.h"
 #include "ui/cell_changes.h"
 #include "ui/pane_text.h"
 
 namespace vintrel::ui {
 
-ProcsModel::ProcsModel(DeclarationTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+ProcsModel::ProcsModel(Workspace& workspace, QObject* parent)
+    : QAbstractTableModel(parent), workspace_(workspace), table_(workspace.Procs)
+{
+}
 
 int ProcsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : table_.RowCount() - 1;
+    return parent.isValid() ? 0 : ListedRows(workspace_);
 }
 
 int ProcsModel::columnCount(const QModelIndex& parent) const

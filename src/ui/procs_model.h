@@ -6,19 +6,21 @@
 #include <vector>
 
 #include "table/declaration_table.h"
+#include "table/workspace.h"
 
 namespace vintrel::ui {
 
 struct CellChange;
 
 // The grid's view of the declaration table: model row r is the table's data
-// row r + 1, and the header shows the table's row 0. Nothing is copied; every
+// row r + 1, and the header shows the table's row 0; the rows are those
+// ListedRows gives. Nothing is copied; every
 // read goes to the table.
 class ProcsModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit ProcsModel(DeclarationTable& table, QObject* parent = nullptr);
+    explicit ProcsModel(Workspace& workspace, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -70,6 +72,7 @@ signals:
 private:
     void AllCellsChanged();
 
+    const Workspace& workspace_;
     DeclarationTable& table_;
 };
 

@@ -83,4 +83,9 @@ void QtUserPrompts::ShowInformation(const QString& text)
     MakeInformationBox(parent_, text)->exec();
 }
 
+bool QtUserPrompts::ConfirmDiscard(const QString& question)
+{
+    return MakeDiscardBox(parent_, question)->exec() == QMessageBox::Discard;
+}
+
 }  // namespace vintrel::ui

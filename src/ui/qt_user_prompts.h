@@ -22,6 +22,7 @@ public:
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text, const QString& details = {}) override;
     void ShowInformation(const QString& text) override;
+    bool ConfirmDiscard(const QString& question) override;
 
 private:
     QWidget* parent_;

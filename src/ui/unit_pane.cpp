@@ -49,16 +49,20 @@ void UnitPane::SetBytes(std::string_view bytes)
     // Lines inserted while wrapping is on are all measured at once; switched
     // on afterwards, it measures the lines in view and the rest when idle.
     WrapLongLines(false);
-    ReplaceText(bytes);
+    ReplaceText(bytes, isModified());
     SendScintilla(SCI_GOTOPOS, 0L);
     WrapLongLines(static_cast<std::size_t>(SendScintilla(SCI_GETLINECOUNT)) <= MaxWrappedLines);
     setUpdatesEnabled(true);
 }
 
-void UnitPane::ReplaceText(std::string_view bytes)
+void UnitPane::ReplaceText(std::string_view bytes, bool undoable)
 {
-    // No undo record of the replaced text: a built unit is the pane's start.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    // No undo record of a replaced unit that nobody typed in: a built unit is
+    // the pane's start, and recording a large one would copy it.
+    if (undoable)
+        SendScintilla(SCI_BEGINUNDOACTION);
+    else
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     // Told of the change, QScintilla copies the whole text twice, once as a
     // QString for screen readers; one textChanged at the end tells it all.
     const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
@@ -69,8 +73,13 @@ void UnitPane::ReplaceText(std::string_view bytes)
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    if (undoable) {
+        SendScintilla(SCI_ENDUNDOACTION);
+    } else {
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+    }
+    SendScintilla(SCI_SETSAVEPOINT);
     emit textChanged();
 }
 

@@ -17,8 +17,9 @@ class UnitPane : public QsciScintilla {
 public:
     explicit UnitPane(const QFont& pixelFont, QWidget* parent = nullptr);
 
-    // Replaces the whole text in one step, drawn once when it is done; the
-    // pane's own undo history starts again from it.
+    // Replaces the whole text in one step, drawn once when it is done. Text
+    // the user typed since the last replacement goes as one undo step, which
+    // Ctrl+Z brings back; otherwise the undo history starts again from it.
     void SetBytes(std::string_view bytes);
     // The text as Save writes it.
     std::string Bytes() const;
@@ -30,8 +31,8 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
-    // The whole text, without an undo record or change notices.
-    void ReplaceText(std::string_view bytes);
+    // The whole text, without change notices; an undo step when `undoable`.
+    void ReplaceText(std::string_view bytes, bool undoable);
     // Long lines wrap at the pane's width, or scroll sideways.
     void WrapLongLines(bool wrap);
 };

@@ -31,6 +31,8 @@ public:
     virtual void ShowNotice(const QString& text, const QString& details = {}) = 0;
     // The information box: the confirmation of a save.
     virtual void ShowInformation(const QString& text) = 0;
+    // Asks whether to go on and lose unsaved work; true to go on.
+    virtual bool ConfirmDiscard(const QString& question) = 0;
 };
 
 }  // namespace vintrel::ui

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "table/listed_rows.h"
 #include "web/page_session.h"
 
 namespace {
@@ -51,7 +52,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int vintrel_open(const char* fileName, const unsigned char* bytes, std::size_t size)
 {
-    return Run([&] { session.Open(fileName, Bytes(bytes, size)); });
+    return Run([&] {
+        session.Open(fileName, Bytes(bytes, size), [](const std::string& notice) { notices.push_back(notice); });
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE int vintrel_read(const char* fileName, const char* text, std::size_t size)
@@ -77,7 +80,13 @@ EMSCRIPTEN_KEEPALIVE const char* vintrel_unit(std::size_t* size)
 
 EMSCRIPTEN_KEEPALIVE int vintrel_rows()
 {
-    return session.CurrentWorkspace().Procs.RowCount() - 1;
+    return ListedRows(session.CurrentWorkspace());
+}
+
+EMSCRIPTEN_KEEPALIVE int vintrel_find_name(const char* text, std::size_t size, int from, int forward)
+{
+    return session.FindName({text, size}, from,
+                            forward != 0 ? vintrel::SearchDirection::Forward : vintrel::SearchDirection::Backward);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vintrel_cell(int col, int row, std::size_t* size)

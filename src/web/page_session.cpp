@@ -6,6 +6,7 @@
 #include "core/exception.h"
 #include "generator/unit_generator.h"
 #include "naming/identifier_plan.h"
+#include "table/listed_rows.h"
 #include "table/load_dll.h"
 
 namespace vintrel::web {
@@ -40,10 +41,12 @@ private:
 
 }  // namespace
 
-void PageSession::Open(const std::string& fileName, std::span<const unsigned char> bytes)
+void PageSession::Open(const std::string& fileName, std::span<const unsigned char> bytes, const NoticeCallback& notice)
 {
     // LoadDLL checks the whole file before it changes anything.
     LoadDLL(workspace_, fileName, bytes);
+    if (const std::string none = NoNamesNotice(workspace_); !none.empty() && notice)
+        notice(none + ".");
 }
 
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)
@@ -59,6 +62,8 @@ const std::string& PageSession::Build(const UnitOptions& options, const NoticeCa
 {
     UnitNotes notes;
     unit_ = GenerateUnit(workspace_, options, &notes);
+    if (const std::string none = NoRoutineNotice(workspace_); !none.empty())
+        notice(none + ".");
     if (const std::string importedAtStart = ImportedAtStartNote(notes); !importedAtStart.empty())
         notice(importedAtStart + ".");
     return unit_;
@@ -66,7 +71,7 @@ const std::string& PageSession::Build(const UnitOptions& options, const NoticeCa
 
 bool PageSession::IsUserCell(int col, int row) const
 {
-    return (col == KindColumn || col == ParmsColumn) && row > 0 && row < workspace_.Procs.RowCount();
+    return (col == KindColumn || col == ParmsColumn) && row > 0 && row <= ListedRows(workspace_);
 }
 
 void PageSession::SetKind(int row, std::string_view kind)
@@ -81,6 +86,11 @@ void PageSession::SetCell(int col, int row, std::string text)
 {
     if (IsUserCell(col, row))
         workspace_.Procs.SetCell(col, row, std::move(text));
+}
+
+int PageSession::FindName(std::string_view text, int from, SearchDirection direction) const
+{
+    return ListedRows(workspace_) == 0 ? -1 : FindNameContaining(workspace_.Procs, text, from, direction);
 }
 
 std::string PageSession::UnitName() const

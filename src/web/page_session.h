@@ -6,6 +6,7 @@
 
 #include "generator/unit_options.h"
 #include "reader/read_unit.h"
+#include "table/name_search.h"
 #include "table/workspace.h"
 
 namespace vintrel::web {
@@ -15,8 +16,9 @@ namespace vintrel::web {
 class PageSession {
 public:
     // Fills the table from a DLL's bytes. A file the scanner refuses throws
-    // its message and leaves the workspace as it was.
-    void Open(const std::string& fileName, std::span<const unsigned char> bytes);
+    // its message and leaves the workspace as it was; a file that exports no
+    // names is a notice, as in the window.
+    void Open(const std::string& fileName, std::span<const unsigned char> bytes, const NoticeCallback& notice = {});
 
     // Reads kinds and parameter texts from a unit's bytes, as ReadUnit does
     // from its file; rows changed before a failure stay changed. Headings
@@ -24,7 +26,8 @@ public:
     void Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice);
 
     // The unit for the table with these options, kept until the next build;
-    // routines a loader unit imports at start are a notice, as in the window.
+    // a table with no routine row and routines a loader unit imports at start
+    // are notices, as in the window.
     const std::string& Build(const UnitOptions& options, const NoticeCallback& notice);
     const std::string& Unit() const { return unit_; }
 
@@ -34,6 +37,10 @@ public:
     // A data row's kind or parameter text as it was (an undone change) or as
     // the user typed it; other columns and rows are left alone.
     void SetCell(int col, int row, std::string text);
+
+    // The find bar's search: the first row from `from` on, going round the
+    // table the given way, whose name holds `text` (case ignored); -1 for none.
+    int FindName(std::string_view text, int from, SearchDirection direction) const;
 
     const Workspace& CurrentWorkspace() const { return workspace_; }
     // The name the unit is saved under, without its extension.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/exception.h"
+#include "support/pe_builder.h"
 #include "support/run_process.h"
 #include "table/load_dll.h"
 
@@ -84,8 +85,9 @@ TEST(LoadDLL, ListsNamesAndIndexesAndKeepsParameterTexts)
     EXPECT_EQ(table.CurrentRow(), 1);
 }
 
-// The same DLL opened again keeps every text; another DLL shows none of them.
-TEST(LoadDLL, ParameterTextsFollowTheirExportNamesAcrossOpens)
+// The same DLL opened again keeps every kind and text, so a rebuilt DLL builds
+// the unit it built before; another DLL shows none of them.
+TEST(LoadDLL, KindsAndParameterTextsFollowTheirExportNamesAcrossOpens)
 {
     Workspace workspace;
     DeclarationTable& table = workspace.Procs;
@@ -99,14 +101,16 @@ TEST(LoadDLL, ParameterTextsFollowTheirExportNamesAcrossOpens)
     LoadDLL(workspace, Fixtures + "/Ten.dll");
     EXPECT_EQ(table.RowCount(), 11);
     for (int row = 1; row <= 10; ++row) {
-        EXPECT_EQ(table.Cell(KindColumn, row), "");
+        EXPECT_EQ(table.Cell(KindColumn, row), "Procedure");
         EXPECT_EQ(table.Cell(ParmsColumn, row), "(P" + std::to_string(row) + ": Integer);");
     }
 
     LoadDLL(workspace, Fixtures + "/Tools.dll");
     EXPECT_EQ(table.RowCount(), 4);
-    for (int row = 1; row <= 3; ++row)
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(table.Cell(KindColumn, row), "") << row;
         EXPECT_EQ(table.Cell(ParmsColumn, row), "") << row;
+    }
     EXPECT_EQ(table.FindRow("Name10"), -1);
 
     LoadDLL(workspace, Fixtures + "/Ten.dll");
@@ -188,6 +192,44 @@ TEST(LoadDLLFromBytes, FillsTheTableAsThePathDoes)
                 EXPECT_EQ(fromBytes.Procs.Cell(col, row), fromPath.Procs.Cell(col, row)) << file << " " << row;
         }
     }
+}
+
+std::string DllExporting(const std::vector<std::string>& names)
+{
+    test::PeExportDirectory directory;
+    for (const std::string& name : names)
+        directory.names.push_back({name, static_cast<std::uint16_t>(directory.names.size())});
+    return test::PeBuilder(test::PeFormat::Pe32Plus).AddSection(test::PeSection(0x1000, directory)).Build().bytes;
+}
+
+// A newer build with a name added before the others: each name's kind and
+// text move with it to its new row, row 1 included, and back again.
+TEST(LoadDLLFromBytes, KindsAndTextsFollowNamesThatMovedToOtherRows)
+{
+    const std::string before = DllExporting({"Alpha", "Beta", "Gamma"});
+    const std::string newer = DllExporting({"Aaa", "Alpha", "Beta", "Gamma"});
+    Workspace workspace;
+    DeclarationTable& table = workspace.Procs;
+    LoadDLL(workspace, "lib.dll", AsBytes(before));
+    table.SetCell(KindColumn, 1, "Function");
+    table.SetCell(ParmsColumn, 1, "(a: Integer): Integer;");
+    table.SetCell(KindColumn, 3, "Procedure");
+
+    LoadDLL(workspace, "lib.dll", AsBytes(newer));
+    const std::vector<std::vector<std::string>> expected = {
+        {"", "Aaa"}, {"Function", "Alpha", "(a: Integer): Integer;"}, {"", "Beta"}, {"Procedure", "Gamma"}};
+    for (int row = 1; row <= 4; ++row) {
+        const std::vector<std::string>& cells = expected[static_cast<std::size_t>(row - 1)];
+        EXPECT_EQ(table.Cell(KindColumn, row), cells[0]) << row;
+        EXPECT_EQ(table.Cell(NameColumn, row), cells[1]) << row;
+        EXPECT_EQ(table.Cell(ParmsColumn, row), cells.size() > 2 ? cells[2] : "") << row;
+    }
+
+    LoadDLL(workspace, "lib.dll", AsBytes(before));
+    EXPECT_EQ(table.Cell(KindColumn, 1), "Function");
+    EXPECT_EQ(table.Cell(ParmsColumn, 1), "(a: Integer): Integer;");
+    EXPECT_EQ(table.Cell(KindColumn, 2), "");
+    EXPECT_EQ(table.Cell(KindColumn, 3), "Procedure");
 }
 
 TEST(LoadDLLFromBytes, ABadFileFailsWithTheScannersMessageAndChangesNothing)

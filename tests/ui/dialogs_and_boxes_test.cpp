@@ -29,9 +29,10 @@ TEST(FileDialogs, TitlesFiltersAndModes)
     const std::vector<DialogCase> cases = {
         {"OpenDlg", ui::MakeOpenDllDialog, "Open DLL file", "Windows 32bits DLL (*.DLL)", "DLL",
          QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
-        {"SaveDlg", ui::MakeSaveUnitDialog, "Save Delphi Unit", "Delphi Unit File (*.PAS)", "PAS",
+        // Free Pascal on Linux finds `uses tools` only in tools.pas.
+        {"SaveDlg", ui::MakeSaveUnitDialog, "Save Delphi Unit", "Delphi Unit File (*.pas *.PAS)", "pas",
          QFileDialog::AcceptSave, QFileDialog::AnyFile},
-        {"OpenSrc", ui::MakeReadUnitDialog, "Open Delphi Unit", "Delphi Unit File (*.PAS)", "PAS",
+        {"OpenSrc", ui::MakeReadUnitDialog, "Open Delphi Unit", "Delphi Unit File (*.pas *.PAS)", "pas",
          QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
     };
     for (const DialogCase& dialogCase : cases) {

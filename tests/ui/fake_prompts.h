@@ -30,6 +30,9 @@ public:
     QStringList notices;
     QStringList noticeDetails;  // beside each notice, empty where it had none
     QStringList informations;
+    QStringList questions;
+    // The answer to ConfirmDiscard.
+    bool discard = false;
     // Runs while a notice box would be open.
     std::function<void()> whileNoticeShown;
 
@@ -59,6 +62,11 @@ public:
             whileNoticeShown();
     }
     void ShowInformation(const QString& text) override { informations << text; }
+    bool ConfirmDiscard(const QString& question) override
+    {
+        questions << question;
+        return discard;
+    }
 
     int BoxesShown() const { return static_cast<int>(errors.size() + notices.size() + informations.size()); }
 

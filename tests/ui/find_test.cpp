@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "form_fixture.h"
-#include "ui/name_search.h"
+#include "table/name_search.h"
 
 namespace vintrel::test {
 namespace {
@@ -113,11 +113,11 @@ TEST(NameSearch, LatinOneLettersMatchTheirCapitals)
     table.SetCell(NameColumn, 1, "Gr\xfc\xdf" "e");
     table.SetCell(NameColumn, 2, "GR\xdc\xdf" "E");
     table.SetCell(NameColumn, 3, "Gr\xf7" "e");
-    EXPECT_EQ(ui::FindNameContaining(table, "\xdc\xdf", 1, ui::SearchDirection::Forward), 1);
-    EXPECT_EQ(ui::FindNameContaining(table, "r\xfc", 2, ui::SearchDirection::Forward), 2);
-    EXPECT_EQ(ui::FindNameContaining(table, "R\xf7", 1, ui::SearchDirection::Backward), 3);
-    EXPECT_EQ(ui::FindNameContaining(table, "\xd7", 1, ui::SearchDirection::Forward), -1);
-    EXPECT_EQ(ui::FindNameContaining(table, "", 1, ui::SearchDirection::Forward), -1);
+    EXPECT_EQ(FindNameContaining(table, "\xdc\xdf", 1, SearchDirection::Forward), 1);
+    EXPECT_EQ(FindNameContaining(table, "r\xfc", 2, SearchDirection::Forward), 2);
+    EXPECT_EQ(FindNameContaining(table, "R\xf7", 1, SearchDirection::Backward), 3);
+    EXPECT_EQ(FindNameContaining(table, "\xd7", 1, SearchDirection::Forward), -1);
+    EXPECT_EQ(FindNameContaining(table, "", 1, SearchDirection::Forward), -1);
 }
 
 }  // namespace

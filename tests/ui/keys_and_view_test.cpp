@@ -123,6 +123,9 @@ TEST_F(KeysAndView, TheKindColumnStaysInViewWhileAParameterCellIsCurrent)
 
 TEST_F(KeysAndView, APressWhileScrolledSidewaysKeepsTheCellsUnderThePointer)
 {
+    // Too narrow for the columns: the grid scrolls sideways.
+    form.resize(420, 463);
+    QCoreApplication::processEvents();
     form.Procs->horizontalScrollBar()->setValue(form.Procs->horizontalScrollBar()->maximum());
     QCoreApplication::processEvents();
     const QPoint at = CellCentre(ParmsColumn, 4);

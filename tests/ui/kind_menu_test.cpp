@@ -60,7 +60,7 @@ TEST_F(KindMenu, PressesElsewhereOpenNoMenu)
     ASSERT_EQ(CurrentCell(), std::make_pair(3, 2));
     QHeaderView* header = form.Procs->horizontalHeader();
     const QPoint belowLastRow = CellCentre(3, static_cast<int>(ToolsNames.size())) + QPoint(0, 40);
-    const QPoint rightOfLastColumn(form.Procs->columnViewportPosition(3) + 385 + 20, CellCentre(3, 1).y());
+    const QPoint rightOfLastColumn(form.Procs->columnViewportPosition(3) + form.Procs->columnWidth(3) + 20, CellCentre(3, 1).y());
 
     struct Case {
         const char* what;

@@ -102,14 +102,18 @@ TEST_F(OpenCommand, CancelledDialogChangesNothing)
     EXPECT_EQ(form.CurrentDLL->text(), "(No DLL)");
 }
 
-// Save waits for a Build of the newly opened DLL: the pane is emptied.
-TEST_F(OpenCommand, SecondOpenHidesAndEmptiesThePaneDisablesSaveAndKeepsParameterTextsByName)
+// Save waits for a Build of the newly opened DLL: the pane is emptied. The
+// same DLL again (a rebuilt one) keeps each row's kind and text, so Build
+// writes the unit it wrote before.
+TEST_F(OpenCommand, SecondOpenHidesAndEmptiesThePaneDisablesSaveAndKeepsKindsAndParameterTextsByName)
 {
     OpenTools();
     Press(Qt::LeftButton, CellCentre(3, 4));
     Type("(x: Byte)");
+    Press(Qt::RightButton, CellCentre(0, 4), "Procedure");
     Click(form.SetSource);
     ASSERT_TRUE(form.SourcePanel->isVisible());
+    const std::string built = PaneBytes();
 
     OpenTools();
 
@@ -117,7 +121,11 @@ TEST_F(OpenCommand, SecondOpenHidesAndEmptiesThePaneDisablesSaveAndKeepsParamete
     EXPECT_FALSE(form.FileSave->isEnabled());
     EXPECT_EQ(PaneBytes(), "");
     EXPECT_EQ(Cell(3, 4), "(x: Byte)");
+    EXPECT_EQ(Cell(0, 4), "Procedure");
     EXPECT_EQ(form.Procs->model()->index(3, 3).data().toString(), "(x: Byte)");
+    EXPECT_EQ(form.Procs->model()->index(3, 0).data().toString(), "Procedure");
+    Click(form.SetSource);
+    EXPECT_EQ(PaneBytes(), built);
 }
 
 // Another DLL never shows the lists typed for the one before.

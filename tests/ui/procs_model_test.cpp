@@ -11,7 +11,7 @@ namespace {
 TEST(ProcsModel, IsAConsistentViewOverTheTableWithoutACopy)
 {
     Workspace workspace;
-    ui::ProcsModel model(workspace.Procs);
+    ui::ProcsModel model(workspace);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     {
         const ui::ProcsModel::ResetScope reset(model);
@@ -35,7 +35,7 @@ TEST(ProcsModel, IsAConsistentViewOverTheTableWithoutACopy)
 TEST(ProcsModel, AFailingOpenStillEndsTheResetAndKeepsTheRows)
 {
     Workspace workspace;
-    ui::ProcsModel model(workspace.Procs);
+    ui::ProcsModel model(workspace);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     TempDir temp;
     WriteFileBytes(temp.File("bad.dll"), "MZ");

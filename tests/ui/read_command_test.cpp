@@ -28,10 +28,15 @@ protected:
     }
 };
 
+// Read is disabled until a DLL is open; a unit dropped or named at start
+// before then is answered in words.
 TEST_F(ReadCommand, BeforeAnyOpenSaysADllMustBeOpenedFirst)
 {
+    EXPECT_FALSE(form.GetSource->isEnabled());
     const std::vector<std::string> before = AllCells();
-    Read(ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}}));
+    const std::string file = temp.File("UNIT.PAS");
+    WriteFileBytes(file, ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}}));
+    form.OpenFile(QString::fromStdString(file));
     ASSERT_EQ(prompts->notices.size(), 1);
     EXPECT_TRUE(prompts->notices[0].startsWith("Open a DLL first")) << prompts->notices[0].toStdString();
     EXPECT_EQ(prompts->BoxesShown(), 1);
@@ -55,6 +60,8 @@ TEST_F(ReadCommand, UpdatesTheTableAndLeavesTheBuiltPane)
     OpenTools();
     Click(form.SetSource);
     const std::string built = PaneBytes();
+    // The Build of a table without kinds says so; Read shows no box.
+    const int boxesAfterBuild = prompts->BoxesShown();
     const std::string unitFile = temp.File("TOOLS.PAS");
     WriteFileBytes(unitFile,
                    ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}, {4, "Procedure", "(Handle: Integer)"}}));
@@ -73,7 +80,7 @@ TEST_F(ReadCommand, UpdatesTheTableAndLeavesTheBuiltPane)
         }
     }
     EXPECT_EQ(PaneBytes(), built);
-    EXPECT_EQ(prompts->BoxesShown(), 0);
+    EXPECT_EQ(prompts->BoxesShown(), boxesAfterBuild);
 }
 
 TEST_F(ReadCommand, AFileEndingInsideAHeadingFailsAndKeepsTheRowsChangedBefore)

@@ -1,6 +1,7 @@
-// Renders the window after a typical session (open Tools.dll, set a few
-// kinds and parameter texts, build the unit) into the PNG file named by the
-// first argument. scripts/screenshot builds and runs it.
+// Renders the window's first screen into the PNG file named by the first
+// argument, and the window after a typical session (open Tools.dll, set a
+// few kinds and parameter texts, build the unit) into the second.
+// scripts/screenshot builds and runs it.
 #include <QApplication>
 #include <QTableView>
 
@@ -27,12 +28,15 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vintrel"));
-    if (argc != 2)
+    if (argc != 3)
         return 2;
     auto* prompts = new vintrel::test::FakePrompts;
     TForm1 form{std::unique_ptr<vintrel::ui::UserPrompts>(prompts)};
     form.resize(900, 600);
     form.show();
+    QCoreApplication::processEvents();
+    if (!form.grab().save(QString::fromLocal8Bit(argv[1])))
+        return 1;
     prompts->dllToOpen = vintrel::test::ToolsDll();
     form.FileOpenClick();
     Declare(form, 1, form.Function1, QStringLiteral("(a, b: Integer): Integer"));
@@ -45,5 +49,5 @@ int main(int argc, char* argv[])
     form.SetSourceClick();
     form.Procs->setCurrentIndex(form.Procs->model()->index(5, 3));
     QCoreApplication::processEvents();
-    return form.grab().save(QString::fromLocal8Bit(argv[1])) && prompts->errors.isEmpty() ? 0 : 1;
+    return form.grab().save(QString::fromLocal8Bit(argv[2])) && prompts->errors.isEmpty() ? 0 : 1;
 }

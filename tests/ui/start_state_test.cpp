@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 
 #include "form_fixture.h"
@@ -42,7 +44,7 @@ QWidget* NextTabStop(QWidget* control)
 
 using StartState = FormTest;
 
-TEST_F(StartState, ShowsOnlyTheToolBarWithOpenAndReadEnabled)
+TEST_F(StartState, ShowsOnlyTheToolBarWithOpenEnabledAndSaysWhatToDo)
 {
     EXPECT_EQ(form.windowTitle(), "Vintrel  - 32 bits version");
     EXPECT_EQ(form.objectName(), "Form1");
@@ -51,19 +53,27 @@ TEST_F(StartState, ShowsOnlyTheToolBarWithOpenAndReadEnabled)
     EXPECT_FALSE(form.MainPanel->isVisible());
     ExpectControls(form, {{"FileOpen", true, false},
                           {"FileSave", false, false},
-                          {"GetSource", true, false},
+                          {"GetSource", false, false},
                           {"Header", false, false},
                           {"SetSource", false, false},
                           {"UseExternal", false, true},
                           {"UseIndex", false, false},
                           {"UseStdCall", false, false},
                           {"UseFpcMode", false, false}});
+    // The empty window's room tells a new user how to begin.
+    EXPECT_TRUE(form.StartHint->isVisible());
+    EXPECT_TRUE(form.StartHint->text().contains("Open a DLL (Ctrl+O")) << form.StartHint->text().toStdString();
+    EXPECT_TRUE(form.StartHint->text().contains("drop one")) << form.StartHint->text().toStdString();
+    EXPECT_GT(form.StartHint->height(), form.height() / 2);
+    OpenTools();
+    EXPECT_FALSE(form.StartHint->isVisible());
 }
 
 TEST_F(StartState, DisabledControlsDoNotReact)
 {
     for (QWidget* control : {static_cast<QWidget*>(form.FileSave), static_cast<QWidget*>(form.SetSource),
-                             static_cast<QWidget*>(form.Header), static_cast<QWidget*>(form.UseExternal)})
+                             static_cast<QWidget*>(form.GetSource), static_cast<QWidget*>(form.Header),
+                             static_cast<QWidget*>(form.UseExternal)})
         Click(control);
     EXPECT_EQ(prompts->dialogsShown, 0);
     EXPECT_TRUE(form.UseExternal->isChecked());
@@ -114,9 +124,8 @@ TEST_F(StartState, KindMenuListsTheFourKindsWithASeparator)
 
 TEST_F(StartState, GridAndPaneLook)
 {
-    const std::vector<int> widths = {59, 269, 43, 385};
-    for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(form.Procs->columnWidth(column), widths[static_cast<std::size_t>(column)]);
+    EXPECT_EQ(form.Procs->columnWidth(1), 269);
+    EXPECT_EQ(form.Procs->columnWidth(2), 43);
     EXPECT_EQ(form.Procs->verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(form.Procs->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_TRUE(QFontInfo(form.Source->font()).fixedPitch());
@@ -157,6 +166,41 @@ TEST(WindowStart, MapsNeitherLibclangNorLLVM)
     EXPECT_NE(result.err.find("file=libQt6Widgets"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("file=libclang"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("file=libLLVM"), std::string::npos) << result.err;
+}
+
+// "Procedure" and "(Ignore)" show whole in the grid's font, whatever font
+// stands in for the window's; the header's "Proc/Func" too.
+TEST_F(StartState, TheKindColumnFitsTheLongestKind)
+{
+    OpenTools();
+    for (const int row : {1, 2})
+        Press(Qt::RightButton, CellCentre(KindColumn, row), row == 1 ? "Procedure" : "(Ignore)");
+    // The room the view gives a cell's text (less the grid line and the
+    // delegate's margins), elided as the view elides it.
+    const int margin = form.Procs->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.Procs) + 1;
+    const int room = form.Procs->columnWidth(KindColumn) - 1 - 2 * margin;
+    for (const QString kind : {"Function", "Procedure", "Comment", "(Ignore)"})
+        EXPECT_EQ(form.Procs->fontMetrics().elidedText(kind, Qt::ElideRight, room), kind);
+    for (const int row : {1, 2})
+        EXPECT_EQ(form.Procs->CutCellText(form.Procs->model()->index(row - 1, KindColumn)), "") << row;
+    const QFontMetrics header(form.Procs->horizontalHeader()->font());
+    EXPECT_GT(form.Procs->columnWidth(KindColumn), header.horizontalAdvance("Proc/Func"));
+}
+
+// Nothing asks for a horizontal scroll bar while the columns fit; the
+// splitter's handle is a bar that can be seen and taken.
+TEST_F(StartState, NoHorizontalScrollBarWhileTheColumnsFitAndAVisibleSplitter)
+{
+    for (const QSize size : {QSize(737, 463), QSize(1500, 900)}) {
+        form.resize(size);
+        OpenTools();
+        Click(form.SetSource);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.Procs->horizontalScrollBar()->isVisible()) << size.width();
+        EXPECT_EQ(form.Source->SendScintilla(QsciScintilla::SCI_GETHSCROLLBAR), 0) << size.width();
+    }
+    EXPECT_GE(form.Splitter1->handleWidth(), 5);
+    EXPECT_TRUE(form.Splitter1->handle(1)->isVisible());
 }
 
 // The parameter texts take the spare width; the splitter's place lasts

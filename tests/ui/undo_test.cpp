@@ -157,10 +157,11 @@ TEST_F(UndoAndEscape, NothingToUndoAfterUnchangedTextsOrANewOpen)
     EditParms(3, "");
     EXPECT_EQ(form.Changes->count(), 1);
 
+    // The same DLL again keeps the kind, and Undo has nothing to take back.
     OpenTools();
     EXPECT_FALSE(form.UndoChange->isEnabled());
     Undo();
-    EXPECT_EQ(Cell(KindColumn, 2), "");
+    EXPECT_EQ(Cell(KindColumn, 2), "Function");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ const cli = env('VINTREL_CLI');
 const fooDll = join(env('VINTREL_CLI_FIXTURES'), 'FOO.DLL');
 const fooDecls = join(env('VINTREL_CLI_SOURCE_FIXTURES'), 'foo.decls');
 const bigDll = join(env('VINTREL_WEB_FIXTURES'), 'names65535.dll');
+const noNamesDll = join(env('VINTREL_WEB_FIXTURES'), 'names0.dll');
 
 let browser;
 let context;
@@ -196,7 +197,9 @@ test('the commands are buttons and check boxes by their names, reachable by keyb
   await settled();
   assert.equal(await caption(), 'FOO.DLL');
 
-  // Build by its key, then Save reachable by Tab from Open.
+  // Build by its key (a row given a kind first: a Build without one says
+  // so), then Save reachable by Tab from Open.
+  await setKind('Alpha', 'Procedure');
   await page.keyboard.press('Control+b');
   await page.locator('#source').waitFor({ state: 'visible' });
   await page.getByRole('button', { name: 'Open', exact: true }).focus();
@@ -325,4 +328,207 @@ test('a unit of 65,535 routines is read, and its loader unit shown by the lines 
   const lines = shown.split('\n').length;
   assert.ok(lines > 10 && lines < 200, `${lines} lines drawn`);
   assert.ok(shown.startsWith('{ Interface for names65535.dll }'));
+});
+
+// ---- Nothing stale or lost, and the first screen (the window does the same).
+
+const saveDisabled = () => page.getByRole('button', { name: 'Save', exact: true }).isDisabled();
+const build = () => page.getByRole('button', { name: 'Build', exact: true }).click();
+
+async function saveUnit() {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Save', exact: true }).click(),
+  ]);
+  const path = join(scratch, 'download-' + download.suggestedFilename());
+  await download.saveAs(path);
+  return { name: download.suggestedFilename(), bytes: readFileSync(path) };
+}
+
+function declsFile(name, lines) {
+  const path = join(scratch, name);
+  writeFileSync(path, lines.map(line => line.join('\t') + '\n').join(''));
+  return path;
+}
+
+test('Save waits for a Build after Open, an option change, a table edit, Read and undo', async () => {
+  assert.ok(await saveDisabled());
+  await chooseFile('Open', fooDll);
+  await setKind('Alpha', 'Function');
+  await build();
+  assert.ok(!(await saveDisabled()));
+
+  await setOptions({ index: true });
+  assert.ok(await saveDisabled(), 'after ticking Index');
+  await build();
+  const withIndex = await saveUnit();
+  assert.ok(withIndex.bytes.equals(cliUnit(fooDll, ['--decls', declsFile('a.decls', [['Function', 'Alpha']]), '--index'])));
+
+  await setParameters('Beta', '(A: Integer)');
+  assert.ok(await saveDisabled(), 'after a parameter edit');
+  await build();
+  await setKind('Beta', 'Procedure');
+  assert.ok(await saveDisabled(), 'after a kind');
+  await build();
+  await page.keyboard.press('Control+z');
+  assert.ok(await saveDisabled(), 'after an undo');
+  await build();
+  await page.keyboard.press('Control+y');
+  assert.ok(await saveDisabled(), 'after a redo');
+  await build();
+
+  const unit = join(scratch, 'FOO.pas');
+  execFileSync(cli, ['unit', fooDll, '--decls', fooDecls, '-o', unit]);
+  await chooseFile('Read', unit);
+  assert.ok(await saveDisabled(), 'after Read');
+  await build();
+
+  // zlib1 built, then another DLL opened: its Save never hands over zlib1's unit.
+  await chooseFile('Open', bigDll);
+  assert.ok(await saveDisabled(), 'after Open');
+  assert.ok(await page.locator('#source-panel').isHidden());
+});
+
+test('the same DLL opened again keeps each row\'s kind as well as its parameters', async () => {
+  await chooseFile('Open', fooDll);
+  await typeFooDeclarations();
+  await chooseFile('Open', fooDll);
+  const saved = await buildAndSave();
+  assert.ok(saved.bytes.equals(cliUnit(fooDll, ['--decls', fooDecls])), 'the saved unit differs');
+});
+
+test('a DLL that exports no names lists no row and says so; Build with no routine row says so', async () => {
+  await chooseFile('Open', noNamesDll);
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'names0.dll exports no names.' });
+  assert.deepEqual(await drawnRows(), []);
+  await page.locator('#procs').focus();
+  await page.keyboard.press('Control+1');
+  await page.keyboard.press('Shift+F10');
+  assert.ok(await page.locator('#kind-menu').isHidden());
+  await build();
+  const box = await messageBox();
+  assert.match(box.text, /^No row is a Function or a Procedure/);
+  assert.ok(!(await page.locator('#source').inputValue()).includes("name ''"));
+});
+
+test('Build over text typed in the pane leaves an undo step that brings it back', async () => {
+  await chooseFile('Open', fooDll);
+  await setKind('Alpha', 'Function');
+  await build();
+  const built = await page.locator('#source').inputValue();
+  await page.locator('#source').click();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type('{ mine }');
+  const typed = await page.locator('#source').inputValue();
+  assert.notEqual(typed, built);
+
+  await build();
+  assert.equal(await page.locator('#source').inputValue(), built);
+  await page.locator('#source').focus();
+  await page.keyboard.press('Control+z');
+  assert.equal(await page.locator('#source').inputValue(), typed);
+});
+
+test('the first screen says what to do; commands that need a DLL wait for one', async () => {
+  const hint = page.locator('#start-hint');
+  assert.ok(await hint.isVisible());
+  assert.match(await hint.textContent(), /Open a DLL \(Ctrl\+O[\s\S]*drop one/);
+  for (const name of ['Read', 'Build', 'Save'])
+    assert.ok(await page.getByRole('button', { name, exact: true }).isDisabled(), name);
+  await chooseFile('Open', fooDll);
+  assert.ok(await hint.isHidden());
+});
+
+test('the kind column fits its longest kind, no scroll bar is needless, the splitter sizes the pane', async () => {
+  await chooseFile('Open', fooDll);
+  await setKind('Alpha', 'Procedure');
+  await setKind('Beta', '(Ignore)');
+  const cut = await page.$$eval('#procs-space [data-col="0"], #procs-header > div:first-child',
+    cells => cells.filter(cell => cell.scrollWidth > cell.clientWidth).map(cell => cell.textContent));
+  assert.deepEqual(cut, []);
+  const sideways = await page.$eval('#procs-body', body => body.scrollWidth - body.clientWidth);
+  assert.ok(sideways <= 0, `the table scrolls ${sideways} pixels sideways`);
+
+  await build();
+  const handle = page.getByRole('separator', { name: 'Size of the unit pane' });
+  const box = await handle.boundingBox();
+  assert.ok(box.height >= 5, `a handle of ${box.height} pixels`);
+  const before = (await page.locator('#source-panel').boundingBox()).height;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2 - 100, { steps: 5 });
+  await page.mouse.up();
+  const after = (await page.locator('#source-panel').boundingBox()).height;
+  assert.ok(Math.abs(after - before - 100) <= 2, `the pane went from ${before} to ${after} pixels`);
+});
+
+// ---- What the window has: kinds for several rows by keys, Find, wrapping.
+
+const kinds = async () => page.$$eval('#procs-space .grid-row:not([hidden])', rows =>
+  rows.map(row => row.children[0].textContent));
+
+test('Ctrl+1 to Ctrl+4 and the kind menu give a kind to every selected row, as one undo step', async () => {
+  await chooseFile('Open', fooDll);
+  // Alpha, Beta, Delta, Epsilon, Gamma.
+  await rowByName('Alpha').locator('[data-col="3"]').click();
+  await page.keyboard.press('Shift+ArrowDown');
+  await page.keyboard.press('Shift+ArrowDown');
+  await page.keyboard.press('Control+2');
+  assert.deepEqual(await kinds(), ['Procedure', 'Procedure', 'Procedure', '', '']);
+  await rowByName('Gamma').locator('[data-col="3"]').click({ modifiers: ['Control'] });
+  await page.keyboard.press('Control+3');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', '', 'Comment']);
+  await setKind('Beta', 'Function');
+  assert.deepEqual(await kinds(), ['Function', 'Function', 'Function', '', 'Function']);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', '', 'Comment']);
+  // A plain press leaves one row selected again.
+  await rowByName('Epsilon').locator('[data-col="3"]').click();
+  await page.keyboard.press('Control+4');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', '(Ignore)', 'Comment']);
+  await page.keyboard.press('Control+1');
+  assert.deepEqual(await kinds(), ['Comment', 'Comment', 'Comment', 'Function', 'Comment']);
+});
+
+test('Find goes to the names holding the text, F3 on round the table, Esc back to the table', async () => {
+  await chooseFile('Open', fooDll);
+  const current = () => page.locator('#procs-space .current [data-col="1"]').textContent();
+  await page.keyboard.press('Control+f');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'find-text');
+  await page.keyboard.type('TA');
+  assert.equal(await current(), 'Beta');
+  await page.keyboard.press('F3');
+  assert.equal(await current(), 'Delta');
+  await page.keyboard.press('F3');
+  assert.equal(await current(), 'Beta');
+  assert.equal(await page.locator('#find-outcome').textContent(), 'Went on from the top');
+  await page.keyboard.press('Shift+F3');
+  assert.equal(await current(), 'Delta');
+  assert.equal(await page.locator('#find-outcome').textContent(), 'Went on from the bottom');
+  await page.keyboard.press('Escape');
+  assert.ok(await page.locator('#find-bar').isHidden());
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'procs');
+  await page.keyboard.press('Control+f');
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('zz');
+  assert.equal(await page.locator('#find-outcome').textContent(), 'No match');
+  assert.equal(await current(), 'Delta');
+});
+
+test('long lines wrap in the pane, and the saved unit keeps them whole', async () => {
+  await chooseFile('Open', fooDll);
+  const parms = '(' + Array.from({ length: 30 }, (_, i) => `Argument${i}: Integer`).join('; ') + ')';
+  await setKind('Alpha', 'Procedure');
+  await setParameters('Alpha', parms);
+  // Narrower than the unit's longest lines.
+  await page.setViewportSize({ width: 480, height: 700 });
+  const saved = await buildAndSave();
+  const sideways = await page.$eval('#source', source => source.scrollWidth - source.clientWidth);
+  assert.ok(sideways <= 0, `the pane scrolls ${sideways} pixels sideways`);
+  const screenLines = await page.$eval('#source', source => Math.floor(source.scrollHeight / 16));
+  const decls = declsFile('long.decls', [['Procedure', 'Alpha', parms]]);
+  const cliBytes = cliUnit(fooDll, ['--decls', decls]);
+  const unitLines = cliBytes.toString('latin1').split('\r\n').length;
+  assert.ok(screenLines > unitLines, `${unitLines} lines shown on ${screenLines}`);
+  assert.ok(saved.bytes.equals(cliBytes), 'the saved unit differs');
 });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/exception.h"
+#include "support/pe_builder.h"
 #include "support/run_process.h"
 #include "web/page_session.h"
 
@@ -119,6 +120,27 @@ TEST(PageSession, NoticesAHeadingWithoutARowAndARoutineImportedAtStart)
     ASSERT_EQ(cli.exitCode, 0);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(cli.err.find(notices[0].substr(0, notices[0].size() - 1)), std::string::npos) << cli.err;
+}
+
+// A DLL with an export directory but no names: no row to give a kind, and
+// the page says so at Open; a Build then says the unit declares no routine.
+TEST(PageSession, ADllWithoutNamesListsNoRowAndSaysSo)
+{
+    using test::PeBuilder;
+    const std::string dll =
+        PeBuilder(test::PeFormat::Pe32Plus).AddSection(test::PeSection(0x1000, test::PeExportDirectory{})).Build().bytes;
+    PageSession session;
+    std::vector<std::string> notices;
+    const auto keep = [&](const std::string& notice) { notices.push_back(notice); };
+    session.Open("nameless.dll", AsBytes(dll), keep);
+    EXPECT_EQ(notices, (std::vector<std::string>{"nameless.dll exports no names."}));
+    session.SetKind(1, "Procedure");
+    EXPECT_EQ(session.CurrentWorkspace().Procs.Cell(KindColumn, 1), "");
+
+    notices.clear();
+    EXPECT_EQ(session.Build({true, false, false}, keep).find("name ''"), std::string::npos);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("No row is a Function or a Procedure", 0), 0u) << notices[0];
 }
 
 }  // namespace

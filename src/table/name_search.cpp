@@ -1,8 +1,8 @@
-#include "ui/name_search.h"
+#include "table/name_search.h"
 
 #include "table/latin1_case.h"
 
-namespace vintrel::ui {
+namespace vintrel {
 
 bool ContainsFolded(std::string_view name, std::string_view text)
 {
@@ -28,4 +28,4 @@ int FindNameContaining(const DeclarationTable& table, std::string_view text, int
     return -1;
 }
 
-}  // namespace vintrel::ui
+}  // namespace vintrel

@@ -4,7 +4,7 @@
 
 #include "table/declaration_table.h"
 
-namespace vintrel::ui {
+namespace vintrel {
 
 enum class SearchDirection { Forward, Backward };
 
@@ -17,4 +17,4 @@ bool ContainsFolded(std::string_view name, std::string_view text);
 // -1 when there is none or `text` is empty.
 int FindNameContaining(const DeclarationTable& table, std::string_view text, int from, SearchDirection direction);
 
-}  // namespace vintrel::ui
+}  // namespace vintrel

@@ -1,0 +1,102 @@
+// The core's bindings: the entry points of src/web/page_exports.cpp and the
+// texts across the boundary. The page's scripts run after emscripten's own,
+// in the same scope, so the entry points are the functions named _vintrel_*;
+// the build joins them in the order src/web/CMakeLists.txt lists them.
+'use strict';
+
+const KIND_COLUMN = 0;
+const PARMS_COLUMN = 3;
+
+function $(id) { return document.getElementById(id); }
+
+// ---- Texts across the boundary: cells are one byte a character (Latin-1),
+// file names UTF-8.
+
+function decodeLatin1(pointer, size) {
+  return latin1Text(HEAPU8.subarray(pointer, pointer + size));
+}
+
+function latin1Text(bytes) {
+  let text = '';
+  const chunk = 8192;
+  for (let at = 0; at < bytes.length; at += chunk)
+    text += String.fromCharCode.apply(null, bytes.subarray(at, at + chunk));
+  return text;
+}
+
+function encodeLatin1(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i)
+    bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
+function hasSingleByteForm(text) {
+  return !/[^\u0000-\u00ff]/.test(text);
+}
+
+// Runs `call` with a size_t slot for the answer's length; decodes the answer.
+function answerText(call, decode) {
+  const slot = _malloc(4);
+  try {
+    const pointer = call(slot);
+    const size = HEAPU32[slot >> 2];
+    return decode === 'utf8' ? new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + size))
+                            : decodeLatin1(pointer, size);
+  } finally {
+    _free(slot);
+  }
+}
+
+// Copies bytes into the module's memory for the length of `use`.
+function withBytes(bytes, use) {
+  const pointer = _malloc(Math.max(bytes.length, 1));
+  HEAPU8.set(bytes, pointer);
+  try {
+    return use(pointer, bytes.length);
+  } finally {
+    _free(pointer);
+  }
+}
+
+function withUtf8(text, use) {
+  return withBytes(new TextEncoder().encode(text + '\0'), use);
+}
+
+const core = {
+  rows: () => _vintrel_rows(),
+  cell: (col, row) => answerText(slot => _vintrel_cell(col, row, slot)),
+  setCell: (col, row, text) => withBytes(encodeLatin1(text), (p, n) => _vintrel_set_cell(col, row, p, n)),
+  setKind: (row, kind) => withBytes(encodeLatin1(kind), (p, n) => _vintrel_set_kind(row, p, n)),
+  caption: () => answerText(slot => _vintrel_caption(slot), 'utf8'),
+  unitName: () => answerText(slot => _vintrel_unit_name(slot), 'utf8'),
+  // The unit's bytes, copied out of the module's memory.
+  unit() {
+    const slot = _malloc(4);
+    try {
+      const pointer = _vintrel_unit(slot);
+      return HEAPU8.slice(pointer, pointer + HEAPU32[slot >> 2]);
+    } finally {
+      _free(slot);
+    }
+  },
+  failure: () => answerText(slot => _vintrel_failure(slot)),
+  notices() {
+    const texts = [];
+    for (let i = 0; i < _vintrel_notice_count(); ++i)
+      texts.push(answerText(slot => _vintrel_notice(i, slot)));
+    return texts;
+  },
+  // Each command returns true, or throws the core's message.
+  check(ok) {
+    if (!ok)
+      throw new Error(core.failure());
+    return true;
+  },
+  open: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_open(n, p, size)))),
+  read: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_read(n, p, size)))),
+  // The first row from `from` on, going round, whose name holds the text; 0 for none.
+  findName: (text, from, forward) =>
+    withBytes(encodeLatin1(text), (p, n) => Math.max(0, _vintrel_find_name(p, n, from, forward ? 1 : 0))),
+  build: options => core.check(_vintrel_build(options.external, options.index, options.stdcall, options.fpc)),
+};

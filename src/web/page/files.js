@@ -1,0 +1,113 @@
+// ---- Files: the chooser, a drop on the page, and Open and Read of what they give.
+
+// Marks the page busy from a file's pick to the end of its command, for the
+// wait cursor (and for whoever drives the page to know when it is done).
+async function whileBusy(work) {
+  const root = document.documentElement;
+  root.dataset.busy = String(Number(root.dataset.busy || 0) + 1);
+  try {
+    await work();
+  } finally {
+    const left = Number(root.dataset.busy) - 1;
+    if (left > 0)
+      root.dataset.busy = String(left);
+    else
+      delete root.dataset.busy;
+  }
+}
+
+// Takes a file the user picked or dropped: its name and bytes.
+async function fileBytes(file) {
+  return new Uint8Array(await file.arrayBuffer());
+}
+
+const openDll = file => whileBusy(async () => {
+  const bytes = await fileBytes(file);
+  await runCommand(async () => {
+    core.open(file.name, bytes);
+    // The steps of a successful open, as the window takes them: the pane
+    // held the unit of the DLL before.
+    const c = controls();
+    showSourcePanel(false);
+    pane.show(new Uint8Array(0));
+    paneOutOfDate();
+    for (const control of [c.build, c.read, c.external, c.stdcall, c.fpc])
+      control.disabled = false;
+    c.index.disabled = !c.external.checked;
+    $('current-dll').textContent = core.caption();
+    $('current-dll').title = core.caption();
+    $('start-hint').hidden = true;
+    $('main-panel').hidden = false;
+    changes.clear();
+    grid.reset();
+    grid.focus();
+    for (const notice of core.notices())
+      await showNotice(notice);
+  });
+});
+
+const readUnit = file => whileBusy(async () => {
+  const bytes = await fileBytes(file);
+  await runCommand(async () => {
+    const before = userColumns();
+    let notices = [];
+    try {
+      try {
+        core.read(file.name, bytes);
+      } finally {
+        notices = core.notices();
+        // Rows that a failing read changed stay changed, and are one step too.
+        changes.record(changesBetween(before, userColumns()));
+        grid.draw();
+      }
+    } finally {
+      for (const notice of notices)
+        await showNotice(notice);
+    }
+  });
+});
+
+// A file chooser's pick goes to `open`; a cancelled chooser does nothing.
+function bindChooser(button, input, open) {
+  button.addEventListener('click', () => {
+    input.value = '';
+    input.click();
+  });
+  input.addEventListener('change', () => {
+    if (input.files.length > 0)
+      open(input.files[0]);
+  });
+}
+
+// A dropped ".pas" file is read, any other opened as a DLL.
+function openDropped(file) {
+  if (/\.pas$/i.test(file.name))
+    readUnit(file);
+  else
+    openDll(file);
+}
+
+function bindDrop() {
+  const hint = $('drop-hint');
+  const carriesFiles = event => event.dataTransfer && [...event.dataTransfer.types].includes('Files');
+  document.addEventListener('dragover', event => {
+    if (!carriesFiles(event))
+      return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    hint.hidden = false;
+  });
+  document.addEventListener('dragleave', event => {
+    if (event.relatedTarget === null)
+      hint.hidden = true;
+  });
+  document.addEventListener('drop', event => {
+    hint.hidden = true;
+    if (!carriesFiles(event))
+      return;
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (file)
+      openDropped(file);
+  });
+}

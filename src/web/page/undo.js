@@ -1,0 +1,50 @@
+// ---- Undo and redo of the table: a parameter edit, a kind and a whole Read
+// are one step each; Open starts afresh.
+
+const changes = {
+  done: [],
+  undone: [],
+  clear() { this.done = []; this.undone = []; },
+  record(list) {
+    const made = list.filter(change => change.before !== change.after);
+    if (made.length === 0)
+      return;
+    this.done.push(made);
+    this.undone = [];
+    paneOutOfDate();
+  },
+  move(from, to, side) {
+    const step = from.pop();
+    if (!step)
+      return;
+    for (const change of step)
+      core.setCell(change.col, change.row, change[side]);
+    to.push(step);
+    paneOutOfDate();
+    grid.reveal(Math.min(...step.map(change => change.row)));
+  },
+  undo() { this.move(this.done, this.undone, 'before'); },
+  redo() { this.move(this.undone, this.done, 'after'); },
+};
+
+// The kind and parameter texts of every data row, to tell what a Read changed.
+function userColumns() {
+  const rows = core.rows();
+  const texts = { kinds: new Array(rows), parms: new Array(rows) };
+  for (let row = 1; row <= rows; ++row) {
+    texts.kinds[row - 1] = core.cell(KIND_COLUMN, row);
+    texts.parms[row - 1] = core.cell(PARMS_COLUMN, row);
+  }
+  return texts;
+}
+
+function changesBetween(before, after) {
+  const list = [];
+  for (let i = 0; i < after.kinds.length && i < before.kinds.length; ++i) {
+    if (before.kinds[i] !== after.kinds[i])
+      list.push({ col: KIND_COLUMN, row: i + 1, before: before.kinds[i], after: after.kinds[i] });
+    if (before.parms[i] !== after.parms[i])
+      list.push({ col: PARMS_COLUMN, row: i + 1, before: before.parms[i], after: after.parms[i] });
+  }
+  return list;
+}
