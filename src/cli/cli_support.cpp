@@ -11,6 +11,7 @@
 #include "reader/read_unit.h"
 #include "table/declarations_file.h"
 #include "table/load_dll.h"
+#include "table/other_machine.h"
 
 namespace vintrel::cli {
 
@@ -61,7 +62,7 @@ const std::string& SingleFile(const Arguments& arguments)
 
 std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 {
-    more.insert({"--read", "--decls", "--header", "-I", "-D"});
+    more.insert({"--read", "--decls", "--header", "-I", "-D", "--other"});
     return more;
 }
 
@@ -91,10 +92,42 @@ void ReadUnitFile(Workspace& workspace, const std::string& unit)
 
 }  // namespace
 
+namespace {
+
+std::string JoinedNames(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+
+// What differs between the two machines' DLLs, one line a finding.
+void PrintMachinePairReport(const Workspace& workspace)
+{
+    const MachinePairReport report = ReportMachinePair(workspace);
+    PrintDiagnostic(std::to_string(report.routines) + " routines in " + workspace.Machines.fileNames[Win32] +
+                    " (Win32) and " + workspace.Machines.fileNames[Win64] + " (Win64): " +
+                    std::to_string(report.differentNames) + " exported under different names, " +
+                    std::to_string(report.differentOrdinals) + " at different ordinals");
+    for (const WindowsMachine machine : {Win32, Win64}) {
+        const std::vector<std::string>& only = report.onlyOn[machine];
+        if (!only.empty())
+            PrintDiagnostic("only the " + std::string(MachineWord(machine)) + " DLL exports " + JoinedNames(only));
+    }
+}
+
+}  // namespace
+
 Workspace PrepareWorkspace(const Arguments& arguments)
 {
     Workspace workspace;
     LoadDLL(workspace, SingleFile(arguments));
+    const std::string other = arguments.Single("--other");
+    if (!other.empty()) {
+        LoadOtherMachineDLL(workspace, other);
+        PrintMachinePairReport(workspace);
+    }
     for (const auto& [option, value] : arguments.ordered) {
         if (option == "--read")
             ReadUnitFile(workspace, value);

@@ -1,6 +1,7 @@
 #include "generator/unit_generator.h"
 
 #include "generator/declaration_text.h"
+#include "generator/machine_branches.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
 
@@ -26,9 +27,11 @@ void WriteInterfacePass(const UnitWriter& w)
     for (int row = 0; row < table.RowCount(); ++row) {
         const std::string& kind = w.Kind(row);
         if (IsRoutineKind(kind)) {
-            if (w.identifiers.Renamed(row))
-                w.out.AddLine(PascalComment(" Exported as " + w.ExportName(row) + " "));
-            w.out.AddLine({kind, " ", w.Identifier(row), Signature(table, row, w.options.UseStdCall)});
+            WriteOnItsMachines(w, row, [&] {
+                if (w.identifiers.Renamed(row))
+                    w.out.AddLine(PascalComment(" Exported as " + w.ExportName(row) + " "));
+                w.out.AddLine({kind, " ", w.Identifier(row), Signature(table, row, w.options.UseStdCall)});
+            }, BranchNote::Say);
         }
         if (kind == KindComment)
             w.out.AddLine(PascalComment(w.ExportName(row) + " " + table.Cell(ParmsColumn, row)));
@@ -69,7 +72,7 @@ void WriteImplementationPass(const UnitWriter& w)
     if (w.options.UseExternal)
         WriteExternalDeclarations(w);
     else
-        ForEachRoutineRow(w, [&](int row) { WriteWrapper(w, row); });
+        ForEachRoutineRow(w, [&](int row) { WriteOnItsMachines(w, row, [&] { WriteWrapper(w, row); }); });
 }
 
 }  // namespace

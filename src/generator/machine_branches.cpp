@@ -1,0 +1,63 @@
+#include "generator/machine_branches.h"
+
+#include <optional>
+
+#include "generator/pascal_text.h"
+
+namespace vintrel {
+
+namespace {
+
+// The one machine whose DLL exports the row, or none when both do.
+std::optional<WindowsMachine> SoleMachine(const UnitWriter& w, int row)
+{
+    const auto& exports = w.workspace.Machines.Row(row);
+    if (exports[Win32].Exported() && exports[Win64].Exported())
+        return std::nullopt;
+    return exports[Win32].Exported() ? Win32 : Win64;
+}
+
+}  // namespace
+
+ImportTarget ImportTargetOn(const UnitWriter& w, int row, WindowsMachine machine)
+{
+    const MachineExport& e = w.workspace.Machines.Row(row)[machine];
+    return {e.name, std::to_string(e.index), w.workspace.Machines.ordinalBases[machine]};
+}
+
+void WriteOnItsMachines(const UnitWriter& w, int row, const std::function<void()>& write, BranchNote note)
+{
+    const std::optional<WindowsMachine> sole = ForBothMachines(w) ? SoleMachine(w, row) : std::nullopt;
+    if (!sole) {
+        write();
+        return;
+    }
+    if (note == BranchNote::Say)
+        w.out.AddLine(PascalComment(" Only the " + std::string(MachineWord(*sole)) + " DLL exports " +
+                                    w.ExportName(row) + " "));
+    w.out.AddLine(*sole == Win64 ? Win64Condition : Win32Condition);
+    write();
+    w.out.AddLine("{$IFEND}");
+}
+
+void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn)
+{
+    const std::optional<WindowsMachine> sole = SoleMachine(w, row);
+    if (sole) {
+        w.out.AddLine(lineOn(*sole));
+        return;
+    }
+    const std::string win64 = lineOn(Win64);
+    const std::string win32 = lineOn(Win32);
+    if (win64 == win32) {
+        w.out.AddLine(win64);
+        return;
+    }
+    w.out.AddLine(Win64Condition);
+    w.out.AddLine(win64);
+    w.out.AddLine("{$ELSE}");
+    w.out.AddLine(win32);
+    w.out.AddLine("{$IFEND}");
+}
+
+}  // namespace vintrel
