@@ -92,33 +92,6 @@ void ReadUnitFile(Workspace& workspace, const std::string& unit)
 
 }  // namespace
 
-namespace {
-
-std::string JoinedNames(const std::vector<std::string>& names)
-{
-    std::string joined;
-    for (const std::string& name : names)
-        joined += (joined.empty() ? "" : ", ") + name;
-    return joined;
-}
-
-// What differs between the two machines' DLLs, one line a finding.
-void PrintMachinePairReport(const Workspace& workspace)
-{
-    const MachinePairReport report = ReportMachinePair(workspace);
-    PrintDiagnostic(std::to_string(report.routines) + " routines in " + workspace.Machines.fileNames[Win32] +
-                    " (Win32) and " + workspace.Machines.fileNames[Win64] + " (Win64): " +
-                    std::to_string(report.differentNames) + " exported under different names, " +
-                    std::to_string(report.differentOrdinals) + " at different ordinals");
-    for (const WindowsMachine machine : {Win32, Win64}) {
-        const std::vector<std::string>& only = report.onlyOn[machine];
-        if (!only.empty())
-            PrintDiagnostic("only the " + std::string(MachineWord(machine)) + " DLL exports " + JoinedNames(only));
-    }
-}
-
-}  // namespace
-
 Workspace PrepareWorkspace(const Arguments& arguments)
 {
     Workspace workspace;
@@ -126,7 +99,8 @@ Workspace PrepareWorkspace(const Arguments& arguments)
     const std::string other = arguments.Single("--other");
     if (!other.empty()) {
         LoadOtherMachineDLL(workspace, other);
-        PrintMachinePairReport(workspace);
+        for (const std::string& line : MachinePairReportLines(workspace))
+            PrintDiagnostic(line);
     }
     for (const auto& [option, value] : arguments.ordered) {
         if (option == "--read")

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "generator/pascal_text.h"
+#include "scanner/pe_layout.h"
+#include "table/decorated_name.h"
 
 namespace vintrel {
 
@@ -17,7 +19,29 @@ std::optional<WindowsMachine> SoleMachine(const UnitWriter& w, int row)
     return exports[Win32].Exported() ? Win32 : Win64;
 }
 
+bool HasDecoratedName(const UnitWriter& w)
+{
+    bool decorated = false;
+    ForEachRoutineRow(w, [&](int row) { decorated = decorated || ReadStdCallOrFastCall(w.ExportName(row)); });
+    return decorated;
+}
+
 }  // namespace
+
+void WriteOtherMachineGuard(const UnitWriter& w)
+{
+    const std::uint16_t machine = w.workspace.Machine;
+    if (ForBothMachines(w) || (machine != pe::kMachineI386 && machine != pe::kMachineAmd64))
+        return;
+    const bool win32 = machine == pe::kMachineI386;
+    if (!w.workspace.Bindings.oneMachineLayouts && !(win32 && HasDecoratedName(w)))
+        return;
+    const char* own = win32 ? "win32" : "win64";
+    const char* other = win32 ? "win64" : "win32";
+    w.out.AddLine(std::string(win32 ? Win64Condition : Win32Condition) + "{$MESSAGE ERROR 'This unit is for " + own +
+                  " only: make one unit for both machines with the " + other + " DLL opened beside the " + own +
+                  " one (vintrel-cli --other)'}{$IFEND}");
+}
 
 ImportTarget ImportTargetOn(const UnitWriter& w, int row, WindowsMachine machine)
 {

@@ -40,4 +40,10 @@ void WriteOnItsMachines(const UnitWriter& w, int row, const std::function<void()
 // each machine's line.
 void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn);
 
+// In a unit for one machine that holds what the other machine would get
+// wrong (a decorated win32 name, a record laid out for one machine), a line
+// that stops the other machine's compile and says how to make one unit for
+// both; nothing in any other unit, so it keeps its bytes.
+void WriteOtherMachineGuard(const UnitWriter& w);
+
 }  // namespace vintrel

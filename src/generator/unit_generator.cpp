@@ -16,6 +16,7 @@ void WriteHead(const UnitWriter& w)
     w.out.AddLine("Unit " + w.Stem() + ";");
     if (w.options.UseFpcMode)
         w.out.AddLine("{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}");
+    WriteOtherMachineGuard(w);
 }
 
 // The declarations and comment lines, mixed in the table's row order. A

@@ -233,4 +233,22 @@ MachinePairReport ReportMachinePair(const Workspace& workspace)
     return report;
 }
 
+std::vector<std::string> MachinePairReportLines(const Workspace& workspace)
+{
+    const MachinePairReport report = ReportMachinePair(workspace);
+    const MachinePair& pair = workspace.Machines;
+    std::vector<std::string> lines = {std::to_string(report.routines) + " routines in " + pair.fileNames[Win32] +
+                                      " (Win32) and " + pair.fileNames[Win64] + " (Win64): " +
+                                      std::to_string(report.differentNames) + " exported under different names, " +
+                                      std::to_string(report.differentOrdinals) + " at different ordinals"};
+    for (const WindowsMachine machine : {Win32, Win64}) {
+        std::string names;
+        for (const std::string& name : report.onlyOn[machine])
+            names += (names.empty() ? "" : ", ") + name;
+        if (!names.empty())
+            lines.push_back("Only the " + std::string(MachineWord(machine)) + " DLL exports " + names);
+    }
+    return lines;
+}
+
 }  // namespace vintrel

@@ -28,5 +28,8 @@ struct MachinePairReport {
     std::array<std::vector<std::string>, 2> onlyOn;  // by machine: the C names only its DLL exports
 };
 MachinePairReport ReportMachinePair(const Workspace& workspace);
+// The report as sentences without a full stop, one a finding, for the
+// command line's standard error and the window's notice.
+std::vector<std::string> MachinePairReportLines(const Workspace& workspace);
 
 }  // namespace vintrel

@@ -18,7 +18,7 @@ namespace vintrel::ui {
 TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget* parent)
     : QWidget(parent),
       prompts_(prompts ? std::move(prompts) : std::make_unique<QtUserPrompts>(this)),
-      model_(new ProcsModel(workspace_.Procs, this))
+      model_(new ProcsModel(workspace_.Procs, &workspace_.Machines, this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vintrel  - 32 bits version"));
@@ -70,6 +70,7 @@ void TForm1::HideSourcePanel()
 void TForm1::EnableControls()
 {
     for (QWidget* control : {static_cast<QWidget*>(SetSource), static_cast<QWidget*>(GetSource),
+                             static_cast<QWidget*>(OtherMachine),
                              static_cast<QWidget*>(Header),
                              static_cast<QWidget*>(UseExternal), static_cast<QWidget*>(UseIndex),
                              static_cast<QWidget*>(UseStdCall), static_cast<QWidget*>(UseFpcMode)})

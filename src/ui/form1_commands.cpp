@@ -10,6 +10,7 @@
 #include "generator/unit_generator.h"
 #include "header_loader/header_loader.h"
 #include "naming/identifier_plan.h"
+#include "table/other_machine.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
 #include "ui/busy_cursor.h"
@@ -64,6 +65,30 @@ void TForm1::LoadDllFile(const QString& path)
     Changes->clear();
     Source->SetBytes({});
     FileSave->setEnabled(false);
+}
+
+void TForm1::OtherMachineClick()
+{
+    OpenChosenFile(&UserPrompts::ChooseDllToOpen, &TForm1::LoadOtherMachineFile);
+}
+
+// The rows become the routines of both DLLs; the notice says what differs.
+void TForm1::LoadOtherMachineFile(const QString& path)
+{
+    const BusyCursor busy;
+    {
+        const ProcsModel::ResetScope reset(*model_);
+        LoadOtherMachineDLL(workspace_, PathBytes(path));
+    }
+    Changes->clear();
+    Source->SetBytes({});
+    FileSave->setEnabled(false);
+    const MachinePair& pair = workspace_.Machines;
+    ShowCurrentDLL(pair.fileNames[pair.first] + " + " + pair.fileNames[1 - pair.first]);
+    std::string report;
+    for (const std::string& line : MachinePairReportLines(workspace_))
+        report += (report.empty() ? "" : ".\n") + line;
+    prompts_->ShowNotice(TextFromBytes(report + "."));
 }
 
 bool TForm1::DllOpened() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "table/declaration_table.h"
+#include "table/machine_pair.h"
 
 namespace vintrel::ui {
 
@@ -18,7 +19,9 @@ class ProcsModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit ProcsModel(DeclarationTable& table, QObject* parent = nullptr);
+    // `machines`, when given, names each row's export on both machines in the
+    // name cell's tooltip once a DLL of the other machine is open.
+    explicit ProcsModel(DeclarationTable& table, const MachinePair* machines = nullptr, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -70,7 +73,10 @@ signals:
 private:
     void AllCellsChanged();
 
+    QVariant MachinesTip(int row) const;
+
     DeclarationTable& table_;
+    const MachinePair* machines_;
 };
 
 }  // namespace vintrel::ui

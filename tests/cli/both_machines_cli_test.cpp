@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -28,8 +30,25 @@ TEST(CliBothMachines, ReportsWhatDiffersOnStandardError)
     EXPECT_EQ(table.exitCode, 0);
     EXPECT_EQ(table.err,
               "vintrel-cli: 5 routines in Pair.dll (Win32) and Pair.dll (Win64): 3 exported under different names, "
-              "2 at different ordinals\nvintrel-cli: only the Win64 DLL exports PairWide\n");
-    EXPECT_EQ(table.out, "\tPairFast\t0\t\n\tPairAdd\t1\t\n\tPairNeg\t2\t\n\tPairVoid\t3\t\n\tPairWide\t4\t\n");
+              "2 at different ordinals\nvintrel-cli: Only the Win64 DLL exports PairWide\n");
+    // Ordinals are the entries plus the base 1 mingw-w64 gives both DLLs.
+    EXPECT_EQ(table.out,
+              "\tPairFast\t0\t\t@PairFast@4\t1\tPairFast\t2\n"
+              "\tPairAdd\t1\t\tPairAdd@8\t2\tPairAdd\t1\n"
+              "\tPairNeg\t2\t\tPairNeg\t3\tPairNeg\t3\n"
+              "\tPairVoid\t3\t\tPairVoid@0\t4\tPairVoid\t4\n"
+              "\tPairWide\t4\t\t\t\tPairWide\t5\n");
+}
+
+TEST(CliBothMachines, JsonRowsCarryEachMachinesExport)
+{
+    const test::ProcessResult table = Cli({"table", Pair32, "--other", Pair64, "--json"});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const nlohmann::json rows = nlohmann::json::parse(table.out).at("rows");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].at("win32"), nlohmann::json({{"name", "PairAdd@8"}, {"ordinal", 2}}));
+    EXPECT_EQ(rows[1].at("win64"), nlohmann::json({{"name", "PairAdd"}, {"ordinal", 1}}));
+    EXPECT_TRUE(rows[4].at("win32").is_null());
 }
 
 TEST(CliBothMachines, RefusesTwoDLLsOfOneMachineNamingTheFile)

@@ -88,5 +88,45 @@ TEST(BothMachineUnit, LoaderFetchesEachMachinesNameAndDeclaresWhatOneLacksForThe
                                         "  Result:=_Wide;", " end;", "", "{$IFEND}"}));
 }
 
+// A one-machine unit stops the other machine's compile where that machine
+// would get it wrong; a unit with nothing of the kind keeps its bytes.
+TEST(OneMachineUnit, RefusesTheOtherMachineOnlyWhereItWouldBeWrong)
+{
+    const std::string win32Guard =
+        "{$IF SizeOf(Pointer) = 8}{$MESSAGE ERROR 'This unit is for win32 only: make one unit for both machines with "
+        "the win64 DLL opened beside the win32 one (vintrel-cli --other)'}{$IFEND}";
+    const std::string win64Guard =
+        "{$IF SizeOf(Pointer) = 4}{$MESSAGE ERROR 'This unit is for win64 only: make one unit for both machines with "
+        "the win32 DLL opened beside the win64 one (vintrel-cli --other)'}{$IFEND}";
+    struct Case {
+        const char* what;
+        std::uint16_t machine;
+        const char* name;
+        bool layouts;
+        std::string guard;  // the line after the Unit line
+    };
+    const Case cases[] = {
+        {"decorated win32 name", 0x14C, "Mul@8", false, win32Guard},
+        {"fastcall win32 name", 0x14C, "@Mul@8", false, win32Guard},
+        {"plain win32 name", 0x14C, "Mul", false, ""},
+        {"win64 record of its own layout", 0x8664, "Mul", true, win64Guard},
+        {"win64 name with an at sign", 0x8664, "Mul@8", false, ""},
+        {"ARM64 record", 0xAA64, "Mul", true, ""},
+    };
+    for (const Case& c : cases) {
+        Workspace workspace = MakeWorkspace("Pair.dll", {{"Function", c.name, "0", ": Integer; stdcall;"}});
+        workspace.Machine = c.machine;
+        workspace.Bindings.oneMachineLayouts = c.layouts;
+        const std::vector<std::string> lines = SplitUnitLines(GenerateUnit(workspace, UnitOptions{}));
+        ASSERT_GT(lines.size(), 4u);
+        EXPECT_EQ(lines[2], "Unit Pair;") << c.what;
+        EXPECT_EQ(lines[3], c.guard) << c.what;
+    }
+
+    Workspace both = PairWorkspace();
+    both.Bindings.oneMachineLayouts = true;
+    EXPECT_EQ(SplitUnitLines(GenerateUnit(both, UnitOptions{}))[3], "");
+}
+
 }  // namespace
 }  // namespace vintrel
