@@ -38,9 +38,11 @@ void WriteOtherMachineGuard(const UnitWriter& w)
         return;
     const char* own = win32 ? "win32" : "win64";
     const char* other = win32 ? "win64" : "win32";
-    w.out.AddLine(std::string(win32 ? Win64Condition : Win32Condition) + "{$MESSAGE ERROR 'This unit is for " + own +
+    // Above the interface the System unit's Pointer is not known yet, so the
+    // guard asks for the machine by the symbols both compilers define.
+    w.out.AddLine(std::string(win32 ? "{$IFDEF WIN64}" : "{$IFDEF CPU386}") + "{$MESSAGE ERROR 'This unit is for " + own +
                   " only: make one unit for both machines with the " + other + " DLL opened beside the " + own +
-                  " one (vintrel-cli --other)'}{$IFEND}");
+                  " one (vintrel-cli --other)'}{$ENDIF}");
 }
 
 ImportTarget ImportTargetOn(const UnitWriter& w, int row, WindowsMachine machine)

@@ -93,11 +93,11 @@ TEST(BothMachineUnit, LoaderFetchesEachMachinesNameAndDeclaresWhatOneLacksForThe
 TEST(OneMachineUnit, RefusesTheOtherMachineOnlyWhereItWouldBeWrong)
 {
     const std::string win32Guard =
-        "{$IF SizeOf(Pointer) = 8}{$MESSAGE ERROR 'This unit is for win32 only: make one unit for both machines with "
-        "the win64 DLL opened beside the win32 one (vintrel-cli --other)'}{$IFEND}";
+        "{$IFDEF WIN64}{$MESSAGE ERROR 'This unit is for win32 only: make one unit for both machines with "
+        "the win64 DLL opened beside the win32 one (vintrel-cli --other)'}{$ENDIF}";
     const std::string win64Guard =
-        "{$IF SizeOf(Pointer) = 4}{$MESSAGE ERROR 'This unit is for win64 only: make one unit for both machines with "
-        "the win32 DLL opened beside the win64 one (vintrel-cli --other)'}{$IFEND}";
+        "{$IFDEF CPU386}{$MESSAGE ERROR 'This unit is for win64 only: make one unit for both machines with "
+        "the win32 DLL opened beside the win64 one (vintrel-cli --other)'}{$ENDIF}";
     struct Case {
         const char* what;
         std::uint16_t machine;
