@@ -31,6 +31,11 @@ const PascalNames WindowsNames = {
     {"ULONGLONG", "UInt64"},   {"ULONG_PTR", "NativeUInt"}, {"USHORT", "Word"},
     {"WCHAR", "WideChar"},     {"WINBOOL", "LongBool"},    {"WORD", "Word"},
     {"WPARAM", "NativeUInt"},
+    // mingw-w64 declares these beside their pointee, as pointers to the
+    // machine's own integer, so their pointee's name is lost.
+    {"PDWORD_PTR", "PNativeUInt"}, {"PINT_PTR", "PNativeInt"},   {"PLONG_PTR", "PNativeInt"},
+    {"PSIZE_T", "PNativeUInt"},    {"PSSIZE_T", "PNativeInt"},   {"PUINT_PTR", "PNativeUInt"},
+    {"PULONG_PTR", "PNativeUInt"},
     {"intptr_t", "NativeInt"}, {"ptrdiff_t", "NativeInt"}, {"size_t", "NativeUInt"},
     {"ssize_t", "NativeInt"},  {"uintptr_t", "NativeUInt"}, {"wchar_t", "WideChar"},
 };

@@ -5,6 +5,7 @@
 
 #include "header/binding_selection.h"
 #include "header/header_parser.h"
+#include "header/machine_merge.h"
 #include "table/workspace.h"
 
 namespace vintrel {
@@ -26,11 +27,16 @@ struct HeaderReport {
     std::vector<std::string> macroRoutines;        // the routines made from macros, by their Pascal names
     std::vector<std::string> macrosWithArguments;  // the other function-like macros
     std::vector<std::string> macrosWithoutValue;
+    // For a workspace with the other machine's DLL open beside the first.
+    bool bothMachines = false;
+    MachineDifferences differences;
 };
 
 // Fills the kind and parameter text of every row of the workspace's table
 // whose exported name matches a function the header declares, parsed for the
-// DLL's machine; other rows stay as they are. The types and constants the
+// DLL's machine, with the calling conventions of its i686 parse; other rows
+// stay as they are. With the other machine's DLL open too, the types differing
+// between the machines' parses are declared for each. The types and constants the
 // unit needs go into the workspace's bindings.
 HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options);
 

@@ -90,6 +90,7 @@ void ResetTable(Workspace& workspace)
     workspace.OrdinalBase = 0;
     workspace.Machine = 0;
     workspace.Bindings = {};
+    workspace.Machines = {};
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 

@@ -10,6 +10,7 @@
 #include "generator/unit_generator.h"
 #include "header_loader/header_loader.h"
 #include "naming/identifier_plan.h"
+#include "table/other_machine.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
 #include "table/listed_rows.h"
@@ -68,6 +69,30 @@ void TForm1::LoadDllFile(const QString& path)
     unitUnsaved_ = false;
     if (const std::string none = NoNamesNotice(workspace_); !none.empty())
         prompts_->ShowNotice(TextFromBytes(none + "."));
+}
+
+void TForm1::OtherMachineClick()
+{
+    OpenChosenFile(&UserPrompts::ChooseDllToOpen, &TForm1::LoadOtherMachineFile);
+}
+
+// The rows become the routines of both DLLs; the notice says what differs.
+void TForm1::LoadOtherMachineFile(const QString& path)
+{
+    const BusyCursor busy;
+    {
+        const ProcsModel::ResetScope reset(*model_);
+        LoadOtherMachineDLL(workspace_, PathBytes(path));
+    }
+    Changes->clear();
+    Source->SetBytes({});
+    FileSave->setEnabled(false);
+    const MachinePair& pair = workspace_.Machines;
+    ShowCurrentDLL(pair.fileNames[pair.first] + " + " + pair.fileNames[1 - pair.first]);
+    std::string report;
+    for (const std::string& line : MachinePairReportLines(workspace_))
+        report += (report.empty() ? "" : ".\n") + line;
+    prompts_->ShowNotice(TextFromBytes(report + "."));
 }
 
 bool TForm1::DllOpened() const

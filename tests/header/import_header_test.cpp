@@ -177,7 +177,10 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
     for (const Expected& e : std::vector<Expected>{
              {pe::kMachineI386, "(n: LongInt; l: LongInt; u: Cardinal; p: Pointer):LongInt; cdecl;",
               "(a: LongInt):LongBool; stdcall;", ""},
-             {pe::kMachineAmd64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;"},
+             // x86_64 takes the conventions of the i686 parse, which both
+             // compilers ignore on win64, so the text is right on win32 too;
+             // fastcall has no Pascal directive there and keeps x86_64's.
+             {pe::kMachineAmd64, f64, "(a: LongInt):LongBool; stdcall;", "(a: LongInt):LongInt; cdecl;"},
              {pe::kMachineArm64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;"},
          }) {
         SCOPED_TRACE(e.machine);
