@@ -84,7 +84,7 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 
 void ReadUnitFile(Workspace& workspace, const std::string& unit)
 {
-    const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace.Procs, unit, PrintDiagnostic));
+    const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace, unit, PrintDiagnostic));
     if (!unfound.empty())
         PrintDiagnostic(unit + ": " + unfound);
 }

@@ -1,5 +1,6 @@
 #include "reader/read_unit.h"
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "naming/pascal_words.h"
 #include "reader/exported_name.h"
 #include "reader/source_tokenizer.h"
+#include "reader/written_sections.h"
 #include "table/latin1_case.h"
 #include "table/kinds.h"
 
@@ -18,6 +20,19 @@ namespace {
 
 // Names of unfound headings the notice lists.
 constexpr std::size_t FirstNames = 5;
+
+// A control character as Pascal writes it, #N, so a name shows on one line.
+std::string WithControlCharactersVisible(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            shown += "#" + std::to_string(static_cast<unsigned char>(c));
+        else
+            shown += c;
+    }
+    return shown;
+}
 
 bool IsChar(std::string_view token, char c)
 {
@@ -53,6 +68,17 @@ bool StartsDeclaration(std::string_view token)
                                 "DESTRUCTOR", "PROPERTY"});
 }
 
+// A routine heading's keyword, in any letter case.
+bool StartsHeading(std::string_view token)
+{
+    return IsAnyKeyword(token, {"PROCEDURE", "FUNCTION"});
+}
+
+bool EndsInterface(std::string_view token)
+{
+    return IsAnyKeyword(token, {"IMPLEMENTATION"});
+}
+
 // A directive after a heading starts with a word that is no reserved word:
 // cdecl, stdcall, varargs, overload, deprecated ...
 bool StartsDirective(std::string_view token)
@@ -61,6 +87,14 @@ bool StartsDirective(std::string_view token)
     if (token == KindProcedure || token == KindFunction)
         return false;
     return IsIdentifierSyntax(token) && !IsReservedWord(token);
+}
+
+// The clauses that say where a hand-written unit imports a routine from
+// (`external 'x.dll' name 'x'`, `index N`, `delayed`): Build writes the
+// unit's own, so they do not go into the parameter text.
+bool StartsImportClause(std::string_view token)
+{
+    return IsAnyKeyword(token, {"EXTERNAL", "NAME", "INDEX", "DELAYED"});
 }
 
 // What the walk does after a part of the unit was read.
@@ -79,8 +113,12 @@ public:
     // that a part read ahead where the walk would have read it is handled next.
     UnitReadReport ReadInterface()
     {
-        if (!SkipTo("UNIT") || !SkipTo("INTERFACE", &unitName_))
+        if (!SkipTo("UNIT"))
             return std::move(report_);
+        writtenByVintrel_ = WrittenByVintrel(source_.Comments());
+        if (!SkipTo("INTERFACE", &unitName_))
+            return std::move(report_);
+        report_.interfaceFound = true;
         Next next = Next::Walk;
         while (next == Next::HandleToken || (next == Next::Walk && !source_.AtEndOfFile())) {
             if (next == Next::Walk)
@@ -94,15 +132,43 @@ private:
     Next HandleToken()
     {
         const std::string_view token = source_.Token();
-        if (token == KindProcedure || token == KindFunction)
+        // The comment that names them stands before the first section or heading.
+        if (writtenByVintrel_ && !headingSeen_)
+            TakeWindowsTypes();
+        if (StartsHeading(token)) {
+            headingSeen_ = true;
             return ReadDeclaration();
-        if (token == "Implementation")
+        }
+        if (EndsInterface(token))
             return Next::Stop;
         if (IsKeyword(token, "USES"))
-            loaderForm_ = true;
-        else if (StartsSection(token))
+            return ReadUsesClause();
+        if (StartsSection(token))
             return SkipSection();
         return Next::Walk;
+    }
+
+    void TakeWindowsTypes()
+    {
+        if (std::vector<std::string> names = WindowsTypesIn(source_.Comments()); !names.empty())
+            report_.sections.windowsTypes = std::move(names);
+    }
+
+    // The loader form uses Windows and SysUtils; the external form uses
+    // Windows alone, and only for the Windows unit's types.
+    Next ReadUsesClause()
+    {
+        std::string units;
+        while (Advance()) {
+            if (IsChar(source_.Token(), ';')) {
+                loaderForm_ = !IsKeyword(units, "WINDOWS");
+                return Next::Walk;
+            }
+            if (StartsDeclaration(source_.Token()))
+                return HandOver();
+            units += source_.Token();
+        }
+        return Next::Stop;
     }
 
     // A missing keyword is the user's news, not a failure: whatever stopped
@@ -144,16 +210,42 @@ private:
     // once the last line is read, so one read from there ends it.
     Next HandOver() const { return readOnLastLine_ ? Next::Stop : Next::HandleToken; }
 
-    // Entered on a section's keyword; passes over its declarations up to the
-    // next declaration of the interface. Procedural types, records and
-    // bracketed values hold headings and ";" of their own.
+    // Entered on a section's keyword. A Const or Type section that Vintrel
+    // wrote for a header is taken back into the report's sections.
     Next SkipSection()
+    {
+        const std::string_view keyword = source_.Token() == "Const" ? "Const" : "Type";
+        if (!writtenByVintrel_ || !source_.StartsLine() || source_.Token() != keyword)
+            return PassSection();
+        source_.RecordLines();
+        const Next next = PassSection();
+        const std::vector<std::string> lines = source_.TakeRecordedLines();
+        if (next == Next::HandleToken && source_.StartsLine() && IsWrittenSection(keyword, lines) &&
+            !IsLoaderHandleSection(lines)) {
+            std::vector<PascalDeclaration> declarations = DeclarationsOf(lines);
+            auto& section = keyword == "Const" ? report_.sections.constants : report_.sections.types;
+            section.insert(section.end(), std::make_move_iterator(declarations.begin()),
+                           std::make_move_iterator(declarations.end()));
+        }
+        return next;
+    }
+
+    // The loader form's own Const section, which holds its library handle.
+    bool IsLoaderHandleSection(const std::vector<std::string>& lines) const
+    {
+        return lines.size() == 3 && lines[1] == " " + unitName_ + "Handle : THandle = 0;";
+    }
+
+    // Passes over a section's declarations up to the next declaration of the
+    // interface. Procedural types, records and bracketed values hold
+    // headings and ";" of their own.
+    Next PassSection()
     {
         int nesting = 0;
         bool declarationStart = true;
         while (Advance()) {
             const std::string_view token = source_.Token();
-            if (token == "Implementation")
+            if (EndsInterface(token))
                 return Next::Stop;
             if (nesting == 0 && declarationStart && StartsDeclaration(token))
                 return HandOver();
@@ -171,13 +263,14 @@ private:
     Next ReadDeclaration()
     {
         // The kind is one of two constants, so it outlives the token.
-        const std::string_view kind = source_.Token() == KindProcedure ? KindProcedure : KindFunction;
+        const std::string_view kind = IsKeyword(source_.Token(), "PROCEDURE") ? KindProcedure : KindFunction;
         const std::optional<std::string> exportedAs = ExportedNameIn(source_.Comments());
         source_.NextToken();
         const int row = FindRoutineRow(exportedAs, source_.Token());
-        if (row >= 0)
+        if (row >= 0) {
             table_.SetCell(KindColumn, row, std::string(kind));
-        else
+            report_.placed = true;
+        } else
             report_.unfound.push_back(exportedAs ? *exportedAs : std::string(source_.Token()));
         const Next next = ReadParameterText();
         if (row >= 0)
@@ -218,6 +311,7 @@ private:
                 return Next::Walk;
             if (!StartsDirective(source_.Token()))
                 return HandOver();
+            const bool importClause = StartsImportClause(source_.Token());
             directive_.clear();
             while (true) {
                 AppendWithBlanks(directive_);
@@ -228,7 +322,8 @@ private:
                 if (StartsDeclaration(source_.Token()))
                     return HandOver();
             }
-            parms_ += directive_;
+            if (!importClause)
+                parms_ += directive_;
         }
     }
 
@@ -293,6 +388,8 @@ private:
     std::string directive_;
     std::string unitName_;
     bool loaderForm_ = false;
+    bool writtenByVintrel_ = false;
+    bool headingSeen_ = false;
     bool readOnLastLine_ = false;  // the current token was read after the last line
     int lastRow_ = 0;  // the row of the routine read last
     // Upper-cased made identifiers; filled at the first name no row holds.
@@ -307,15 +404,26 @@ UnitReadReport ReadUnit(DeclarationTable& table, const std::string& fileName, co
     return UnitReader(table, fileName, notice).ReadInterface();
 }
 
+UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const NoticeCallback& notice)
+{
+    UnitReadReport report = ReadUnit(workspace.Procs, fileName, notice);
+    if (!report.sections.Empty())
+        workspace.Bindings = report.sections;
+    return report;
+}
+
 std::string UnfoundHeadingsNotice(const UnitReadReport& report)
 {
     const std::size_t count = report.unfound.size();
+    std::string text;
+    if (report.interfaceFound && !report.placed)
+        text = count == 0 ? "The unit's interface declares no routine: nothing was read" : "No heading was read: ";
     if (count == 0)
-        return {};
-    std::string text = std::to_string(count) + (count == 1 ? " heading names" : " headings name") +
-                       " no exported name of the DLL, and " + (count == 1 ? "was" : "were") + " not read";
+        return text;
+    text += std::to_string(count) + (count == 1 ? " heading names" : " headings name") +
+            " no exported name of the DLL, and " + (count == 1 ? "was" : "were") + " not read";
     for (std::size_t i = 0; i < count && i < FirstNames; ++i)
-        text += (i == 0 ? ": " : ", ") + report.unfound[i];
+        text += (i == 0 ? ": " : ", ") + WithControlCharactersVisible(report.unfound[i]);
     if (count > FirstNames)
         text += ", ...";
     return text;

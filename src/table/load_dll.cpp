@@ -38,13 +38,14 @@ void ResetTable(Workspace& workspace)
     workspace.ProcCount = 0;
     workspace.OrdinalBase = 0;
     workspace.Machine = 0;
-    workspace.Bindings = {};
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
-void FillTable(Workspace& workspace, const TDLLScanner& scanner,
-               std::unordered_map<std::string, std::string>& textsByName)
+// Gives the number of rows that took their parameter text back.
+int FillTable(Workspace& workspace, const TDLLScanner& scanner,
+              std::unordered_map<std::string, std::string>& textsByName)
 {
+    int carried = 0;
     DeclarationTable& table = workspace.Procs;
     table.ReserveRows(static_cast<int>(scanner.NameCount()) + 1);
     scanner.ForEachName([&](const TExportEntry& entry) {
@@ -53,9 +54,11 @@ void FillTable(Workspace& workspace, const TDLLScanner& scanner,
         table.SetCell(KindColumn, row, {});
         table.SetCell(NameColumn, row, std::string(entry.Name));
         table.SetCell(IndexColumn, row, std::to_string(entry.Index));
-        const auto carried = textsByName.find(table.Cell(NameColumn, row));
-        table.SetCell(ParmsColumn, row, carried == textsByName.end() ? std::string() : carried->second);
+        const auto text = textsByName.find(table.Cell(NameColumn, row));
+        carried += text == textsByName.end() ? 0 : 1;
+        table.SetCell(ParmsColumn, row, text == textsByName.end() ? std::string() : text->second);
     });
+    return carried;
 }
 
 // The steps of an open from a scanner that has already checked the whole
@@ -70,8 +73,12 @@ void LoadFrom(Workspace& workspace, const std::string& path, LoadDLLWindowSteps&
     workspace.DLLName = WithoutExtension(fileName);
     window.ShowMainPanel();
     std::unordered_map<std::string, std::string> textsByName = TextsByName(workspace.Procs);
+    const std::uint16_t machineBefore = workspace.Machine;
     ResetTable(workspace);
-    FillTable(workspace, scanner, textsByName);
+    // The same library again, or a newer version of it: the carried texts
+    // still name the Const and Type sections' types, so those stay too.
+    if (FillTable(workspace, scanner, textsByName) == 0 || scanner.fMachine != machineBefore)
+        workspace.Bindings = {};
     workspace.OrdinalBase = scanner.fOrdinalBase;
     workspace.Machine = scanner.fMachine;
 }

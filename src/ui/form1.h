@@ -128,7 +128,8 @@ private:
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);
     // A header fill's cell changes and the header's declarations, one step.
-    void RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore);
+    void RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore,
+                          const QString& name = QStringLiteral("Header"));
     void ProcsCellEdited(const QModelIndex& cell, const QString& before, const QString& after);
 
     void BuildToolBar();

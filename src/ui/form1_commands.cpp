@@ -187,18 +187,22 @@ void TForm1::ReadUnitFile(const QString& path)
         return;
     }
     const UserColumnsSnapshot before(workspace_.Procs);
+    HeaderBindings bindingsBefore = workspace_.Bindings;
     // Rows that a failing read changed stay changed, and are one step too.
     const auto record = [&] { RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Read")); };
     UnitReadReport report;
     try {
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = ReadUnit(workspace_.Procs, PathBytes(path),
+        report = ReadUnit(workspace_, PathBytes(path),
                           [this](const std::string& notice) { prompts_->ShowNotice(TextFromBytes(notice)); });
     } catch (...) {
         record();
         throw;
     }
-    record();
+    if (report.sections.Empty())
+        record();
+    else
+        RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore), QStringLiteral("Read"));
     if (const std::string unfound = UnfoundHeadingsNotice(report); !unfound.empty())
         prompts_->ShowNotice(TextFromBytes(unfound));
 }
@@ -210,11 +214,11 @@ void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
         Changes->push(new CellChangesCommand(*model_, std::move(changes), name));
 }
 
-void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore)
+void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore, const QString& name)
 {
     if (changes.empty() && bindingsBefore.Empty() && workspace_.Bindings.Empty())
         return;
-    auto* step = new QUndoCommand(QStringLiteral("Header"));
+    auto* step = new QUndoCommand(name);
     new CellChangesCommand(*model_, std::move(changes), step->text(), step);
     new BindingsCommand(workspace_.Bindings, std::move(bindingsBefore), step);
     Changes->push(step);

@@ -49,7 +49,7 @@ void PageSession::Open(const std::string& fileName, std::span<const unsigned cha
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)
 {
     const ScratchFile file(fileName.empty() ? "unit.pas" : fileName, text);
-    if (const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace_.Procs, file.Path(), notice));
+    if (const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace_, file.Path(), notice));
         !unfound.empty())
         notice(unfound);
 }
