@@ -84,12 +84,12 @@ bool Joined(std::string_view text, std::string_view head, std::string_view tail)
            EqualAsciiCaseBlind(text.substr(head.size()), tail);
 }
 
-// Whether a parameter in `args` would hide the unit's handle, its Load
-// procedure or the routine's variable from the wrapper, case ignored.
+// Whether a parameter in `args` would hide the unit's Find procedure or the
+// routine's variable from the wrapper, case ignored.
 bool ParameterHidesOwnNames(std::string_view args, const std::string& unit, const std::string& routine)
 {
     return AnyArgumentName(args, [&](std::string_view parameter) {
-        return Joined(parameter, unit, "Handle") || Joined(parameter, "Load", unit) || Joined(parameter, "_", routine);
+        return Joined(parameter, "Find", unit) || Joined(parameter, "_", routine);
     });
 }
 
@@ -100,6 +100,29 @@ void WriteImportedAtStart(const UnitWriter& w, int row)
     w.out.AddLine("{ Variable arguments cannot pass through a procedural variable: imported when the program starts }");
     WriteExternalDeclaration(w, row, PascalString(w.LibraryFile()));
     w.out.AddLine("");
+}
+
+// The wrappers' way out when a routine's variable is nil: loads the DLL if
+// it is not loaded, then raises if the DLL lacks the routine. Kept out of the
+// wrappers, which then need no frame for a raise.
+void WriteFindProcedure(const UnitWriter& w)
+{
+    const std::string& d = w.Stem();
+    w.out.AddLine("Procedure Find" + d + "(Routine: PPointer; const Name: String);\r\n begin");
+    w.out.AddLine("  if " + d + "Handle = 0 then Load" + d + ";");
+    w.out.AddLine("  if Routine^ = nil then raise E" + d + ".Create(Name + " +
+                  PascalString(" not found in " + w.LibraryFile()) + ");");
+    w.out.AddLine(" end;\r\n");
+}
+
+// Asks the DLL itself, so it answers for the routines imported at start too.
+void WriteAvailabilityCheck(const UnitWriter& w)
+{
+    const std::string& d = w.Stem();
+    w.out.AddLine("Function " + AvailabilityCheckName(d) + ";\r\n begin");
+    w.out.AddLine("  if " + d + "Handle = 0 then Load" + d + ";");
+    w.out.AddLine("  Result:=GetProcAddress(" + d + "Handle,PAnsiChar(Name)) <> nil;");
+    w.out.AddLine(" end;\r\n");
 }
 
 }  // namespace
@@ -123,8 +146,15 @@ void WriteLoaderInterfaceBlock(const UnitWriter& w)
 {
     const std::string& d = w.Stem();
     w.out.AddLine("Uses Windows,SysUtils;\r\n\r\n");
-    w.out.AddLine("Const\r\n " + d + "Handle : THandle = 0;\r\n");
+    // Assignable for Load alone: Delphi's default {$J-} makes typed constants read-only.
+    w.out.AddLine("Const\r\n{$J+}\r\n " + d + "Handle : THandle = 0;\r\n{$J-}\r\n");
     w.out.AddLine("Type E" + d + " = class(Exception);\r\n");
+}
+
+void WriteAvailabilityCheckHeading(const UnitWriter& w)
+{
+    w.out.AddLine(PascalComment(" Whether " + w.LibraryFile() + " exports Name (loading it as a call does) "));
+    w.out.AddLine("Function " + AvailabilityCheckName(w.Stem()) + "(const Name: AnsiString): Boolean;");
 }
 
 void WriteLoaderBlock(const UnitWriter& w)
@@ -133,13 +163,17 @@ void WriteLoaderBlock(const UnitWriter& w)
         WriteProcedureVariables(w);
     WriteFreeProcedure(w);
     WriteLoadProcedure(w);
+    WriteFindProcedure(w);
+    WriteAvailabilityCheck(w);
 }
 
 // The heading carries neither parameters nor stdcall: both stand in the
 // interface. The procedure's call line has one leading blank, the function's
-// two. A parameter named like the unit's handle, its Load procedure or the
-// routine's variable would hide it, so such a wrapper names all three through
-// the unit.
+// two. The variable is nil until the DLL is loaded and stays nil for a
+// routine the DLL lacks: one test on the way to the call serves both, as the
+// handle's test did before. A parameter named like the unit's Find
+// procedure or the routine's variable would hide it, so such a wrapper names
+// both through the unit.
 void WriteWrapper(const UnitWriter& w, int row)
 {
     if (ImportedAtStart(w, row)) {
@@ -154,7 +188,8 @@ void WriteWrapper(const UnitWriter& w, int row)
     const std::string unit = hidden ? d + "." : "";
     w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");
-    w.out.AddLine({"  if ", unit, d, "Handle = 0 then ", unit, "Load", d, ";"});
+    w.out.AddLine({"  if @", unit, "_", name, " = nil then ", unit, "Find", d, "(@@", unit, "_", name, ",",
+                   PascalStringInPieces(w.ExportName(row)), ");"});
     w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, args, ";"});
     w.out.AddLine(" end;\r\n");
 }

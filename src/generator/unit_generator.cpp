@@ -38,7 +38,8 @@ void WriteInterfacePass(const UnitWriter& w)
 // A little more than the unit will hold, so that its buffer is allocated once
 // and only the pages it fills are touched. A routine's interface line (and in
 // loader mode its variable line) holds its name and parameters; its other
-// lines hold the name, the stem and fixed text.
+// lines hold the name (the loader's fetch line twice, its wrapper's test
+// four times), the stem and fixed text.
 std::size_t SizeGuess(const UnitWriter& w)
 {
     const bool loader = !w.options.UseExternal;
@@ -50,7 +51,7 @@ std::size_t SizeGuess(const UnitWriter& w)
         // With the kind, stdcall, line breaks and the line end.
         const std::size_t declaration = name + parms + parms / 32 + 40;
         if (IsRoutineKind(w.Kind(row)))
-            bytes += loader ? 2 * declaration + 4 * name + parms + 3 * stem + 128 : declaration + name + stem + 64;
+            bytes += loader ? 2 * declaration + 8 * name + parms + 3 * stem + 128 : declaration + name + stem + 64;
         else if (w.Kind(row) == KindComment)
             bytes += declaration;
     }
@@ -92,6 +93,8 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     WriteWindowsUses(w);
     WriteBindingSections(w);
     WriteInterfacePass(w);
+    if (!options.UseExternal)
+        WriteAvailabilityCheckHeading(w);
     out.AddLine("\r\nImplementation\r\n");
     if (options.UseExternal)
         WriteLibraryConstantBlock(w);

@@ -86,8 +86,10 @@ void WriteBindingSections(const UnitWriter& w);
 void WriteLibraryConstantBlock(const UnitWriter& w);
 void WriteExternalDeclarations(const UnitWriter& w);
 
-// Loader form: the interface block, the loader block and each routine's wrapper.
+// Loader form: the interface block, the availability check's heading after
+// the routines', the loader block and each routine's wrapper.
 void WriteLoaderInterfaceBlock(const UnitWriter& w);
+void WriteAvailabilityCheckHeading(const UnitWriter& w);
 void WriteLoaderBlock(const UnitWriter& w);
 void WriteWrapper(const UnitWriter& w, int row);
 

@@ -17,7 +17,8 @@ constexpr std::size_t MaxUnitIdentifier = SignificantLength - 6;
 // The names a loader unit uses from Windows, SysUtils and System.
 constexpr std::string_view LoaderImports[] = {
     "Windows", "SysUtils", "LoadLibrary", "GetProcAddress", "FreeLibrary", "SetErrorMode",
-    "SEM_NOOPENFILEERRORBOX", "THandle", "Exception", "AddExitProc", "Word",
+    "SEM_NOOPENFILEERRORBOX", "THandle", "Exception", "AddExitProc", "Word", "AnsiString", "PAnsiChar", "Boolean",
+    "PPointer",
 };
 
 std::string FileStem(const std::string& fileName)
@@ -123,12 +124,18 @@ std::string LibraryConstantName(std::string_view unit)
     return UpperAscii(unit) + "DLL";
 }
 
+std::string AvailabilityCheckName(std::string_view unit)
+{
+    return std::string(unit) + "Has";
+}
+
 std::vector<std::string> OwnIdentifiers(std::string_view unit, bool loader)
 {
     const std::string u(unit);
     if (!loader)
         return {u, LibraryConstantName(u)};
-    std::vector<std::string> own = {u, u + "Handle", "E" + u, "Free" + u, "Load" + u};
+    std::vector<std::string> own = {u, u + "Handle", "E" + u, "Free" + u, "Load" + u, "Find" + u,
+                                    AvailabilityCheckName(u)};
     own.insert(own.end(), std::begin(LoaderImports), std::end(LoaderImports));
     return own;
 }

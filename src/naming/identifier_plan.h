@@ -18,9 +18,15 @@ std::string UnitIdentifier(const Workspace& workspace);
 // capitals, then "DLL"; "foo" gives "FOODLL".
 std::string LibraryConstantName(std::string_view unit);
 
+// The loader unit's function that tells whether the DLL exports a name:
+// the unit's name + "Has". Being one of the unit's own identifiers, no
+// routine's identifier can equal it.
+std::string AvailabilityCheckName(std::string_view unit);
+
 // The names a unit declares besides its routines: the unit and the library
-// constant; in loader form also its handle, exception class, Free and Load
-// procedures and the names it takes from Windows, SysUtils and System.
+// constant; in loader form also its handle, exception class, Free, Load and
+// Find procedures, its availability check and the names it takes from Windows,
+// SysUtils and System.
 std::vector<std::string> OwnIdentifiers(std::string_view unit, bool loader);
 
 // The Pascal identifier of every data row's name, for one unit. Every row

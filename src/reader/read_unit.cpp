@@ -119,6 +119,7 @@ public:
         if (!SkipTo("INTERFACE", &unitName_))
             return std::move(report_);
         report_.interfaceFound = true;
+        availabilityCheck_ = AvailabilityCheckName(unitName_);
         Next next = Next::Walk;
         while (next == Next::HandleToken || (next == Next::Walk && !source_.AtEndOfFile())) {
             if (next == Next::Walk)
@@ -266,6 +267,8 @@ private:
         const std::string_view kind = IsKeyword(source_.Token(), "PROCEDURE") ? KindProcedure : KindFunction;
         const std::optional<std::string> exportedAs = ExportedNameIn(source_.Comments());
         source_.NextToken();
+        if (!exportedAs && IsAvailabilityCheck(source_.Token()))
+            return ReadParameterText();
         const int row = FindRoutineRow(exportedAs, source_.Token());
         if (row >= 0) {
             table_.SetCell(KindColumn, row, std::string(kind));
@@ -276,6 +279,13 @@ private:
         if (row >= 0)
             table_.SetCell(ParmsColumn, row, parms_);
         return next;
+    }
+
+    // The loader unit's own function beside the routines: a routine of that
+    // name has another identifier and its "Exported as" line.
+    bool IsAvailabilityCheck(std::string_view identifier) const
+    {
+        return loaderForm_ && EqualFolded(identifier, availabilityCheck_);
     }
 
     // Into parms_: the token after the name; a bracketed list with the
@@ -387,6 +397,7 @@ private:
     std::string parms_;
     std::string directive_;
     std::string unitName_;
+    std::string availabilityCheck_;
     bool loaderForm_ = false;
     bool writtenByVintrel_ = false;
     bool headingSeen_ = false;

@@ -109,7 +109,11 @@ TEST(UnitGenerator, LowerCaseFileNameKeepsItsCaseExceptInTheLibraryConstant)
                              "Procedure Freefoo; far;", "Procedure Loadfoo;",
                              "  fooHandle:=LoadLibrary('foo.DLL');",
                              "   raise Efoo.Create('foo.DLL not found');",
-                             "   AddExitProc(Freefoo);", "  if fooHandle = 0 then Loadfoo;"})
+                             "   AddExitProc(Freefoo);", "  if fooHandle = 0 then Loadfoo;",
+                             "Function fooHas(const Name: AnsiString): Boolean;",
+                             "Procedure Findfoo(Routine: PPointer; const Name: String);",
+                             "  if Routine^ = nil then raise Efoo.Create(Name + ' not found in foo.DLL');",
+                             "  if @_Alpha = nil then Findfoo(@@_Alpha,'Alpha');"})
         EXPECT_THAT(loaderLines, Contains(line));
 }
 
@@ -150,14 +154,17 @@ TEST(UnitGenerator, CommentRowsAreWrittenInTheInterfaceOnlyAndCloseWhereTheirTex
     }
 }
 
-// An empty Var section does not compile, so there is none.
-TEST(UnitGenerator, LoaderWithoutRoutinesWritesNoVarButFreeAndLoad)
+// An empty Var section does not compile, so there is none; the
+// availability check follows Load, as in every loader unit.
+TEST(UnitGenerator, LoaderWithoutRoutinesWritesNoVarButFreeLoadAndTheCheck)
 {
     const Workspace notes = MakeWorkspace("FOO.DLL", {{"Comment", "Gamma", "4", "obsolete"}});
     const std::string unit = GenerateUnit(notes, {.UseExternal = false});
     EXPECT_NE(unit.find(UnitLines({"Implementation", "", "Procedure FreeFOO; far;"})), std::string::npos);
-    EXPECT_NE(unit.find(UnitLines({"   AddExitProc(FreeFOO);", "  end;", " end;", "", "", "end."})),
+    EXPECT_NE(unit.find(UnitLines({"   AddExitProc(FreeFOO);", "  end;", " end;", "", "Procedure FindFOO(Routine: PPointer; const Name: String);"})),
               std::string::npos);
+    EXPECT_THAT(unit, testing::EndsWith(UnitLines({"  Result:=GetProcAddress(FOOHandle,PAnsiChar(Name)) <> nil;",
+                                                   " end;", "", "", "end."})));
 }
 
 // Free Pascal cannot compile one procedure with some 13,000 fetches.
@@ -227,10 +234,11 @@ TEST(UnitGenerator, LoaderCallLinesPassTheParameterNames)
         {"Function", "Sum", "2", "(var A, B: Integer; C: Byte): Integer; stdcall;"},
     });
     const std::string unit = GenerateUnit(calls, {.UseExternal = false});
-    EXPECT_NE(unit.find(UnitLines({"Procedure Show;", " begin", "  if FOOHandle = 0 then LoadFOO;", " _Show(S);",
-                                   " end;", ""})),
+    EXPECT_NE(unit.find(UnitLines({"Procedure Show;", " begin", "  if @_Show = nil then FindFOO(@@_Show,'Show');",
+                                   " _Show(S);", " end;", ""})),
               std::string::npos);
-    EXPECT_NE(unit.find(UnitLines({"  if FOOHandle = 0 then LoadFOO;", " _Reset;"})), std::string::npos);
+    EXPECT_NE(unit.find(UnitLines({"  if @_Reset = nil then FindFOO(@@_Reset,'Reset');", " _Reset;"})),
+              std::string::npos);
     EXPECT_NE(unit.find(UnitLines({"  Result:=_Sum(A, B, C);"})), std::string::npos);
     EXPECT_NE(unit.find(UnitLines({" _Sum : Function(var A, B: Integer; C: Byte): Integer; stdcall;"})),
               std::string::npos);
@@ -255,9 +263,9 @@ TEST(UnitGenerator, LongDeclarationIsWrappedAfterASemicolon)
     EXPECT_NE(unit.find(UnitLines({"Function Long; external FOODLL;"})), std::string::npos);
 }
 
-// A parameter named like the unit's handle, its Load procedure or the
-// routine's variable would hide it from the wrapper: only then does the
-// wrapper name all three through the unit.
+// A parameter named like the unit's Find procedure or the routine's
+// variable would hide it from the wrapper: only then does the wrapper name
+// both through the unit. The handle and Load are no longer the wrapper's to name.
 TEST(UnitGenerator, WrapperNamesTheUnitsOwnNamesThroughTheUnitOnlyWhereAParameterHidesThem)
 {
     struct Case {
@@ -265,10 +273,11 @@ TEST(UnitGenerator, WrapperNamesTheUnitsOwnNamesThroughTheUnitOnlyWhereAParamete
         bool qualified;
     };
     const Case cases[] = {
-        {"(devHandle: Pointer): LongInt; cdecl", true},
-        {"(a: LongInt; var DEVHANDLE: Pointer): LongInt;", true},
-        {"(Loaddev: LongInt): LongInt;", true},
+        {"(Finddev: Pointer): LongInt; cdecl", true},
+        {"(a: LongInt; var FINDDEV: Pointer): LongInt;", true},
         {"(const _dev_close: LongInt): LongInt;", true},
+        {"(devHandle: Pointer): LongInt; cdecl", false},
+        {"(Loaddev, Edev: LongInt): LongInt;", false},
         {"(h: Pointer; _dev_close_: LongInt): LongInt;", false},
         {"(dev: Pointer; Handle: Pointer; Load: LongInt): LongInt;", false},
         {"(devHandles: Pointer): LongInt;", false},
@@ -279,7 +288,8 @@ TEST(UnitGenerator, WrapperNamesTheUnitsOwnNamesThroughTheUnitOnlyWhereAParamete
         const Workspace dev = MakeWorkspace("dev.dll", {{"Function", "dev_close", "0", c.parms}});
         const std::vector<std::string> lines = SplitUnitLines(GenerateUnit(dev, {.UseExternal = false}));
         const std::string unit = c.qualified ? "dev." : "";
-        EXPECT_THAT(lines, Contains("  if " + unit + "devHandle = 0 then " + unit + "Loaddev;"));
+        EXPECT_THAT(lines, Contains("  if @" + unit + "_dev_close = nil then " + unit + "Finddev(@@" + unit +
+                                    "_dev_close,'dev_close');"));
         const std::string args = ParmsToArgs(c.parms);
         EXPECT_THAT(lines, Contains("  Result:=" + unit + "_dev_close" + args + ";"));
     }
@@ -360,6 +370,9 @@ TEST(UnitGenerator, ExportNameLongerThan255IsImportedByOrdinalOrInPieces)
     EXPECT_THAT(loader, HasSubstr("@_" + made300 + ":=GetProcAddress(LONGHandle,'" + std::string(255, 'x') +
                                   "' + '" + std::string(45, 'y') + "');"));
     EXPECT_THAT(loader, HasSubstr("@_" + made255 + ":=GetProcAddress(LONGHandle,'" + name255 + "');"));
+    // The name a missing routine's message gives is its export name whole, in pieces too.
+    EXPECT_THAT(loader, HasSubstr("FindLONG(@@_" + made300 + ",'" + std::string(255, 'x') + "' + '" +
+                                  std::string(45, 'y') + "');"));
 }
 
 TEST(UnitGenerator, FpcOptionSwitchesFreePascalToDelphiModeAfterTheUnitLine)

@@ -65,6 +65,12 @@ TEST(IdentifierPlan, MakesEachRowsIdentifier)
         {"loader: the unit's own names and its imports", true,
          {"FOOHandle", "EFoo", "LoadFOO", "FreeFOO", "FreeLibrary", "GetProcAddress", "word", "FOODLL"},
          {"FOOHandle_1", "EFoo_1", "LoadFOO_1", "FreeFOO_1", "FreeLibrary_1", "GetProcAddress_1", "word_1", "FOODLL"}},
+        // The availability check, the Find procedure and the types they name.
+        {"loader: the availability check, Find and the names they use", true,
+         {"FOOHas", "foohas", "FindFOO", "AnsiString", "PAnsiChar", "boolean", "PPointer", "_FOOHas", "FOOHas_1"},
+         {"FOOHas_2", "foohas_3", "FindFOO_1", "AnsiString_1", "PAnsiChar_1", "boolean_1", "PPointer_1", "_FOOHas",
+          "FOOHas_1"}},
+        {"external: no availability check", false, {"FOOHas", "AnsiString"}, {"FOOHas", "AnsiString"}},
         {"loader: X's variable _X clashes with a routine _X", true, {"bar", "_bar"}, {"bar", "_bar_1"}},
         {"loader: the first of _X and X keeps its name", true, {"_bar", "bar"}, {"_bar", "bar_1"}},
         {"loader: a made name's variable is free too", true, {"a.b", "_a_b"}, {"a_b_1", "_a_b"}},

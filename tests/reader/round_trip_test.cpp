@@ -189,6 +189,8 @@ TEST(RoundTripTest, RenamedRoutinesComeBackIntoTheirRows)
         // as made identifiers ("Implementation_").
         {"Implementation", "(I: Integer);"}, {"uses", "; cdecl;"}, {"Interface", ":Byte; stdcall;"},
         {"a}b", ";"}, {"x,y;z", "(Z: Byte);"},
+        // The loader unit's availability check, whose heading is no routine's.
+        {"odd_namesHas", "(H: Integer):Integer;"},
     };
     TempDir dir;
     const std::string path = dir.File("odd_names.pas");

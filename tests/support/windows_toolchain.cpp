@@ -22,6 +22,20 @@ std::string ObjdumpHeaders(WindowsTarget target, const std::string& path)
     return dump.out;
 }
 
+ProcessResult Compile(WindowsTarget target, const std::string& programPath, const std::vector<std::string>& switches)
+{
+    const std::string toolchain = FPC_WINDOWS_DIR;
+    const bool win64 = target == WindowsTarget::Win64;
+    const std::string compiler = win64 ? "ppcx64" : toolchain + "/ppc386";
+    const std::string units = toolchain + "/units/" + (win64 ? "x86_64-win64" : "i386-win32");
+    // -n: no fpc.cfg, whose unit paths are the Linux ones.
+    const std::filesystem::path program(programPath);
+    std::vector<std::string> command = {compiler, "-n", "-T" + TargetName(target), "-Fu" + units};
+    command.insert(command.end(), switches.begin(), switches.end());
+    command.push_back(program.filename().string());
+    return RunProcess(command, program.parent_path().string());
+}
+
 }  // namespace
 
 std::string TargetName(WindowsTarget target)
@@ -31,15 +45,13 @@ std::string TargetName(WindowsTarget target)
 
 ProcessResult CompileForWindows(WindowsTarget target, const std::string& programPath, const std::string& mode)
 {
-    const std::string toolchain = FPC_WINDOWS_DIR;
-    const bool win64 = target == WindowsTarget::Win64;
-    const std::string compiler = win64 ? "ppcx64" : toolchain + "/ppc386";
-    const std::string units = toolchain + "/units/" + (win64 ? "x86_64-win64" : "i386-win32");
-    // -n: no fpc.cfg, whose unit paths are the Linux ones.
-    const std::filesystem::path program(programPath);
-    return RunProcess({compiler, "-n", "-T" + TargetName(target), "-M" + mode, "-Fu" + units,
-                       program.filename().string()},
-                      program.parent_path().string());
+    return Compile(target, programPath, {"-M" + mode});
+}
+
+ProcessResult CompileWithDelphiDefaults(WindowsTarget target, const std::string& programPath)
+{
+    // -Sj- is {$J-}, -Sh is {$H+}; -B: units compiled before in another mode are compiled again.
+    return Compile(target, programPath, {"-Mdelphiunicode", "-Sj-", "-Sh", "-B"});
 }
 
 std::string ExeOf(const std::string& programPath)

@@ -23,6 +23,12 @@ std::string TargetName(WindowsTarget target);  // "win64" or "win32"
 ProcessResult CompileForWindows(WindowsTarget target, const std::string& programPath,
                                 const std::string& mode = "delphi");
 
+// Compiles a program as near to Delphi's default switches as Free Pascal
+// comes: delphiunicode mode (String is UnicodeString), {$J-} (typed
+// constants read-only) and {$H+}, every unit of its folder compiled anew
+// with them.
+ProcessResult CompileWithDelphiDefaults(WindowsTarget target, const std::string& programPath);
+
 // The .exe that CompileForWindows makes of a program.
 std::string ExeOf(const std::string& programPath);
 

@@ -87,8 +87,12 @@ TEST_P(HeaderUnit, BothFormsCompileForWin64AndWin32)
             SCOPED_TRACE(test::TargetName(target) + (loader ? " loader" : " external"));
             const TempDir dir;
             const std::string dll = target == WindowsTarget::Win64 ? pair.dll64 : pair.dll32;
-            const ProcessResult build = test::CompileForWindows(target, WriteUnit(dll, pair.header, dir, loader));
+            const std::string unit = WriteUnit(dll, pair.header, dir, loader);
+            const ProcessResult build = test::CompileForWindows(target, unit);
             EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
+            // Delphi's default switches: {$J-}, String as UnicodeString.
+            const ProcessResult delphi = test::CompileWithDelphiDefaults(target, unit);
+            EXPECT_EQ(delphi.exitCode, 0) << delphi.out << delphi.err;
         }
     }
 }

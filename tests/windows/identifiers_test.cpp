@@ -217,6 +217,24 @@ TEST(UnitNamesOnWindows, LoaderUnitWithoutRoutinesCompiles)
     ExpectUnitCompiles(Opened("FOO.DLL", 0), true);
 }
 
+// The availability check FOOHas, the Find procedure and the names their
+// bodies use are the loader unit's own: routines of those names, in any case, get other identifiers
+// and the unit compiles, with Delphi's default switches too.
+TEST(UnitNamesOnWindows, RoutinesNamedLikeTheAvailabilityCheckLeaveItAlone)
+{
+    Workspace workspace = Opened("FOO.DLL", 8);
+    int row = 1;
+    for (const char* name : {"FOOHas", "foohas", "_FOOHas", "FindFOO", "AnsiString", "PAnsiChar", "Boolean", "PPointer"})
+        workspace.Procs.SetCell(NameColumn, row++, name);
+    ExpectUnitCompiles(workspace, true);
+    const TempDir dir;
+    test::WriteFileBytes(dir.File("FOO.pas"), GenerateUnit(workspace, {.UseExternal = false}));
+    test::WriteFileBytes(dir.File("use_unit.pas"),
+                         "program use_unit;\n\nuses FOO;\n\nbegin\n  WriteLn(FOOHas('FOOHas'));\nend.\n");
+    const ProcessResult build = test::CompileWithDelphiDefaults(WindowsTarget::Win64, dir.File("use_unit.pas"));
+    EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
+}
+
 // One procedure fetching every address would need more registers than Free
 // Pascal gives a procedure.
 TEST(UnitNamesOnWindows, LoaderUnitOfFourteenThousandRoutinesCompiles)

@@ -125,6 +125,22 @@ TEST_P(DevOnWindows, Win64ProgramCallsEveryRoutineWithItsArguments)
     EXPECT_EQ(run.out, DevAnswers);
 }
 
+// Delphi's default switches, for both machines: the unit's own names
+// through the unit, the external variadic routine and, with --fpc, the mode
+// line must all compile there too.
+TEST_P(DevOnWindows, CompilesWithDelphisDefaultSwitches)
+{
+    const DevCase& c = GetParam();
+    for (const WindowsTarget target : {WindowsTarget::Win64, WindowsTarget::Win32}) {
+        SCOPED_TRACE(test::TargetName(target));
+        const TempDir dir;
+        const Workspace workspace = WriteDevUnit(dir, {.UseExternal = !c.loader, .UseFpcMode = c.fpc});
+        const std::string program = WriteDevProgram(dir, CallEveryRoutine(LongNameIdentifier(workspace, c.loader)));
+        const ProcessResult build = test::CompileWithDelphiDefaults(target, program);
+        EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Units, DevOnWindows,
                          testing::Values(DevCase{false, false}, DevCase{true, false}, DevCase{false, true},
                                          DevCase{true, true}),
@@ -141,6 +157,26 @@ TEST(DevUnitOnWindows, UnitWithoutTheFpcOptionIsRefusedInObjfpcMode)
         EXPECT_NE(test::CompileForWindows(WindowsTarget::Win64, program, "objfpc").exitCode, 0);
         EXPECT_EQ(test::CompileForWindows(WindowsTarget::Win64, program, "delphi").exitCode, 0);
     }
+}
+
+// The loader unit assigns its handle, a typed constant: under Delphi's
+// default {$J-} only its own {$J+} makes that compile, which Free Pascal's
+// Delphi mode (assignable typed constants on) never shows.
+TEST(DevUnitOnWindows, LoaderUnitNeedsItsOwnJPlusUnderDelphisDefaults)
+{
+    const TempDir dir;
+    WriteDevUnit(dir, {.UseExternal = false});
+    const std::string program = WriteDevProgram(dir, "begin\nend.\n");
+    ASSERT_EQ(test::CompileWithDelphiDefaults(WindowsTarget::Win64, program).exitCode, 0);
+
+    std::string unit = test::ReadFileBytes(dir.File("dev.pas"));
+    const std::size_t on = unit.find("{$J+}\r\n");
+    ASSERT_NE(on, std::string::npos);
+    test::WriteFileBytes(dir.File("dev.pas"), unit.erase(on, 7));
+    const ProcessResult refused = test::CompileWithDelphiDefaults(WindowsTarget::Win64, program);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.out.find("Can't assign values to const variable"), std::string::npos) << refused.out;
+    EXPECT_EQ(test::CompileForWindows(WindowsTarget::Win64, program, "delphi").exitCode, 0);
 }
 
 // The variadic routine is external in the loader unit: only a program that

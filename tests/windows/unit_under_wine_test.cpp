@@ -254,6 +254,25 @@ TEST_P(UnitOnWindows, Win32WineProgramPrintsWhatTheDllDefines)
     ExpectProgramPrintsWhatTheDllDefines(WindowsTarget::Win32);
 }
 
+// As Delphi's default switches would have it ({$J-}, String as UnicodeString),
+// for both machines: a program that names the unit compiles all of it.
+TEST_P(UnitOnWindows, CompilesWithDelphisDefaultSwitches)
+{
+    const UnitCase& c = GetParam();
+    for (const WindowsTarget target : {WindowsTarget::Win64, WindowsTarget::Win32}) {
+        SCOPED_TRACE(test::TargetName(target));
+        const std::string folder = dir_.File(test::TargetName(target));
+        std::filesystem::create_directories(folder);
+        const std::string dll = folder + "/" + c.dll->stem + ".dll";
+        std::filesystem::copy_file(target == WindowsTarget::Win64 ? c.dll->dll64 : c.dll->dll32, dll);
+        WriteUnit(c, dll);
+        const std::string program = folder + "/use_unit.pas";
+        test::WriteFileBytes(program, "program use_unit;\n\nuses " + c.dll->stem + ";\n\nbegin\nend.\n");
+        const ProcessResult build = test::CompileWithDelphiDefaults(target, program);
+        EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
+    }
+}
+
 // For DLLs that Wine has no builtin of: one that Wine's own DLLs import is
 // loaded into every program, so it cannot be missing, and FreeLibrary only
 // drops the program's reference to it.

@@ -8,7 +8,9 @@ Uses Windows,SysUtils;
 
 
 Const
+{$J+}
  FOOHandle : THandle = 0;
+{$J-}
 
 Type EFOO = class(Exception);
 
@@ -16,6 +18,8 @@ Function Alpha(A: Integer; var B: PChar): Integer;
 Procedure Beta;
 Function Epsilon:Integer;
 {Gamma obsolete}
+{ Whether FOO.DLL exports Name (loading it as a call does) }
+Function FOOHas(const Name: AnsiString): Boolean;
 
 Implementation
 
@@ -47,21 +51,33 @@ Procedure LoadFOO;
   end;
  end;
 
-Function Alpha;
+Procedure FindFOO(Routine: PPointer; const Name: String);
  begin
   if FOOHandle = 0 then LoadFOO;
+  if Routine^ = nil then raise EFOO.Create(Name + ' not found in FOO.DLL');
+ end;
+
+Function FOOHas;
+ begin
+  if FOOHandle = 0 then LoadFOO;
+  Result:=GetProcAddress(FOOHandle,PAnsiChar(Name)) <> nil;
+ end;
+
+Function Alpha;
+ begin
+  if @_Alpha = nil then FindFOO(@@_Alpha,'Alpha');
   Result:=_Alpha(A, B);
  end;
 
 Procedure Beta;
  begin
-  if FOOHandle = 0 then LoadFOO;
+  if @_Beta = nil then FindFOO(@@_Beta,'Beta');
  _Beta;
  end;
 
 Function Epsilon;
  begin
-  if FOOHandle = 0 then LoadFOO;
+  if @_Epsilon = nil then FindFOO(@@_Epsilon,'Epsilon');
   Result:=_Epsilon;
  end;
 
