@@ -41,9 +41,16 @@ bool IsChar(std::string_view token, char c)
 
 // Length and first letter are compared in place first: every token of a
 // result type and every directive is looked up.
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool IsAnyKeyword(std::string_view token, std::initializer_list<std::string_view> upperKeywords)
 {
-    if (token.empty())
+    // Every keyword is a word of at least three letters: punctuation and
+    // short names are turned away before the list is looked at.
+    if (token.size() < 3 || !IsAsciiLetter(token[0]))
         return false;
     const char first = UpperAscii(token[0]);
     for (const std::string_view keyword : upperKeywords) {
@@ -68,10 +75,11 @@ bool StartsDeclaration(std::string_view token)
                                 "DESTRUCTOR", "PROPERTY"});
 }
 
-// A routine heading's keyword, in any letter case.
+// A routine heading's keyword, in any letter case; the generator's spelling,
+// which every heading of its units has, is compared first.
 bool StartsHeading(std::string_view token)
 {
-    return IsAnyKeyword(token, {"PROCEDURE", "FUNCTION"});
+    return token == KindProcedure || token == KindFunction || IsAnyKeyword(token, {"PROCEDURE", "FUNCTION"});
 }
 
 bool EndsInterface(std::string_view token)
@@ -263,8 +271,9 @@ private:
     // parameter text into the row of the routine named next, if there is one.
     Next ReadDeclaration()
     {
-        // The kind is one of two constants, so it outlives the token.
-        const std::string_view kind = IsKeyword(source_.Token(), "PROCEDURE") ? KindProcedure : KindFunction;
+        // The kind is one of two constants, so it outlives the token; the
+        // two keywords differ in length.
+        const std::string_view kind = source_.Token().size() == KindProcedure.size() ? KindProcedure : KindFunction;
         const std::optional<std::string> exportedAs = ExportedNameIn(source_.Comments());
         source_.NextToken();
         if (!exportedAs && IsAvailabilityCheck(source_.Token()))
