@@ -1,5 +1,6 @@
 #include "reader/read_unit.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -242,7 +243,8 @@ private:
     // The loader form's own Const section, which holds its library handle.
     bool IsLoaderHandleSection(const std::vector<std::string>& lines) const
     {
-        return lines.size() == 3 && lines[1] == " " + unitName_ + "Handle : THandle = 0;";
+        const std::string handle = " " + unitName_ + "Handle : THandle = 0;";
+        return std::find(lines.begin(), lines.end(), handle) != lines.end();
     }
 
     // Passes over a section's declarations up to the next declaration of the
