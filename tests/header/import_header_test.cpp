@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -101,6 +103,25 @@ TEST(HeaderTypes, TheLibrarysOwnEnumsAndTypedefsKeepTheirSizeAndName)
     for (const PascalDeclaration& declaration : filled.workspace.Bindings.constants)
         constants += declaration.lines.front() + "\n";
     EXPECT_NE(constants.find(" BIG_ = 18446744073709551615;\n"), std::string::npos) << constants;
+}
+
+// On 32-bit Windows C and Free Pascal return a record of 5 to 8 bytes in
+// EDX:EAX, Delphi through a hidden pointer: the report names such rows.
+// A 4-byte record goes in EAX for all three, a 12-byte one by pointer.
+TEST(HeaderTypes, RecordsOfFiveToEightBytesReturnedOn32BitWindowsAreNamed)
+{
+    const std::string header = "typedef struct { int a, b; } pair;\ntypedef struct { short x, y; } small;\n"
+                               "typedef struct { int a, b, c; } triple;\n"
+                               "pair make_pair(void);\nsmall make_small(void);\ntriple make_triple(void);\n";
+    const std::vector<std::string> names = {"make_pair", "make_small", "make_triple"};
+    const Filled x86 = FillFrom(header, names);
+    EXPECT_EQ(x86.report.delphiCare, std::vector<std::string>{"make_pair"});
+    const std::vector<std::string> lines = ReportLines("lib.h", x86.report);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.find("EDX:EAX") != std::string::npos &&
+                                                                line.ends_with(": 1: make_pair"); }),
+              lines.end());
+    EXPECT_TRUE(FillFrom(header, names, {}, pe::kMachineAmd64).report.delphiCare.empty());
 }
 
 TEST(HeaderTypes, WindowsNamesFirstThenTheCanonicalCTypeWithWindowsSizes)
