@@ -85,9 +85,7 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 
 void ReadUnitFile(Workspace& workspace, const std::string& unit)
 {
-    UnitReadReport report = ReadUnit(workspace.Procs, unit, PrintDiagnostic);
-    KeepMacroRoutines(workspace.Bindings, std::move(report.routines));
-    const std::string unfound = UnfoundHeadingsNotice(report);
+    const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace, unit, PrintDiagnostic));
     if (!unfound.empty())
         PrintDiagnostic(unit + ": " + unfound);
 }

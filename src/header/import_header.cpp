@@ -236,6 +236,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             FillRow(table, row, function);
             filled.push_back(&function);
             filledRows.emplace_back(row, function.name);
+            if (target.pointerBytes == 4 && function.resultRecordBytes > 4 && function.resultRecordBytes <= 8)
+                report.delphiCare.push_back(name);
             ++report.filled;
         }
     }
@@ -281,6 +283,10 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Decoration mismatch, not filled: " + mismatch);
     for (const std::string& left : report.leftForUser)
         lines.push_back("Left for you: " + left);
+    if (!report.delphiCare.empty())
+        lines.push_back("Records of 5 to 8 bytes returned by value, which Delphi for 32-bit Windows takes through a "
+                        "hidden pointer where C returns them in EDX:EAX (right in Free Pascal; in Delphi declare the "
+                        "result Int64 and cast): " + CountAndFirstNames(report.delphiCare));
     const BindingCounts& w = report.written;
     if (w.records + w.pointers + w.callbacks + w.enumerations + w.constants > 0)
         lines.push_back("Written: " + Counted(w.records, "record") + ", " + Counted(w.pointers, "pointer type") + ", " +

@@ -21,6 +21,9 @@ struct HeaderReport {
     std::vector<std::string> notExported;
     std::vector<std::string> mismatches;    // "NAME: reason" for decorations the header contradicts
     std::vector<std::string> leftForUser;   // "NAME: reason" for functions with no sound declaration
+    // Filled 32-bit routines that return a record of 5 to 8 bytes: C and Free
+    // Pascal return it in EDX:EAX, Delphi through a hidden pointer.
+    std::vector<std::string> delphiCare;
     std::vector<std::string> leftForErrors; // "NAME: first error" for declarations with compiler errors
     std::vector<std::string> errors;        // the compiler's errors in the header
     BindingCounts written;                  // what went into the unit's Const and Type sections

@@ -225,25 +225,22 @@ void TForm1::ReadUnitFile(const QString& path)
         return;
     }
     const UserColumnsSnapshot before(workspace_.Procs);
+    HeaderBindings bindingsBefore = workspace_.Bindings;
     // Rows that a failing read changed stay changed, and are one step too.
     const auto record = [&] { RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Read")); };
     UnitReadReport report;
     try {
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = ReadUnit(workspace_.Procs, PathBytes(path),
+        report = ReadUnit(workspace_, PathBytes(path),
                           [this](const std::string& notice) { prompts_->ShowNotice(TextFromBytes(notice)); });
     } catch (...) {
         record();
         throw;
     }
-    if (report.routines.empty()) {
+    if (report.sections.Empty())
         record();
-    } else {
-        // The routines made from a header's macros come back with the rows.
-        HeaderBindings bindingsBefore = workspace_.Bindings;
-        KeepMacroRoutines(workspace_.Bindings, std::move(report.routines));
+    else
         RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore), QStringLiteral("Read"));
-    }
     if (const std::string unfound = UnfoundHeadingsNotice(report); !unfound.empty())
         prompts_->ShowNotice(TextFromBytes(unfound));
 }
