@@ -202,8 +202,16 @@ void WriteWrapper(const UnitWriter& w, int row)
     const std::string unit = hidden ? d + "." : "";
     w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");
-    w.out.AddLine({"  if @", unit, "_", name, " = nil then ", unit, "Find", d, "(@@", unit, "_", name, ",",
-                   PascalStringInPieces(w.ExportName(row)), ");"});
+    // Find names the routine as the DLL of the machine at hand exports it.
+    const auto findLine = [&](const std::string& exportName) {
+        return "  if @" + unit + "_" + name + " = nil then " + unit + "Find" + d + "(@@" + unit + "_" + name + "," +
+               PascalStringInPieces(exportName) + ");";
+    };
+    if (ForBothMachines(w))
+        WriteMachineLine(w, row,
+                         [&](WindowsMachine machine) { return findLine(ImportTargetOn(w, row, machine).exportName); });
+    else
+        w.out.AddLine(findLine(w.ExportName(row)));
     w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, args, ";"});
     w.out.AddLine(" end;\r\n");
 }

@@ -21,8 +21,7 @@ namespace vintrel {
 TranslatedType TranslateRecord(CXType canonicalRecord, const std::string& name, BindingTypes& types);
 
 // Which lines of a record's declaration belong to one machine alone: its size
-// check and the note that its layout is one machine's.
+// check and (IsRecordMachineNote) the note that its layout is one machine's.
 bool IsRecordSizeCheck(std::string_view line);
-bool IsRecordMachineNote(std::string_view line);
 
 }  // namespace vintrel

@@ -245,6 +245,8 @@ private:
                 if (!report_.sections.pointerConstants.empty())
                     return next;
             }
+            for (const std::string& line : lines)
+                report_.sections.oneMachineLayouts = report_.sections.oneMachineLayouts || IsRecordMachineNote(line);
             std::vector<PascalDeclaration> declarations = DeclarationsOf(lines);
             auto& section = keyword == "Const" ? report_.sections.constants : report_.sections.types;
             section.insert(section.end(), std::make_move_iterator(declarations.begin()),

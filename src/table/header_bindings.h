@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,16 @@ struct PointerConstant {
     std::string type;
     std::string value;
 };
+
+// The end of the comment in a record laid out for one machine alone
+// (" { T holds pointer-sized fields: this is its layout on 64-bit Windows
+// only }"), by which Read knows such a record again.
+inline constexpr std::string_view MachineNoteTail = "-bit Windows only }";
+
+inline bool IsRecordMachineNote(std::string_view line)
+{
+    return line.starts_with(" { ") && line.ends_with(MachineNoteTail);
+}
 
 // What C headers declare besides their functions (records, procedural types,
 // enumerations, constants), translated by the header module for the open

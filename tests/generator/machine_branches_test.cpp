@@ -82,9 +82,14 @@ TEST(BothMachineUnit, LoaderFetchesEachMachinesNameAndDeclaresWhatOneLacksForThe
                                         "   @_Mul:=GetProcAddress(PairHandle,'Mul@8');", "{$IFEND}",
                                         "   @_Sub:=GetProcAddress(PairHandle,'Sub');", "{$IF SizeOf(Pointer) = 8}",
                                         "   @_Wide:=GetProcAddress(PairHandle,'Wide');", "{$IFEND}"}));
+    // A missing routine is named as the machine's DLL exports it: Mul@8 on win32.
+    EXPECT_EQ(LinesAfter(unit, "Function Mul;", 7),
+              (std::vector<std::string>{"Function Mul;", " begin", "{$IF SizeOf(Pointer) = 8}",
+                                        "  if @_Mul = nil then FindPair(@@_Mul,'Mul');", "{$ELSE}",
+                                        "  if @_Mul = nil then FindPair(@@_Mul,'Mul@8');", "{$IFEND}"}));
     // The wrapper of Wide, the last routine, stands in its branch.
     EXPECT_EQ(LinesAfter(unit, "Function Wide;", 7),
-              (std::vector<std::string>{"Function Wide;", " begin", "  if PairHandle = 0 then LoadPair;",
+              (std::vector<std::string>{"Function Wide;", " begin", "  if @_Wide = nil then FindPair(@@_Wide,'Wide');",
                                         "  Result:=_Wide;", " end;", "", "{$IFEND}"}));
 }
 

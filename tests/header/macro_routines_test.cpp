@@ -122,8 +122,9 @@ TEST(HeaderMacroRoutines, EveryOtherMacroIsReportedAndNotWritten)
 }
 
 // sqlite3's SQLITE_STATIC and SQLITE_TRANSIENT: a constant of the procedural
-// type for Free Pascal, a Pointer for Delphi (see WritePointerConstants); a
-// cast to a handle, an integer in Pascal, is no such constant.
+// type for Free Pascal, a Pointer for Delphi (see WritePointerConstants). The
+// header's own HANDLE is its own pointer type, not Windows' integer handle,
+// so a cast to it is such a constant too.
 TEST(HeaderMacroRoutines, CastsOfNumbersToProceduralTypesArePointerConstants)
 {
     HeaderReport report;
@@ -135,8 +136,8 @@ TEST(HeaderMacroRoutines, CastsOfNumbersToProceduralTypesArePointerConstants)
     for (const PointerConstant& constant : workspace.Bindings.pointerConstants)
         constants.push_back(constant.name + ": " + constant.type + " = " + constant.value);
     EXPECT_EQ(constants, (std::vector<std::string>{"CB_STATIC: cb = Pointer(0)", "CB_TRANSIENT: cb = Pointer(-1)",
-                                                   "CB_HEX: cb = Pointer($10)"}));
-    EXPECT_EQ(report.macrosWithoutValue, (std::vector<std::string>{"NO_HANDLE"}));
+                                                   "CB_HEX: cb = Pointer($10)", "NO_HANDLE: Pointer = Pointer(-1)"}));
+    EXPECT_TRUE(report.macrosWithoutValue.empty());
     ASSERT_EQ(workspace.Bindings.routines.size(), 1u);
     EXPECT_EQ(workspace.Bindings.routines[0].body[1], "  h(CB_TRANSIENT, r);");
 }

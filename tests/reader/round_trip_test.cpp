@@ -288,11 +288,11 @@ TEST(RoundTripTest, RoutinesOfTheHeadersMacrosComeBackWhole)
         const UnitReadReport report =
             ReadUnit(workspace.Procs, path, [](const std::string& notice) { ADD_FAILURE() << notice; });
         EXPECT_TRUE(report.unfound.empty()) << UnfoundHeadingsNotice(report);
-        ASSERT_EQ(report.routines.size(), routines.size());
+        ASSERT_EQ(report.sections.routines.size(), routines.size());
         for (std::size_t i = 0; i < routines.size(); ++i) {
-            EXPECT_EQ(report.routines[i].name, routines[i].name);
-            EXPECT_EQ(report.routines[i].heading, routines[i].heading);
-            EXPECT_EQ(report.routines[i].body, routines[i].body);
+            EXPECT_EQ(report.sections.routines[i].name, routines[i].name);
+            EXPECT_EQ(report.sections.routines[i].heading, routines[i].heading);
+            EXPECT_EQ(report.sections.routines[i].body, routines[i].body);
         }
     }
 }

@@ -85,8 +85,8 @@ TEST_F(HeaderCommand, UndoAndRedoTakeTheHeadersSectionsWithItsRows)
 }
 
 // A routine made from the header's macro comes back when the unit is read
-// into the DLL opened again (which keeps the rows' texts), and Undo and Redo
-// of the Read take it away and bring it again.
+// into the DLL opened afresh (after another DLL, so nothing carries over),
+// and Undo and Redo of the Read take it away and bring it again.
 TEST_F(HeaderCommand, ReadTakesBackTheRoutinesOfTheHeadersMacrosAsOneStep)
 {
     OpenTools();
@@ -97,6 +97,7 @@ TEST_F(HeaderCommand, ReadTakesBackTheRoutinesOfTheHeadersMacrosAsOneStep)
     const std::string file = temp.File("TOOLS.PAS");
     WriteFileBytes(file, unit);
 
+    OpenDll(QStringLiteral(UI_FIXTURES "/Other.dll"));
     OpenTools();
     prompts->unitToRead = QString::fromStdString(file);
     Click(form.GetSource);
