@@ -1,10 +1,15 @@
 // ---- Undo and redo of the table: a parameter edit, a kind and a whole Read
-// are one step each; Open starts afresh.
+// are one step each; Open starts afresh. The table is clean while the step
+// on top is the one that was on top at the last Save (or Open).
 
 const changes = {
   done: [],
   undone: [],
-  clear() { this.done = []; this.undone = []; },
+  cleanTop: null,
+  clear() { this.done = []; this.undone = []; this.cleanTop = null; },
+  top() { return this.done.length > 0 ? this.done[this.done.length - 1] : null; },
+  isClean() { return this.top() === this.cleanTop; },
+  setClean() { this.cleanTop = this.top(); },
   record(list) {
     const made = list.filter(change => change.before !== change.after);
     if (made.length === 0)
