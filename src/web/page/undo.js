@@ -34,13 +34,7 @@ const changes = {
 
 // The kind and parameter texts of every data row, to tell what a Read changed.
 function userColumns() {
-  const rows = core.rows();
-  const texts = { kinds: new Array(rows), parms: new Array(rows) };
-  for (let row = 1; row <= rows; ++row) {
-    texts.kinds[row - 1] = core.cell(KIND_COLUMN, row);
-    texts.parms[row - 1] = core.cell(PARMS_COLUMN, row);
-  }
-  return texts;
+  return { kinds: core.column(KIND_COLUMN), parms: core.column(PARMS_COLUMN) };
 }
 
 function changesBetween(before, after) {
