@@ -11,6 +11,7 @@
 #include "reader/read_unit.h"
 #include "table/declarations_file.h"
 #include "table/load_dll.h"
+#include "table/other_machine.h"
 
 namespace vintrel::cli {
 
@@ -61,7 +62,7 @@ const std::string& SingleFile(const Arguments& arguments)
 
 std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 {
-    more.insert({"--read", "--decls", "--header", "-I", "-D"});
+    more.insert({"--read", "--decls", "--header", "-I", "-D", "--other"});
     return more;
 }
 
@@ -84,9 +85,7 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
 
 void ReadUnitFile(Workspace& workspace, const std::string& unit)
 {
-    UnitReadReport report = ReadUnit(workspace.Procs, unit, PrintDiagnostic);
-    KeepMacroRoutines(workspace.Bindings, std::move(report.routines));
-    const std::string unfound = UnfoundHeadingsNotice(report);
+    const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace, unit, PrintDiagnostic));
     if (!unfound.empty())
         PrintDiagnostic(unit + ": " + unfound);
 }
@@ -97,6 +96,12 @@ Workspace PrepareWorkspace(const Arguments& arguments)
 {
     Workspace workspace;
     LoadDLL(workspace, SingleFile(arguments));
+    const std::string other = arguments.Single("--other");
+    if (!other.empty()) {
+        LoadOtherMachineDLL(workspace, other);
+        for (const std::string& line : MachinePairReportLines(workspace))
+            PrintDiagnostic(line);
+    }
     for (const auto& [option, value] : arguments.ordered) {
         if (option == "--read")
             ReadUnitFile(workspace, value);

@@ -24,11 +24,45 @@ void AppendEscaped(ChunkedOutput& out, const std::string& cell)
     }
 }
 
-void AppendTextRow(ChunkedOutput& out, const DeclarationTable& table, int row)
+// Each machine's export name and ordinal, or two empty fields where its DLL
+// lacks the routine.
+void AppendTextMachines(ChunkedOutput& out, const MachinePair& pair, int row)
 {
+    for (const WindowsMachine machine : {Win32, Win64}) {
+        const MachineExport& e = pair.Row(row)[machine];
+        out.Append('\t');
+        AppendEscaped(out, e.name);
+        out.Append('\t');
+        if (e.Exported())
+            out.Append(std::to_string(e.index + pair.ordinalBases[machine]));
+    }
+}
+
+void AppendTextRow(ChunkedOutput& out, const Workspace& workspace, int row)
+{
+    const DeclarationTable& table = workspace.Procs;
     for (int col = 0; col < ColumnCount; ++col) {
         AppendEscaped(out, table.Cell(col, row));
-        out.Append(col + 1 < ColumnCount ? '\t' : '\n');
+        if (col + 1 < ColumnCount)
+            out.Append('\t');
+    }
+    if (workspace.Machines.Open())
+        AppendTextMachines(out, workspace.Machines, row);
+    out.Append('\n');
+}
+
+void AppendJsonMachines(ChunkedOutput& out, const MachinePair& pair, int row)
+{
+    for (const WindowsMachine machine : {Win32, Win64}) {
+        const MachineExport& e = pair.Row(row)[machine];
+        out.Append(machine == Win32 ? ",\"win32\":" : ",\"win64\":");
+        if (!e.Exported()) {
+            out.Append("null");
+            continue;
+        }
+        out.Append("{\"name\":");
+        AppendJsonString(out, e.name);
+        out.Append(",\"ordinal\":" + std::to_string(e.index + pair.ordinalBases[machine]) + "}");
     }
 }
 
@@ -45,8 +79,9 @@ void AppendJsonIndex(ChunkedOutput& out, const std::string& cell)
         AppendJsonString(out, cell);
 }
 
-void AppendJsonRow(ChunkedOutput& out, const DeclarationTable& table, int row)
+void AppendJsonRow(ChunkedOutput& out, const Workspace& workspace, int row)
 {
+    const DeclarationTable& table = workspace.Procs;
     AppendJsonSeparator(out, static_cast<std::size_t>(row - 1));
     out.Append("{\"kind\":");
     AppendJsonString(out, table.Cell(KindColumn, row));
@@ -56,6 +91,8 @@ void AppendJsonRow(ChunkedOutput& out, const DeclarationTable& table, int row)
     AppendJsonIndex(out, table.Cell(IndexColumn, row));
     out.Append(",\"parameters\":");
     AppendJsonString(out, table.Cell(ParmsColumn, row));
+    if (workspace.Machines.Open())
+        AppendJsonMachines(out, workspace.Machines, row);
     out.Append('}');
 }
 
@@ -72,9 +109,9 @@ int RunTable(const std::vector<std::string>& args)
         AppendJsonHead(out, workspace.CurrentDLL, workspace.Machine, workspace.OrdinalBase, "rows");
     for (int row = 1; row <= workspace.ProcCount; ++row) {
         if (json)
-            AppendJsonRow(out, workspace.Procs, row);
+            AppendJsonRow(out, workspace, row);
         else
-            AppendTextRow(out, workspace.Procs, row);
+            AppendTextRow(out, workspace, row);
     }
     if (json)
         AppendJsonTail(out);

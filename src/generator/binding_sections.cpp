@@ -1,17 +1,30 @@
+#include "generator/machine_branches.h"
 #include "generator/unit_writer.h"
 
 namespace vintrel {
 
 namespace {
 
-void WriteSection(const UnitWriter& w, const char* keyword, const std::vector<PascalDeclaration>& declarations)
+// A type declared otherwise for each machine is a branch of both declarations.
+void WriteSection(const UnitWriter& w, const char* keyword, const std::vector<PascalDeclaration>& declarations,
+                  const std::unordered_map<std::string, std::vector<std::string>>& win32Lines = {})
 {
     if (declarations.empty())
         return;
     w.out.AddLine(keyword);
     for (const PascalDeclaration& declaration : declarations) {
+        const auto win32 = declaration.name.empty() ? win32Lines.end() : win32Lines.find(declaration.name);
+        const bool branch = win32 != win32Lines.end();
+        if (branch)
+            w.out.AddLine(Win64Condition);
         for (const std::string& line : declaration.lines)
             w.out.AddLine(line);
+        if (!branch)
+            continue;
+        w.out.AddLine("{$ELSE}");
+        for (const std::string& line : win32->second)
+            w.out.AddLine(line);
+        w.out.AddLine("{$IFEND}");
     }
     w.out.AddLine("");
 }
@@ -66,7 +79,7 @@ void WriteBindingSections(const UnitWriter& w)
     const HeaderBindings& bindings = w.workspace.Bindings;
     WriteWindowsTypesComment(w);
     WriteSection(w, "Const", bindings.constants);
-    WriteSection(w, "Type", bindings.types);
+    WriteSection(w, "Type", bindings.types, bindings.win32Types);
     WritePointerConstants(w);
 }
 

@@ -1,6 +1,7 @@
 #include <charconv>
 
 #include "generator/declaration_text.h"
+#include "generator/machine_branches.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
 
@@ -22,14 +23,20 @@ std::string OrdinalText(std::string_view indexCell, std::uint32_t base)
 // What follows the library: the index clause, or for a routine whose
 // identifier is not its export name, the name clause; else nothing. A name
 // longer than a string constant may be is imported by its ordinal.
-std::string ImportClause(const UnitWriter& w, int row)
+std::string ImportClause(const UnitWriter& w, int row, const ImportTarget& target)
 {
     const bool byIndex = w.options.UseExternal && w.options.UseIndex;
-    if (byIndex || w.ExportName(row).size() > LongestStringLiteral)
-        return " index " + OrdinalText(w.Table().Cell(IndexColumn, row), w.workspace.OrdinalBase);
-    if (w.identifiers.Renamed(row))
-        return " name " + PascalString(w.ExportName(row));
+    if (byIndex || target.exportName.size() > LongestStringLiteral)
+        return " index " + OrdinalText(target.indexCell, target.ordinalBase);
+    if (w.Identifier(row) != target.exportName)
+        return " name " + PascalString(target.exportName);
     return {};
+}
+
+// The export the one DLL of a one-machine unit has.
+ImportTarget OpenedDLLTarget(const UnitWriter& w, int row)
+{
+    return {w.ExportName(row), w.Table().Cell(IndexColumn, row), w.workspace.OrdinalBase};
 }
 
 }  // namespace
@@ -44,17 +51,25 @@ void WriteLibraryConstantBlock(const UnitWriter& w)
 // The parameters stand only in the interface; stdcall goes before "external"
 // unless the row names its own convention, the index or name clause after the
 // library.
+// In a unit for both machines the import clause follows each machine's DLL.
 void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& library)
 {
     const bool stdCall = TakesStdCallOption(w.Table().Cell(ParmsColumn, row), w.options.UseStdCall);
-    w.out.AddLine({w.Kind(row), " ", w.Identifier(row), ";", stdCall ? " stdcall;" : "", " external ", library,
-                   ImportClause(w, row), ";"});
+    const auto lineFor = [&](const ImportTarget& target) {
+        return w.Kind(row) + " " + w.Identifier(row) + ";" + (stdCall ? " stdcall;" : "") + " external " + library +
+               ImportClause(w, row, target) + ";";
+    };
+    if (!ForBothMachines(w)) {
+        w.out.AddLine(lineFor(OpenedDLLTarget(w, row)));
+        return;
+    }
+    WriteMachineLine(w, row, [&](WindowsMachine machine) { return lineFor(ImportTargetOn(w, row, machine)); });
 }
 
 void WriteExternalDeclarations(const UnitWriter& w)
 {
     const std::string library = LibraryConstantName(w.Stem());
-    ForEachRoutineRow(w, [&](int row) { WriteExternalDeclaration(w, row, library); });
+    ForEachRoutineRow(w, [&](int row) { WriteOnItsMachines(w, row, [&] { WriteExternalDeclaration(w, row, library); }); });
 }
 
 }  // namespace vintrel

@@ -1,4 +1,5 @@
 #include "generator/declaration_text.h"
+#include "generator/machine_branches.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
 #include "table/latin1_case.h"
@@ -13,7 +14,10 @@ void WriteProcedureVariables(const UnitWriter& w)
 {
     w.out.AddLine("Var");
     ForEachFetchedRow(w, [&](int row) {
-        w.out.AddLine({" _", w.Identifier(row), " : ", w.Kind(row), Signature(w.Table(), row, w.options.UseStdCall)});
+        WriteOnItsMachines(w, row, [&] {
+            w.out.AddLine(
+                {" _", w.Identifier(row), " : ", w.Kind(row), Signature(w.Table(), row, w.options.UseStdCall)});
+        });
     });
     w.out.AddLine("");
 }
@@ -30,10 +34,20 @@ void WriteFreeProcedure(const UnitWriter& w)
 // only. A larger table fetches in nested procedures of this many routines.
 constexpr int RoutinesPerFetch = 4096;
 
+// In a unit for both machines each fetches its own DLL's name.
 void WriteAddressFetch(const UnitWriter& w, int row)
 {
-    w.out.AddLine({"   @_", w.Identifier(row), ":=GetProcAddress(", w.Stem(), "Handle,",
-                   PascalStringInPieces(w.ExportName(row)), ");"});
+    const auto lineFor = [&](const std::string& exportName) {
+        return "   @_" + w.Identifier(row) + ":=GetProcAddress(" + w.Stem() + "Handle," +
+               PascalStringInPieces(exportName) + ");";
+    };
+    if (!ForBothMachines(w)) {
+        w.out.AddLine(lineFor(w.ExportName(row)));
+        return;
+    }
+    WriteOnItsMachines(w, row, [&] {
+        WriteMachineLine(w, row, [&](WindowsMachine machine) { return lineFor(ImportTargetOn(w, row, machine).exportName); });
+    });
 }
 
 // " Procedure Fetch1;" ... each with RoutinesPerFetch fetches; the count of them.

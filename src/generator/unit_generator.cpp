@@ -1,6 +1,7 @@
 #include "generator/unit_generator.h"
 
 #include "generator/declaration_text.h"
+#include "generator/machine_branches.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
 
@@ -15,6 +16,7 @@ void WriteHead(const UnitWriter& w)
     w.out.AddLine("Unit " + w.Stem() + ";");
     if (w.options.UseFpcMode)
         w.out.AddLine("{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}");
+    WriteOtherMachineGuard(w);
 }
 
 // The declarations and comment lines, mixed in the table's row order. A
@@ -26,9 +28,11 @@ void WriteInterfacePass(const UnitWriter& w)
     for (int row = 0; row < table.RowCount(); ++row) {
         const std::string& kind = w.Kind(row);
         if (IsRoutineKind(kind)) {
-            if (w.identifiers.Renamed(row))
-                w.out.AddLine(PascalComment(" Exported as " + w.ExportName(row) + " "));
-            w.out.AddLine({kind, " ", w.Identifier(row), Signature(table, row, w.options.UseStdCall)});
+            WriteOnItsMachines(w, row, [&] {
+                if (w.identifiers.Renamed(row))
+                    w.out.AddLine(PascalComment(" Exported as " + w.ExportName(row) + " "));
+                w.out.AddLine({kind, " ", w.Identifier(row), Signature(table, row, w.options.UseStdCall)});
+            }, BranchNote::Say);
         }
         if (kind == KindComment)
             w.out.AddLine(PascalComment(w.ExportName(row) + " " + table.Cell(ParmsColumn, row)));
@@ -70,7 +74,7 @@ void WriteImplementationPass(const UnitWriter& w)
     if (w.options.UseExternal)
         WriteExternalDeclarations(w);
     else
-        ForEachRoutineRow(w, [&](int row) { WriteWrapper(w, row); });
+        ForEachRoutineRow(w, [&](int row) { WriteOnItsMachines(w, row, [&] { WriteWrapper(w, row); }); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "header/record_layout.h"
 #include "table/latin1_case.h"
 
 namespace vintrel {
@@ -89,6 +90,8 @@ BindingCounts AddBindings(HeaderBindings& bindings, ParsedHeader& parsed,
         if (bindings.types.empty())
             bindings.types.push_back(AlignmentDirectives(target));
         Count(counts, type);
+        for (const std::string& line : type.declaration.lines)
+            bindings.oneMachineLayouts = bindings.oneMachineLayouts || IsRecordMachineNote(line);
         bindings.types.push_back(std::move(type.declaration));
     }
     present = NamesIn(bindings.constants);

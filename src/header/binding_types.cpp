@@ -27,6 +27,11 @@ bool IsRecordDeclaration(CXCursor cursor)
     return kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl;
 }
 
+bool IsUnsignedInteger(const std::string& pascalName)
+{
+    return pascalName == "Byte" || pascalName == "Word" || pascalName == "Cardinal" || pascalName == "UInt64";
+}
+
 }  // namespace
 
 bool InSystemHeader(CXCursor cursor)
@@ -164,6 +169,17 @@ std::optional<PascalType> BindingTypes::Callback(CXType typedefType)
     return PascalType{name, {}, name};
 }
 
+PascalType BindingTypes::Enumeration(CXType enumType)
+{
+    const CXCursor declaration = clang_getTypeDeclaration(clang_getCanonicalType(enumType));
+    const bool named = !clang_Cursor_isAnonymous(declaration) || typedefNames_.count(Usr(declaration)) != 0;
+    if (!named || InSystemHeader(declaration))
+        return MapCType(clang_getEnumDeclIntegerType(declaration));
+    AddEnumeration(declaration);
+    const std::string name = EntryOf(declaration, {}).name;
+    return PascalType{name, {}, name};
+}
+
 // The enumeration's type, of the C enum's size, when it has a name, and its
 // constants; Pascal enumerations would take values one unit each.
 void BindingTypes::AddEnumeration(CXCursor declaration)
@@ -178,7 +194,7 @@ void BindingTypes::AddEnumeration(CXCursor declaration)
         const std::string name = EntryOf(declaration, {}).name;
         types.push_back({{name, {" " + name + " = " + integer.name + ";"}}, TypeKind::Enumeration, {}, true, {}});
     }
-    std::pair<BindingTypes*, bool> context(this, integer.name == "Cardinal");
+    std::pair<BindingTypes*, bool> context(this, IsUnsignedInteger(integer.name));
     clang_visitChildren(
         declaration,
         [](CXCursor child, CXCursor, CXClientData data) {

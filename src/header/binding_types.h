@@ -37,6 +37,11 @@ public:
     // headers declared as a function pointer without a typedef.
     std::optional<PascalType> WrittenCallback(CXCursor declaration, const std::string& name);
 
+    // An enumeration of the user's headers by its own name, a type of the C
+    // enum's size and signedness; another (anonymous, or Windows') as that
+    // integer type.
+    PascalType Enumeration(CXType enumType);
+
     // Claims a unique name of the unit's scope for `cName`.
     std::string Claim(const std::string& cName);
     unsigned PointerBytes() const { return pointerBytes_; }

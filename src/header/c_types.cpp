@@ -31,6 +31,11 @@ const PascalNames WindowsNames = {
     {"ULONGLONG", "UInt64"},   {"ULONG_PTR", "NativeUInt"}, {"USHORT", "Word"},
     {"WCHAR", "WideChar"},     {"WINBOOL", "LongBool"},    {"WORD", "Word"},
     {"WPARAM", "NativeUInt"},
+    // mingw-w64 declares these beside their pointee, as pointers to the
+    // machine's own integer, so their pointee's name is lost.
+    {"PDWORD_PTR", "PNativeUInt"}, {"PINT_PTR", "PNativeInt"},   {"PLONG_PTR", "PNativeInt"},
+    {"PSIZE_T", "PNativeUInt"},    {"PSSIZE_T", "PNativeInt"},   {"PUINT_PTR", "PNativeUInt"},
+    {"PULONG_PTR", "PNativeUInt"},
     {"intptr_t", "NativeInt"}, {"ptrdiff_t", "NativeInt"}, {"size_t", "NativeUInt"},
     {"ssize_t", "NativeInt"},  {"uintptr_t", "NativeUInt"}, {"wchar_t", "WideChar"},
 };
@@ -75,8 +80,11 @@ PascalType MapBuiltin(CXType type, BindingTypes* bindings)
     case CXType_Short: return Named("SmallInt");
     case CXType_UShort: return Named("Word");
     case CXType_Int:
-    case CXType_Long:
-    case CXType_Enum: return Named("LongInt");
+    case CXType_Long: return Named("LongInt");
+    case CXType_Enum:
+        if (bindings != nullptr)
+            return bindings->Enumeration(type);
+        return MapCType(clang_getEnumDeclIntegerType(clang_getTypeDeclaration(type)));
     case CXType_UInt:
     case CXType_ULong:
     case CXType_Char32: return Named("Cardinal");
@@ -129,7 +137,10 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
     case CXType_Attributed: return MapCType(clang_Type_getModifiedType(type), bindings);
     case CXType_Typedef: {
         const std::string name = TakeText(clang_getTypedefName(type));
-        if (const auto found = WindowsNames.find(name); found != WindowsNames.end())
+        // A library's own typedef of a Windows name (its BOOL of one byte)
+        // is its own type: only Windows' headers' typedefs are the Windows unit's.
+        const bool windowsOwn = InSystemHeader(clang_getTypeDeclaration(type));
+        if (const auto found = WindowsNames.find(name); found != WindowsNames.end() && windowsOwn)
             return Named(found->second);
         if (IsDeclaredHandle(type, name))
             return Named("THandle");

@@ -21,6 +21,8 @@ struct DeclaredFunction {
     std::string name;
     std::vector<DeclaredParameter> parameters;
     std::string resultType;  // empty for a void result
+    // The size of a record returned by value, 0 for any other result.
+    long long resultRecordBytes = 0;
     CallingConvention convention = CallingConvention::Cdecl;
     bool variadic = false;
     // The bytes the parameters take on the stack, each rounded up to 4: the N

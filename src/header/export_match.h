@@ -4,31 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "table/decorated_name.h"
+
 namespace vintrel {
-
-// How an exported name spells the C name it exports on 32-bit x86.
-enum class Decoration {
-    None,     // f
-    StdCall,  // _f@N or f@N
-    FastCall, // @f@N
-    Cdecl,    // _f
-};
-
-struct DecoratedName {
-    std::string cName;
-    Decoration decoration = Decoration::None;
-    unsigned bytes = 0;  // N of @N
-};
 
 // The declared C name an exported name stands for: the name itself, else,
 // with `decoratedNames` (32-bit x86 DLLs), what its decoration says.
 // `isDeclared(name)` tells which C names the header declares.
 template <typename IsDeclared>
 std::optional<DecoratedName> MatchExport(std::string_view exportName, bool decoratedNames, IsDeclared isDeclared);
-
-// The stdcall or fastcall reading of a name ending in "@N"; empty for
-// any other name.
-std::optional<DecoratedName> ReadStdCallOrFastCall(std::string_view exportName);
 
 template <typename IsDeclared>
 std::optional<DecoratedName> MatchExport(std::string_view exportName, bool decoratedNames, IsDeclared isDeclared)

@@ -80,6 +80,9 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, Bind
     }
     function.convention = ConventionOf(type);
     function.variadic = clang_isFunctionTypeVariadic(type) != 0;
+    const CXType resultCType = clang_getCanonicalType(clang_getResultType(type));
+    if (resultCType.kind == CXType_Record)
+        function.resultRecordBytes = clang_Type_getSizeOf(resultCType);
     const PascalType result = MapCType(clang_getResultType(type), &bindings);
     TakeType(function, result, "result");
     function.resultType = result.name;

@@ -1,5 +1,6 @@
 #include "header/import_header.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -8,6 +9,7 @@
 #include "header/macro_routine_text.h"
 #include "header/header_target.h"
 #include "naming/identifier_plan.h"
+#include "scanner/pe_layout.h"
 #include "table/kinds.h"
 #include "table/latin1_case.h"
 
@@ -160,16 +162,48 @@ std::string Counted(int count, const std::string& noun)
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+// The header parsed for the machine other than `machine` that conventions or
+// a unit for both machines need: i686 beside x86_64, and x86_64 beside i686
+// when both DLLs are open; none else.
+std::optional<ParsedHeader> OtherMachineParse(const Workspace& workspace, const std::string& headerPath,
+                                              const HeaderOptions& options, const std::vector<std::string>& taken)
+{
+    if (workspace.Machine == pe::kMachineAmd64)
+        return ParseHeader(headerPath, pe::kMachineI386, options, taken);
+    if (workspace.Machine == pe::kMachineI386 && workspace.Machines.Open())
+        return ParseHeader(headerPath, pe::kMachineAmd64, options, taken);
+    return std::nullopt;
+}
+
+// The targets a unit's records are laid out for.
+std::string LayoutTargets(const Workspace& workspace, const HeaderTarget& target)
+{
+    if (!workspace.Machines.Open())
+        return target.triple;
+    return std::string(TargetOfMachine(pe::kMachineI386).triple) + " and " + TargetOfMachine(pe::kMachineAmd64).triple;
+}
+
 }  // namespace
 
 HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, const HeaderOptions& options)
 {
     DeclarationTable& table = workspace.Procs;
     const HeaderTarget target = TargetOfMachine(workspace.Machine);
-    ParsedHeader parsed = ParseHeader(headerPath, workspace.Machine, options, TakenNames(workspace));
+    const std::vector<std::string> taken = TakenNames(workspace);
+    ParsedHeader parsed = ParseHeader(headerPath, workspace.Machine, options, taken);
+    std::optional<ParsedHeader> other = OtherMachineParse(workspace, headerPath, options, taken);
+    if (other && workspace.Machine == pe::kMachineAmd64)
+        TakeWin32Conventions(parsed, *other);
+    else if (other)
+        TakeWin32Conventions(*other, parsed);
     std::unordered_map<std::string_view, const DeclaredFunction*> byName;
     for (const DeclaredFunction& function : parsed.functions)
         byName.emplace(function.name, &function);
+    // A routine one machine's DLL alone exports may be declared for that machine alone.
+    if (other && workspace.Machines.Open()) {
+        for (const DeclaredFunction& function : other->functions)
+            byName.emplace(function.name, &function);
+    }
     const auto isDeclared = [&](std::string_view name) { return byName.count(name) != 0; };
 
     HeaderReport report;
@@ -195,10 +229,15 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.mismatches.push_back(name + ": " + mismatch);
         } else if (const std::string unsound = Unsound(function); !unsound.empty()) {
             report.leftForUser.push_back(name + ": " + unsound);
+        } else if (other && workspace.Machines.Open() && TextDiffersOnOtherMachine(function, *other, ParameterText)) {
+            report.leftForUser.push_back(name + ": its parameters differ between Win32 and Win64");
+            ++report.differences.routines;
         } else {
             FillRow(table, row, function);
             filled.push_back(&function);
             filledRows.emplace_back(row, function.name);
+            if (target.pointerBytes == 4 && function.resultRecordBytes > 4 && function.resultRecordBytes <= 8)
+                report.delphiCare.push_back(name);
             ++report.filled;
         }
     }
@@ -215,8 +254,16 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     needs.insert(needs.end(), parsed.pointerConstantNeeds.begin(), parsed.pointerConstantNeeds.end());
     for (std::size_t i = routinesBefore; i < workspace.Bindings.routines.size(); ++i)
         report.macroRoutines.push_back(workspace.Bindings.routines[i].name);
-    report.written = AddBindings(workspace.Bindings, parsed, filled, target.triple, needs);
+    const std::size_t firstNew = workspace.Bindings.types.size();
+    report.written = AddBindings(workspace.Bindings, parsed, filled, LayoutTargets(workspace, target), needs);
     report.written.constants += pointerConstants;
+    if (other && workspace.Machines.Open()) {
+        const WindowsMachine first = workspace.Machine == pe::kMachineAmd64 ? Win64 : Win32;
+        report.bothMachines = true;
+        const MachineDifferences types = MergeOtherMachine(workspace.Bindings, firstNew, *other, first);
+        report.differences.records = types.records;
+        report.differences.types = types.types;
+    }
     report.macrosWithArguments = std::move(parsed.macrosWithArguments);
     report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;
@@ -236,6 +283,10 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Decoration mismatch, not filled: " + mismatch);
     for (const std::string& left : report.leftForUser)
         lines.push_back("Left for you: " + left);
+    if (!report.delphiCare.empty())
+        lines.push_back("Records of 5 to 8 bytes returned by value, which Delphi for 32-bit Windows takes through a "
+                        "hidden pointer where C returns them in EDX:EAX (right in Free Pascal; in Delphi declare the "
+                        "result Int64 and cast): " + CountAndFirstNames(report.delphiCare));
     const BindingCounts& w = report.written;
     if (w.records + w.pointers + w.callbacks + w.enumerations + w.constants > 0)
         lines.push_back("Written: " + Counted(w.records, "record") + ", " + Counted(w.pointers, "pointer type") + ", " +
@@ -257,6 +308,12 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Error in the declaration, not filled: " + left);
     if (!report.errors.empty())
         lines.push_back(std::to_string(report.errors.size()) + " errors in the header, the first: " + report.errors.front());
+    if (report.bothMachines) {
+        const MachineDifferences& d = report.differences;
+        lines.push_back("Differ between Win32 and Win64: " + Counted(d.routines, "routine") + ", " +
+                        Counted(d.records, "record") + ", " + Counted(d.types, "type") +
+                        " (records and types are declared for each machine)");
+    }
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "header/macro_constants.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,16 +27,30 @@ std::string Snippet(const std::string& headerPath, const std::vector<std::string
     return text;
 }
 
-// Enough digits to give the same double back; always with a point or an
+// The shortest text that gives the same value back in the constant's own C
+// type (0.1f is 0.1, not 0.10000000149011612); always with a point or an
 // exponent, as Pascal's real constants need.
-std::string RealText(double value)
+std::string RealText(double value, bool isFloat)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    std::string real = text;
+    char text[64];
+    const std::to_chars_result written = isFloat ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
+                                                 : std::to_chars(text, text + sizeof text, value);
+    std::string real(text, written.ptr);
     if (real.find_first_of(".e") == std::string::npos)
         real += ".0";
     return real;
+}
+
+// A wide, UTF-16 or UTF-32 literal: the evaluation gives only its bytes up
+// to the first NUL, so such a macro is listed as not written, never cut.
+bool IsWideString(CXType type)
+{
+    if (type.kind != CXType_Pointer && type.kind != CXType_ConstantArray)
+        return false;
+    const CXType element =
+        clang_getCanonicalType(type.kind == CXType_Pointer ? clang_getPointeeType(type) : clang_getArrayElementType(type));
+    return element.kind == CXType_WChar || element.kind == CXType_Char16 || element.kind == CXType_Char32 ||
+           element.kind == CXType_UShort || element.kind == CXType_UInt;
 }
 
 // The Pascal text of the variable's value; empty when it has none.
@@ -44,6 +59,7 @@ std::string ValueText(CXCursor variable)
     const ResultHandle result(clang_Cursor_Evaluate(variable), clang_EvalResult_dispose);
     if (!result)
         return {};
+    const CXType type = clang_getCanonicalType(clang_getCursorType(variable));
     switch (clang_EvalResult_getKind(result.get())) {
     case CXEval_Int:
         return clang_EvalResult_isUnsignedInt(result.get()) != 0
@@ -51,9 +67,10 @@ std::string ValueText(CXCursor variable)
                    : std::to_string(clang_EvalResult_getAsLongLong(result.get()));
     case CXEval_Float: {
         const double value = clang_EvalResult_getAsDouble(result.get());
-        return std::isfinite(value) ? RealText(value) : std::string();
+        return std::isfinite(value) ? RealText(value, type.kind == CXType_Float) : std::string();
     }
-    case CXEval_StrLiteral: return PascalString(clang_EvalResult_getAsStr(result.get()));
+    case CXEval_StrLiteral:
+        return IsWideString(type) ? std::string() : PascalString(clang_EvalResult_getAsStr(result.get()));
     default: return {};
     }
 }

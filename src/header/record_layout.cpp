@@ -268,20 +268,34 @@ std::vector<std::string> OpaqueLines(const std::string& name, long long size, lo
 
 // Records are written for one machine; the reader of a unit for the other
 // is told which ones to look at.
+constexpr std::string_view MachineNoteTail = "-bit Windows only }";
+
 std::string MachineNote(const std::string& name, unsigned pointerBytes)
 {
     return " { " + name + " holds pointer-sized fields: this is its layout on " + (pointerBytes == 8 ? "64" : "32") +
-           "-bit Windows only }";
+           std::string(MachineNoteTail);
 }
+
+constexpr std::string_view SizeCheckHead = " {$IF (SizeOf(Pointer) = ";
 
 std::string SizeCheck(const std::string& name, long long size, unsigned pointerBytes)
 {
     const std::string bytes = std::to_string(size);
-    return " {$IF (SizeOf(Pointer) = " + std::to_string(pointerBytes) + ") and (SizeOf(" + name + ") <> " + bytes +
+    return std::string(SizeCheckHead) + std::to_string(pointerBytes) + ") and (SizeOf(" + name + ") <> " + bytes +
            ")}{$MESSAGE ERROR '" + name + " is not the " + bytes + " bytes of C'}{$IFEND}";
 }
 
 }  // namespace
+
+bool IsRecordSizeCheck(std::string_view line)
+{
+    return line.starts_with(SizeCheckHead);
+}
+
+bool IsRecordMachineNote(std::string_view line)
+{
+    return line.starts_with(" { ") && line.ends_with(MachineNoteTail);
+}
 
 TranslatedType TranslateRecord(CXType canonicalRecord, const std::string& name, BindingTypes& types)
 {

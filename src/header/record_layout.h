@@ -3,6 +3,7 @@
 #include <clang-c/Index.h>
 
 #include <string>
+#include <string_view>
 
 #include "header/binding_types.h"
 
@@ -18,5 +19,10 @@ namespace vintrel {
 // with the reason. A compile-time check after each record compares its size
 // with C's on the machine of the same pointer size.
 TranslatedType TranslateRecord(CXType canonicalRecord, const std::string& name, BindingTypes& types);
+
+// Which lines of a record's declaration belong to one machine alone: its size
+// check and the note that its layout is one machine's.
+bool IsRecordSizeCheck(std::string_view line);
+bool IsRecordMachineNote(std::string_view line);
 
 }  // namespace vintrel

@@ -21,15 +21,8 @@ std::FILE* StreamOf(int fd) { return _fdopen(fd, "rb"); }
 std::FILE* StreamOf(int fd) { return ::fdopen(fd, "rb"); }
 #endif
 
-// The first CR or 26 in [begin, end), or end: two memchr passes, which
-// outrun one pass that tests every byte for both.
-const char* LineStop(const char* begin, const char* end)
-{
-    const auto* cr = static_cast<const char*>(std::memchr(begin, CarriageReturn, static_cast<std::size_t>(end - begin)));
-    const char* lineEnd = cr != nullptr ? cr : end;
-    const auto* mark = static_cast<const char*>(std::memchr(begin, EndOfFileMark, static_cast<std::size_t>(lineEnd - begin)));
-    return mark != nullptr ? mark : lineEnd;
-}
+// Marks a cached position as unknown: it lies beyond every buffer.
+constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
 
 [[noreturn]] void FailToOpen(const std::string& fileName, const std::string& reason)
 {
@@ -53,7 +46,8 @@ std::FILE* OpenStream(const std::string& fileName)
 }  // namespace
 
 LineReader::LineReader(const std::string& fileName, std::size_t bufferSize)
-    : fileName_(fileName), file_(OpenStream(fileName), &std::fclose), buffer_(std::max<std::size_t>(bufferSize, 1))
+    : fileName_(fileName), file_(OpenStream(fileName), &std::fclose), buffer_(std::max<std::size_t>(bufferSize, 1)),
+      nextCarriageReturn_(Unknown), nextLineFeed_(Unknown), nextEndOfFileMark_(Unknown)
 {
 }
 
@@ -73,24 +67,40 @@ std::string LineReader::ReadLine()
 void LineReader::ReadLine(std::string& line)
 {
     line.clear();
+    lastLineEnd_ = {};
     for (;;) {
         if (next_ == filled_ && !Refill())
             return;
-        const char* begin = buffer_.data() + next_;
-        const char* end = buffer_.data() + filled_;
-        const char* stop = LineStop(begin, end);
-        line.append(begin, stop);
-        next_ = static_cast<std::size_t>(stop - buffer_.data());
-        if (stop == end)
+        const std::size_t stop = std::min({NextOf(CarriageReturn, nextCarriageReturn_), NextOf(LineFeed, nextLineFeed_),
+                                           NextOf(EndOfFileMark, nextEndOfFileMark_)});
+        line.append(buffer_.data() + next_, buffer_.data() + stop);
+        next_ = stop;
+        if (stop == filled_)
             continue;
         // The 26 stays unread: it ends the file for AtEnd and every later read.
-        if (*stop == EndOfFileMark)
+        const char stopChar = buffer_[stop];
+        if (stopChar == EndOfFileMark)
             return;
         ++next_;
-        if (Peek() == LineFeed)
+        if (stopChar == LineFeed) {
+            lastLineEnd_ = "\n";
+        } else if (Peek() == LineFeed) {
             ++next_;
+            lastLineEnd_ = "\r\n";
+        } else {
+            lastLineEnd_ = "\r";
+        }
         return;
     }
+}
+
+std::size_t LineReader::NextOf(char c, std::size_t& found)
+{
+    if (found < next_ || found > filled_) {
+        const void* at = std::memchr(buffer_.data() + next_, c, filled_ - next_);
+        found = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - buffer_.data()) : filled_;
+    }
+    return found;
 }
 
 int LineReader::Peek()
@@ -103,6 +113,7 @@ int LineReader::Peek()
 bool LineReader::Refill()
 {
     next_ = 0;
+    nextCarriageReturn_ = nextLineFeed_ = nextEndOfFileMark_ = Unknown;
     filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
     if (filled_ == 0 && std::ferror(file_.get()))
         throw Exception("Couldn't read file " + fileName_ + ": " + std::strerror(errno));

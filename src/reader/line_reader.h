@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vintrel {
 
-// Reads a unit file line by line with the line rules of old DOS text files:
-// a line ends at CR (an LF right behind it belongs to the line end), a lone LF
-// is an ordinary character, and the character 26 ends the file. The file is
-// read in buffered chunks, so a line of any length costs linear time.
+// Reads a unit file line by line as Free Pascal and Delphi do: a line ends at
+// CR LF, at CR alone or at LF alone, and the character 26 ends the file. The
+// file is read in buffered chunks, so a line of any length costs linear time.
 class LineReader {
 public:
     static constexpr std::size_t DefaultBufferSize = 65536;
@@ -26,17 +26,28 @@ public:
     std::string ReadLine();
     // The same into `line`, whose buffer is kept for the next line.
     void ReadLine(std::string& line);
+    // The line end that ended the line read last, as it stood in the file:
+    // "\r\n", "\r", "\n", or empty at the end of the file.
+    std::string_view LastLineEnd() const { return lastLineEnd_; }
 
 private:
     // The next unread character, or -1 when the file has none left.
     int Peek();
     bool Refill();
+    // Where the next unread `c` of the buffer stands, or filled_ when the
+    // buffer holds none; `found` keeps the answer while it lies ahead, so
+    // every byte is searched once for each stop character.
+    std::size_t NextOf(char c, std::size_t& found);
 
     std::string fileName_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
     std::vector<char> buffer_;
     std::size_t next_ = 0;  // the first unread byte of buffer_
     std::size_t filled_ = 0;
+    std::size_t nextCarriageReturn_ = 0;
+    std::size_t nextLineFeed_ = 0;
+    std::size_t nextEndOfFileMark_ = 0;
+    std::string_view lastLineEnd_;
 };
 
 }  // namespace vintrel

@@ -1,5 +1,7 @@
 #include "reader/read_unit.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -11,7 +13,7 @@
 #include "reader/exported_name.h"
 #include "reader/macro_routine_reader.h"
 #include "reader/source_tokenizer.h"
-#include "table/header_bindings.h"
+#include "reader/written_sections.h"
 #include "table/latin1_case.h"
 #include "table/kinds.h"
 
@@ -22,6 +24,19 @@ namespace {
 // Names of unfound headings the notice lists.
 constexpr std::size_t FirstNames = 5;
 
+// A control character as Pascal writes it, #N, so a name shows on one line.
+std::string WithControlCharactersVisible(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            shown += "#" + std::to_string(static_cast<unsigned char>(c));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 bool IsChar(std::string_view token, char c)
 {
     return token.size() == 1 && token[0] == c;
@@ -29,9 +44,16 @@ bool IsChar(std::string_view token, char c)
 
 // Length and first letter are compared in place first: every token of a
 // result type and every directive is looked up.
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool IsAnyKeyword(std::string_view token, std::initializer_list<std::string_view> upperKeywords)
 {
-    if (token.empty())
+    // Every keyword is a word of at least three letters: punctuation and
+    // short names are turned away before the list is looked at.
+    if (token.size() < 3 || !IsAsciiLetter(token[0]))
         return false;
     const char first = UpperAscii(token[0]);
     for (const std::string_view keyword : upperKeywords) {
@@ -56,6 +78,18 @@ bool StartsDeclaration(std::string_view token)
                                 "DESTRUCTOR", "PROPERTY"});
 }
 
+// A routine heading's keyword, in any letter case; the generator's spelling,
+// which every heading of its units has, is compared first.
+bool StartsHeading(std::string_view token)
+{
+    return token == KindProcedure || token == KindFunction || IsAnyKeyword(token, {"PROCEDURE", "FUNCTION"});
+}
+
+bool EndsInterface(std::string_view token)
+{
+    return IsAnyKeyword(token, {"IMPLEMENTATION"});
+}
+
 // A directive after a heading starts with a word that is no reserved word:
 // cdecl, stdcall, varargs, overload, deprecated ...
 bool StartsDirective(std::string_view token)
@@ -64,6 +98,14 @@ bool StartsDirective(std::string_view token)
     if (token == KindProcedure || token == KindFunction)
         return false;
     return IsIdentifierSyntax(token) && !IsReservedWord(token);
+}
+
+// The clauses that say where a hand-written unit imports a routine from
+// (`external 'x.dll' name 'x'`, `index N`, `delayed`): Build writes the
+// unit's own, so they do not go into the parameter text.
+bool StartsImportClause(std::string_view token)
+{
+    return IsAnyKeyword(token, {"EXTERNAL", "NAME", "INDEX", "DELAYED"});
 }
 
 // What the walk does after a part of the unit was read.
@@ -82,8 +124,12 @@ public:
     // that a part read ahead where the walk would have read it is handled next.
     UnitReadReport ReadInterface()
     {
-        if (!SkipTo("UNIT") || !SkipTo("INTERFACE", &unitName_))
+        if (!SkipTo("UNIT"))
             return std::move(report_);
+        writtenByVintrel_ = WrittenByVintrel(source_.Comments());
+        if (!SkipTo("INTERFACE", &unitName_))
+            return std::move(report_);
+        report_.interfaceFound = true;
         availabilityCheck_ = AvailabilityCheckName(unitName_);
         Next next = Next::Walk;
         while (next == Next::HandleToken || (next == Next::Walk && !source_.AtEndOfFile())) {
@@ -98,22 +144,49 @@ private:
     Next HandleToken()
     {
         const std::string_view token = source_.Token();
-        // The routines made from a header's macros end the interface: they
-        // have no rows (see ReadMacroRoutines).
-        if ((token == KindProcedure || token == KindFunction) &&
-            source_.Comments().find(MacroRoutinesComment) != std::string::npos) {
-            report_.routines = ReadMacroRoutines(fileName_);
-            return Next::Stop;
-        }
-        if (token == KindProcedure || token == KindFunction)
+        // The comment that names them stands before the first section or heading.
+        if (writtenByVintrel_ && !headingSeen_)
+            TakeWindowsTypes();
+        if (StartsHeading(token)) {
+            // The routines made from a header's macros end the interface:
+            // they have no rows (see ReadMacroRoutines).
+            if (source_.Comments().find(MacroRoutinesComment) != std::string::npos) {
+                report_.sections.routines = ReadMacroRoutines(fileName_);
+                return Next::Stop;
+            }
+            headingSeen_ = true;
             return ReadDeclaration();
-        if (token == "Implementation")
+        }
+        if (EndsInterface(token))
             return Next::Stop;
         if (IsKeyword(token, "USES"))
-            loaderForm_ = true;
-        else if (StartsSection(token))
+            return ReadUsesClause();
+        if (StartsSection(token))
             return SkipSection();
         return Next::Walk;
+    }
+
+    void TakeWindowsTypes()
+    {
+        if (std::vector<std::string> names = WindowsTypesIn(source_.Comments()); !names.empty())
+            report_.sections.windowsTypes = std::move(names);
+    }
+
+    // The loader form uses Windows and SysUtils; the external form uses
+    // Windows alone, and only for the Windows unit's types.
+    Next ReadUsesClause()
+    {
+        std::string units;
+        while (Advance()) {
+            if (IsChar(source_.Token(), ';')) {
+                loaderForm_ = !IsKeyword(units, "WINDOWS");
+                return Next::Walk;
+            }
+            if (StartsDeclaration(source_.Token()))
+                return HandOver();
+            units += source_.Token();
+        }
+        return Next::Stop;
     }
 
     // A missing keyword is the user's news, not a failure: whatever stopped
@@ -155,16 +228,48 @@ private:
     // once the last line is read, so one read from there ends it.
     Next HandOver() const { return readOnLastLine_ ? Next::Stop : Next::HandleToken; }
 
-    // Entered on a section's keyword; passes over its declarations up to the
-    // next declaration of the interface. Procedural types, records and
-    // bracketed values hold headings and ";" of their own.
+    // Entered on a section's keyword. A Const or Type section that Vintrel
+    // wrote for a header is taken back into the report's sections.
     Next SkipSection()
+    {
+        const std::string_view keyword = source_.Token() == "Const" ? "Const" : "Type";
+        if (!writtenByVintrel_ || !source_.StartsLine() || source_.Token() != keyword)
+            return PassSection();
+        source_.RecordLines();
+        const Next next = PassSection();
+        const std::vector<std::string> lines = source_.TakeRecordedLines();
+        if (next == Next::HandleToken && source_.StartsLine() && IsWrittenSection(keyword, lines) &&
+            !IsLoaderHandleSection(lines)) {
+            if (keyword == "Const" && !report_.sections.types.empty()) {
+                report_.sections.pointerConstants = PointerConstantsOf(lines);
+                if (!report_.sections.pointerConstants.empty())
+                    return next;
+            }
+            std::vector<PascalDeclaration> declarations = DeclarationsOf(lines);
+            auto& section = keyword == "Const" ? report_.sections.constants : report_.sections.types;
+            section.insert(section.end(), std::make_move_iterator(declarations.begin()),
+                           std::make_move_iterator(declarations.end()));
+        }
+        return next;
+    }
+
+    // The loader form's own Const section, which holds its library handle.
+    bool IsLoaderHandleSection(const std::vector<std::string>& lines) const
+    {
+        const std::string handle = " " + unitName_ + "Handle : THandle = 0;";
+        return std::find(lines.begin(), lines.end(), handle) != lines.end();
+    }
+
+    // Passes over a section's declarations up to the next declaration of the
+    // interface. Procedural types, records and bracketed values hold
+    // headings and ";" of their own.
+    Next PassSection()
     {
         int nesting = 0;
         bool declarationStart = true;
         while (Advance()) {
             const std::string_view token = source_.Token();
-            if (token == "Implementation")
+            if (EndsInterface(token))
                 return Next::Stop;
             if (nesting == 0 && declarationStart && StartsDeclaration(token))
                 return HandOver();
@@ -181,16 +286,18 @@ private:
     // parameter text into the row of the routine named next, if there is one.
     Next ReadDeclaration()
     {
-        // The kind is one of two constants, so it outlives the token.
-        const std::string_view kind = source_.Token() == KindProcedure ? KindProcedure : KindFunction;
+        // The kind is one of two constants, so it outlives the token; the
+        // two keywords differ in length.
+        const std::string_view kind = source_.Token().size() == KindProcedure.size() ? KindProcedure : KindFunction;
         const std::optional<std::string> exportedAs = ExportedNameIn(source_.Comments());
         source_.NextToken();
         if (!exportedAs && IsAvailabilityCheck(source_.Token()))
             return ReadParameterText();
         const int row = FindRoutineRow(exportedAs, source_.Token());
-        if (row >= 0)
+        if (row >= 0) {
             table_.SetCell(KindColumn, row, std::string(kind));
-        else
+            report_.placed = true;
+        } else
             report_.unfound.push_back(exportedAs ? *exportedAs : std::string(source_.Token()));
         const Next next = ReadParameterText();
         if (row >= 0)
@@ -238,6 +345,7 @@ private:
                 return Next::Walk;
             if (!StartsDirective(source_.Token()))
                 return HandOver();
+            const bool importClause = StartsImportClause(source_.Token());
             directive_.clear();
             while (true) {
                 AppendWithBlanks(directive_);
@@ -248,7 +356,8 @@ private:
                 if (StartsDeclaration(source_.Token()))
                     return HandOver();
             }
-            parms_ += directive_;
+            if (!importClause)
+                parms_ += directive_;
         }
     }
 
@@ -315,6 +424,8 @@ private:
     std::string unitName_;
     std::string availabilityCheck_;
     bool loaderForm_ = false;
+    bool writtenByVintrel_ = false;
+    bool headingSeen_ = false;
     bool readOnLastLine_ = false;  // the current token was read after the last line
     int lastRow_ = 0;  // the row of the routine read last
     // Upper-cased made identifiers; filled at the first name no row holds.
@@ -329,26 +440,26 @@ UnitReadReport ReadUnit(DeclarationTable& table, const std::string& fileName, co
     return UnitReader(table, fileName, notice).ReadInterface();
 }
 
-void KeepMacroRoutines(HeaderBindings& bindings, std::vector<PascalRoutine> routines)
+UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const NoticeCallback& notice)
 {
-    std::unordered_set<std::string> present;
-    for (const PascalRoutine& routine : bindings.routines)
-        present.insert(UpperAscii(routine.name));
-    for (PascalRoutine& routine : routines) {
-        if (present.insert(UpperAscii(routine.name)).second)
-            bindings.routines.push_back(std::move(routine));
-    }
+    UnitReadReport report = ReadUnit(workspace.Procs, fileName, notice);
+    if (!report.sections.Empty())
+        workspace.Bindings = report.sections;
+    return report;
 }
 
 std::string UnfoundHeadingsNotice(const UnitReadReport& report)
 {
     const std::size_t count = report.unfound.size();
+    std::string text;
+    if (report.interfaceFound && !report.placed)
+        text = count == 0 ? "The unit's interface declares no routine: nothing was read" : "No heading was read: ";
     if (count == 0)
-        return {};
-    std::string text = std::to_string(count) + (count == 1 ? " heading names" : " headings name") +
-                       " no exported name of the DLL, and " + (count == 1 ? "was" : "were") + " not read";
+        return text;
+    text += std::to_string(count) + (count == 1 ? " heading names" : " headings name") +
+            " no exported name of the DLL, and " + (count == 1 ? "was" : "were") + " not read";
     for (std::size_t i = 0; i < count && i < FirstNames; ++i)
-        text += (i == 0 ? ": " : ", ") + report.unfound[i];
+        text += (i == 0 ? ": " : ", ") + WithControlCharactersVisible(report.unfound[i]);
     if (count > FirstNames)
         text += ", ...";
     return text;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "table/declaration_table.h"
-#include "table/header_bindings.h"
+#include "table/workspace.h"
 
 namespace vintrel {
 
@@ -13,31 +13,41 @@ namespace vintrel {
 // the unit file is still open, after which ReadUnit returns normally.
 using NoticeCallback = std::function<void(const std::string& notice)>;
 
-// The headings a reading found no row for, by their export names.
+// What a reading did: the headings it found no row for, by their export
+// names, and whether it reached the interface and placed any heading.
 struct UnitReadReport {
     std::vector<std::string> unfound;
-    // The routines the unit's header macros gave it (see ReadMacroRoutines).
-    std::vector<PascalRoutine> routines;
+    bool interfaceFound = false;
+    bool placed = false;
+    // The Const and Type sections of a unit Vintrel wrote from a header, and
+    // the routines its macros gave it (see ReadMacroRoutines).
+    HeaderBindings sections;
 };
 
-// Adds the routines read to the bindings, but those whose names are there.
-void KeepMacroRoutines(HeaderBindings& bindings, std::vector<PascalRoutine> routines);
-
-// Copies the kind and parameter text of every "Procedure" and "Function"
-// heading of the unit's interface part into its row: the row holding the
+// Copies the kind and parameter text of every procedure and function heading
+// (keywords in any letter case) of the unit's interface part into its row: the row holding the
 // exact name of the "{ Exported as NAME }" line above the heading when there
 // is one, else the row holding the heading's name (case ignored), else the
 // row that the unit, as Vintrel writes it, declares under that identifier.
 // The parameter text runs from the name to the heading's last ";", with the
-// directives (cdecl, varargs, ...) that follow the parameters; comments and
-// the unit's Const, Type and Var sections are passed over.
+// directives (cdecl, varargs, ...) that follow the parameters, less a
+// hand-written unit's import clauses (external, name, index, delayed);
+// comments and the unit's Const, Type and Var sections are passed over.
+// Lines end at CR LF, CR or LF.
 // Throws vintrel::Exception when the file cannot be opened or read, or with
 // "Invalid source file" when it ends inside the interface walk; rows changed
 // before a failure stay changed.
 UnitReadReport ReadUnit(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice);
 
+// The same into the workspace's table; a unit that brings Const and Type
+// sections (or macros' routines) back replaces the workspace's with them, so
+// that Build writes the unit they came from again.
+UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const NoticeCallback& notice);
+
 // The report's news for the user, or the empty text when every heading found
-// its row: the count and the first names.
+// its row: the count and the first names, with control characters as #N so
+// that the news stays one line; and, when the interface was read but no
+// heading placed, that nothing was read.
 std::string UnfoundHeadingsNotice(const UnitReadReport& report);
 
 }  // namespace vintrel

@@ -121,7 +121,7 @@ bool SourceTokenizer::SkipToToken()
                 return false;
             startsLine_ = true;
             if (!comments_.empty())
-                comments_ += "\r\n";
+                comments_ += passedLineEnd_;
             continue;
         }
         if (CommentAt(position_)) {
@@ -163,7 +163,7 @@ bool SourceTokenizer::SkipComment()
         comments_.append(line_, position_);
         if (!ReadNextLine())
             return false;
-        comments_ += "\r\n";
+        comments_ += passedLineEnd_;
         searchFrom = 0;
     }
 }
@@ -172,9 +172,25 @@ bool SourceTokenizer::ReadNextLine()
 {
     if (lines_.AtEnd())
         return false;
+    if (recording_)
+        recorded_.push_back(line_);
+    passedLineEnd_ = lineEnd_;
     lines_.ReadLine(line_);
+    lineEnd_ = lines_.LastLineEnd();
     position_ = 0;
     return true;
+}
+
+void SourceTokenizer::RecordLines()
+{
+    recorded_.clear();
+    recording_ = true;
+}
+
+std::vector<std::string> SourceTokenizer::TakeRecordedLines()
+{
+    recording_ = false;
+    return std::move(recorded_);
 }
 
 std::size_t SourceTokenizer::StringEnd(std::size_t at) const

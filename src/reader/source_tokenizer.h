@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reader/line_reader.h"
 
@@ -36,6 +37,12 @@ public:
     // so does the first blank of the next line; a // comment drops out with
     // its line end. Throws like NextToken when the file ends first.
     void AppendParenthesized(std::string& out);
+    // From now on keeps every line that is read past, the current one first,
+    // whole and without its line end, until TakeRecordedLines.
+    void RecordLines();
+    // The lines kept since RecordLines, the current one not among them; ends
+    // the recording.
+    std::vector<std::string> TakeRecordedLines();
     // True once the file has no line left to read, even while tokens remain
     // on the current line.
     bool AtEndOfFile() { return lines_.AtEnd(); }
@@ -46,8 +53,8 @@ public:
     // Whether a line ended between the token before and this one.
     bool StartsLine() const { return startsLine_; }
     // The comments between the token before and this one as they stand,
-    // with the blanks between them and CR LF for each line end; empty when
-    // there were none.
+    // with the blanks between them and each line end as the file has it;
+    // empty when there were none.
     const std::string& Comments() const { return comments_; }
 
 private:
@@ -74,11 +81,15 @@ private:
 
     LineReader lines_;
     std::string line_;          // one buffer for every line
+    std::string_view lineEnd_;  // the line end of line_
+    std::string_view passedLineEnd_;  // the line end of the line before line_
     std::size_t position_ = 0;  // 0-based index of the next character of line_
     std::string_view token_;
     std::string_view blanks_;
     bool startsLine_ = false;
     std::string comments_;
+    bool recording_ = false;
+    std::vector<std::string> recorded_;
 };
 
 }  // namespace vintrel

@@ -15,6 +15,7 @@ struct ImageLayout {
     std::int32_t exportRva;
     std::int64_t exportDataDirectory;
     std::uint16_t machine;
+    std::uint16_t characteristics;
     std::uint16_t sectionCount;
     std::int64_t sectionTable;
 };
@@ -45,6 +46,7 @@ ImageLayout ReadImageLayout(const PeReader& file, std::int64_t peHeader)
     ImageLayout layout{};
     layout.sectionCount = file.U16(peHeader + pe::kNumberOfSections, "file header");
     layout.machine = file.U16(peHeader + pe::kMachine, "file header");
+    layout.characteristics = file.U16(peHeader + pe::kCharacteristics, "file header");
     const std::uint16_t optionalHeaderSize = file.U16(peHeader + pe::kSizeOfOptionalHeader, "file header");
     const bool pe32Plus = file.U16(peHeader + pe::kMagic, "optional header") == pe::kPe32PlusMagic;
     layout.exportDataDirectory = peHeader + (pe32Plus ? pe::kPe32PlusExportDirectory : pe::kPe32ExportDirectory);
@@ -91,6 +93,7 @@ void TDLLScanner::FindExportDirectory(ExportTables tables)
     const PeReader file = Reader();
     const ImageLayout layout = ReadImageLayout(file, PeHeaderPosition(file));
     fMachine = layout.machine;
+    fCharacteristics = layout.characteristics;
     const std::int32_t rva = layout.exportRva;
     for (std::int64_t i = 0; i < layout.sectionCount; ++i) {
         const SectionHeader section = ReadSectionHeader(file, layout.sectionTable + pe::kSectionHeaderSize * i);

@@ -62,6 +62,8 @@ public:
     std::uint32_t fOrdinalBase = 0;
     // The file header's Machine field (0x14C for x86, 0x8664 for x64).
     std::uint16_t fMachine = 0;
+    // The file header's Characteristics (0x2000 marks a DLL).
+    std::uint16_t fCharacteristics = 0;
 
 private:
     PeReader Reader() const { return PeReader(bytes_.data(), bytes_.size()); }

@@ -17,6 +17,7 @@ inline constexpr std::uint16_t kMachineArm64 = 0xAA64;
 inline constexpr std::int64_t kNumberOfSections = 6;        // 16-bit
 inline constexpr std::int64_t kSizeOfOptionalHeader = 0x14; // 16-bit
 inline constexpr std::int64_t kCharacteristics = 0x16;      // 16-bit
+inline constexpr std::uint16_t kFileDll = 0x2000;          // the Characteristics bit of a DLL
 inline constexpr std::int64_t kOptionalHeader = 0x18;
 inline constexpr std::int64_t kMagic = 0x18;                // 16-bit, the optional header's first field
 // The export table's data directory: its RVA, then its 32-bit size. PE32+

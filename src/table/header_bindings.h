@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vintrel {
@@ -46,6 +47,12 @@ struct HeaderBindings {
     std::vector<std::string> windowsTypes;
     std::vector<PointerConstant> pointerConstants;  // written after the types they name
     std::vector<PascalRoutine> routines;
+    // Records laid out for the parsed machine alone (pointer-sized fields),
+    // which a unit for one machine must not let the other machine compile.
+    bool oneMachineLayouts = false;
+    // In a unit for both machines, by name, the win32 lines of each type
+    // declared otherwise for win64 (whose lines the type's declaration holds).
+    std::unordered_map<std::string, std::vector<std::string>> win32Types;
 
     bool Empty() const
     {

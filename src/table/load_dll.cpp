@@ -37,21 +37,23 @@ public:
     {
     }
 
-    void CarryInto(DeclarationTable& table, int row, const std::string& name)
+    // Whether the row holds a parameter text after it.
+    bool CarryInto(DeclarationTable& table, int row, const std::string& name)
     {
         if (row < shownRows_ && NameAt(row) == name) {
             if (row == 1) {
                 table.SetCell(KindColumn, 1, first_.kind);
                 table.SetCell(ParmsColumn, 1, first_.parms);
             }
-            return;
+        } else {
+            if (!mapped_)
+                MapNames();
+            const auto carried = byName_.find(name);
+            const bool found = carried != byName_.end();
+            table.SetCell(KindColumn, row, found ? carried->second.kind : std::string());
+            table.SetCell(ParmsColumn, row, found ? carried->second.parms : std::string());
         }
-        if (!mapped_)
-            MapNames();
-        const auto carried = byName_.find(name);
-        const bool found = carried != byName_.end();
-        table.SetCell(KindColumn, row, found ? carried->second.kind : std::string());
-        table.SetCell(ParmsColumn, row, found ? carried->second.parms : std::string());
+        return !table.Cell(ParmsColumn, row).empty();
     }
 
 private:
@@ -89,22 +91,25 @@ void ResetTable(Workspace& workspace)
     workspace.ProcCount = 0;
     workspace.OrdinalBase = 0;
     workspace.Machine = 0;
-    workspace.Bindings = {};
+    workspace.Machines = {};
     table.SelectCell(ParmsColumn, table.CurrentRow());
 }
 
-void FillTable(Workspace& workspace, const TDLLScanner& scanner, CarriedCells& carried)
+// Gives the number of rows that took their parameter text back.
+int FillTable(Workspace& workspace, const TDLLScanner& scanner, CarriedCells& carried)
 {
+    int textsCarried = 0;
     DeclarationTable& table = workspace.Procs;
     table.ReserveRows(static_cast<int>(scanner.NameCount()) + 1);
     scanner.ForEachName([&](const TExportEntry& entry) {
         const int row = ++workspace.ProcCount;
         table.SetRowCount(row + 1);
         std::string name(entry.Name);
-        carried.CarryInto(table, row, name);
+        textsCarried += carried.CarryInto(table, row, name) ? 1 : 0;
         table.SetCell(NameColumn, row, std::move(name));
         table.SetCell(IndexColumn, row, std::to_string(entry.Index));
     });
+    return textsCarried;
 }
 
 // The steps of an open from a scanner that has already checked the whole
@@ -119,8 +124,12 @@ void LoadFrom(Workspace& workspace, const std::string& path, LoadDLLWindowSteps&
     workspace.DLLName = WithoutExtension(fileName);
     window.ShowMainPanel();
     CarriedCells carried(workspace.Procs);
+    const std::uint16_t machineBefore = workspace.Machine;
     ResetTable(workspace);
-    FillTable(workspace, scanner, carried);
+    // The same library again, or a newer version of it: the carried texts
+    // still name the Const and Type sections' types, so those stay too.
+    if (FillTable(workspace, scanner, carried) == 0 || scanner.fMachine != machineBefore)
+        workspace.Bindings = {};
     workspace.OrdinalBase = scanner.fOrdinalBase;
     workspace.Machine = scanner.fMachine;
 }

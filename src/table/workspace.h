@@ -5,6 +5,7 @@
 
 #include "table/declaration_table.h"
 #include "table/header_bindings.h"
+#include "table/machine_pair.h"
 
 namespace vintrel {
 
@@ -29,6 +30,8 @@ struct Workspace {
     std::string CurrentDLL = NoDLLCaption;
     // The Const and Type sections that the headers read since the open give.
     HeaderBindings Bindings;
+    // The other machine's DLL beside the opened one, for a unit right on both.
+    MachinePair Machines;
 };
 
 }  // namespace vintrel

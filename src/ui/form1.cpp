@@ -72,6 +72,7 @@ void TForm1::HideSourcePanel()
 void TForm1::EnableControls()
 {
     for (QWidget* control : {static_cast<QWidget*>(SetSource), static_cast<QWidget*>(GetSource),
+                             static_cast<QWidget*>(OtherMachine),
                              static_cast<QWidget*>(Header),
                              static_cast<QWidget*>(UseExternal), static_cast<QWidget*>(UseIndex),
                              static_cast<QWidget*>(UseStdCall), static_cast<QWidget*>(UseFpcMode)})

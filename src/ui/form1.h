@@ -47,6 +47,8 @@ public:
     QFrame* Panel2;
     ElidedLabel* CurrentDLL;
     QToolButton* FileOpen;
+    // The same library's DLL for the other Windows machine, beside the open one.
+    QToolButton* OtherMachine;
     QToolButton* FileSave;
     QToolButton* GetSource;
     QToolButton* Header;
@@ -84,6 +86,7 @@ public:
 public slots:
     void FormCreate();
     void FileOpenClick();
+    void OtherMachineClick();
     void ProcsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& position);
     bool ProcsSelectCell(int col, int row);
     void SetFuncType(QAction* sender);
@@ -114,6 +117,7 @@ private:
     void OpenChosenFile(QString (UserPrompts::*choose)(), void (TForm1::*open)(const QString&));
     // Open and Read of a file already chosen.
     void LoadDllFile(const QString& path);
+    void LoadOtherMachineFile(const QString& path);
     void ReadUnitFile(const QString& path);
     void ReadHeaderFile(const QString& path);
     // Header's file, read after the user confirms its include folders and macros.

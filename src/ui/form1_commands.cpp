@@ -10,6 +10,7 @@
 #include "generator/unit_generator.h"
 #include "header_loader/header_loader.h"
 #include "naming/identifier_plan.h"
+#include "table/other_machine.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
 #include "table/listed_rows.h"
@@ -68,6 +69,30 @@ void TForm1::LoadDllFile(const QString& path)
     unitUnsaved_ = false;
     if (const std::string none = NoNamesNotice(workspace_); !none.empty())
         prompts_->ShowNotice(TextFromBytes(none + "."));
+}
+
+void TForm1::OtherMachineClick()
+{
+    OpenChosenFile(&UserPrompts::ChooseDllToOpen, &TForm1::LoadOtherMachineFile);
+}
+
+// The rows become the routines of both DLLs; the notice says what differs.
+void TForm1::LoadOtherMachineFile(const QString& path)
+{
+    const BusyCursor busy;
+    {
+        const ProcsModel::ResetScope reset(*model_);
+        LoadOtherMachineDLL(workspace_, PathBytes(path));
+    }
+    Changes->clear();
+    Source->SetBytes({});
+    FileSave->setEnabled(false);
+    const MachinePair& pair = workspace_.Machines;
+    ShowCurrentDLL(pair.fileNames[pair.first] + " + " + pair.fileNames[1 - pair.first]);
+    std::string report;
+    for (const std::string& line : MachinePairReportLines(workspace_))
+        report += (report.empty() ? "" : ".\n") + line;
+    prompts_->ShowNotice(TextFromBytes(report + "."));
 }
 
 bool TForm1::DllOpened() const
@@ -200,25 +225,22 @@ void TForm1::ReadUnitFile(const QString& path)
         return;
     }
     const UserColumnsSnapshot before(workspace_.Procs);
+    HeaderBindings bindingsBefore = workspace_.Bindings;
     // Rows that a failing read changed stay changed, and are one step too.
     const auto record = [&] { RecordChanges(before.ChangesIn(workspace_.Procs), QStringLiteral("Read")); };
     UnitReadReport report;
     try {
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = ReadUnit(workspace_.Procs, PathBytes(path),
+        report = ReadUnit(workspace_, PathBytes(path),
                           [this](const std::string& notice) { prompts_->ShowNotice(TextFromBytes(notice)); });
     } catch (...) {
         record();
         throw;
     }
-    if (report.routines.empty()) {
+    if (report.sections.Empty())
         record();
-    } else {
-        // The routines made from a header's macros come back with the rows.
-        HeaderBindings bindingsBefore = workspace_.Bindings;
-        KeepMacroRoutines(workspace_.Bindings, std::move(report.routines));
+    else
         RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore), QStringLiteral("Read"));
-    }
     if (const std::string unfound = UnfoundHeadingsNotice(report); !unfound.empty())
         prompts_->ShowNotice(TextFromBytes(unfound));
 }

@@ -241,6 +241,8 @@ void TForm1::BuildToolBar()
 
     FileOpen = MakeSpeedButton(QStringLiteral("FileOpen"), QStringLiteral("open_folder"),
                                QStringLiteral("Open the DLL"), Panel2);
+    OtherMachine = MakeSpeedButton(QStringLiteral("OtherMachine"), QStringLiteral("other_machine"),
+                                   QStringLiteral("Open the DLL for the other machine too (win32 and win64)"), Panel2);
     FileSave = MakeSpeedButton(QStringLiteral("FileSave"), QStringLiteral("save_unit"),
                                QStringLiteral("Save the DLL Unit"), Panel2);
     GetSource = MakeSpeedButton(QStringLiteral("GetSource"), QStringLiteral("read_unit"),
@@ -249,6 +251,7 @@ void TForm1::BuildToolBar()
                              QStringLiteral("Take kinds and parameters from a C header"), Panel2);
     SetSource = MakeSpeedButton(QStringLiteral("SetSource"), QStringLiteral("build_unit"),
                                 QStringLiteral("Build the DLL Interface"), Panel2);
+    OtherMachine->setEnabled(false);
     FileSave->setEnabled(false);
     // Read and Header fill the rows of an open DLL's names.
     GetSource->setEnabled(false);
@@ -262,7 +265,7 @@ void TForm1::BuildToolBar()
     UseStdCall = MakeOptionBox(QStringLiteral("UseStdCall"), QStringLiteral("stdcall"), 65, Panel2);
     UseFpcMode = MakeOptionBox(QStringLiteral("UseFpcMode"), QStringLiteral("FPC"), 49, Panel2);
 
-    const int controlsEnd = PlaceToolBar({{FileOpen, FileSave}, {GetSource, Header, SetSource}},
+    const int controlsEnd = PlaceToolBar({{FileOpen, OtherMachine, FileSave}, {GetSource, Header, SetSource}},
                                          {UseExternal, UseIndex, UseStdCall, UseFpcMode});
     // The caption is cut short before it would reach the controls.
     fill->setContentsMargins(controlsEnd + 8, 1, 4, 1);
@@ -271,6 +274,7 @@ void TForm1::BuildToolBar()
 void TForm1::BuildShortcuts()
 {
     AddShortcut(this, FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddShortcut(this, OtherMachine, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     AddShortcut(this, GetSource, QKeySequence(Qt::CTRL | Qt::Key_R));
     AddShortcut(this, Header, QKeySequence(Qt::CTRL | Qt::Key_H));
     AddShortcut(this, SetSource, QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -397,6 +401,7 @@ void TForm1::SetTabOrder()
 void TForm1::BindEvents()
 {
     connect(FileOpen, &QToolButton::clicked, this, &TForm1::FileOpenClick);
+    connect(OtherMachine, &QToolButton::clicked, this, &TForm1::OtherMachineClick);
     connect(Procs, &ProcsGrid::MouseDown, this, &TForm1::ProcsMouseDown);
     for (QAction* item : {Function1, Procedure1, Comment1, Ignore1})
         connect(item, &QAction::triggered, this, [this, item] { SetFuncType(item); });

@@ -23,8 +23,27 @@ int ProcsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+// "Win32: f@8, ordinal 2" and "Win64: f, ordinal 1" on two lines.
+QVariant ProcsModel::MachinesTip(int row) const
+{
+    if (!workspace_.Machines.Open() || row < 1 || row > static_cast<int>(workspace_.Machines.rows.size()))
+        return {};
+    QStringList lines;
+    for (const WindowsMachine machine : {Win32, Win64}) {
+        const MachineExport& e = workspace_.Machines.Row(row)[machine];
+        const QString word = QString::fromLatin1(MachineWord(machine));
+        lines << (e.Exported() ? QStringLiteral("%1: %2, ordinal %3")
+                                     .arg(word, TextFromBytes(e.name))
+                                     .arg(e.index + workspace_.Machines.ordinalBases[machine])
+                               : QStringLiteral("%1: not exported").arg(word));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QVariant ProcsModel::data(const QModelIndex& index, int role) const
 {
+    if (role == Qt::ToolTipRole && index.column() == NameColumn)
+        return MachinesTip(TableRow(index));
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return TextFromBytes(table_.Cell(index.column(), TableRow(index)));

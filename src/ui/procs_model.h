@@ -20,6 +20,8 @@ class ProcsModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    // Names each row's export on both machines in the name cell's tooltip
+    // once a DLL of the other machine is open.
     explicit ProcsModel(Workspace& workspace, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -71,6 +73,8 @@ signals:
 
 private:
     void AllCellsChanged();
+
+    QVariant MachinesTip(int row) const;
 
     const Workspace& workspace_;
     DeclarationTable& table_;

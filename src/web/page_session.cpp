@@ -52,9 +52,8 @@ void PageSession::Open(const std::string& fileName, std::span<const unsigned cha
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)
 {
     const ScratchFile file(fileName.empty() ? "unit.pas" : fileName, text);
-    UnitReadReport report = ReadUnit(workspace_.Procs, file.Path(), notice);
-    KeepMacroRoutines(workspace_.Bindings, std::move(report.routines));
-    if (const std::string unfound = UnfoundHeadingsNotice(report); !unfound.empty())
+    if (const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace_, file.Path(), notice));
+        !unfound.empty())
         notice(unfound);
 }
 

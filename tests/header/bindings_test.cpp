@@ -177,6 +177,25 @@ TEST(HeaderConstants, MacrosThatEvaluateEnumerationsAndTheRestReported)
               lines.end());
 }
 
+// A constant is written only with its value and type right: a float literal
+// in the shortest text that gives the same float (Pascal reads 0.1 into a
+// Single as C's 0.1f), a double in the shortest that gives the same double,
+// 64-bit unsigned values unsigned; a wide literal, which the evaluation
+// would cut to its first character, listed as not written.
+TEST(HeaderConstants, FloatWideAndUnsignedLiteralsKeepTheirValues)
+{
+    const Imported imported =
+        Import("#define FTENTH 0.1f\n#define DTENTH 0.1\n#define FBIG 1e20f\n#define WHOLE 3.0f\n"
+               "#define UMAX 0xFFFFFFFFFFFFFFFFULL\n#define WNAME L\"wide\"\n#define NARROW \"n\"\n",
+               {}, MachineAmd64);
+    std::string text;
+    for (const PascalDeclaration& constant : imported.workspace.Bindings.constants)
+        text += constant.lines.front() + "\n";
+    EXPECT_EQ(text, " FTENTH = 0.1;\n DTENTH = 0.1;\n FBIG = 1e+20;\n WHOLE = 3.0;\n UMAX = 18446744073709551615;\n"
+                    " NARROW = 'n';\n");
+    EXPECT_EQ(imported.report.macrosWithoutValue, (std::vector<std::string>{"WNAME"}));
+}
+
 // Pascal ignores case: a name that a row, the unit or a reserved word has
 // gets "_", in the unit's scope and in a record's.
 TEST(HeaderNames, TypesConstantsAndFieldsGiveWayToTakenNames)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,57 @@ void ExpectFilled(const std::vector<Case>& cases)
     }
 }
 
+// The library's own types mean what its header says: an enumeration is a
+// type of the C enum's size (a packed one a Byte: a LongInt result would read
+// three bytes C never set) used by its name everywhere; a BOOL the library
+// declares itself is its unsigned char, not Windows' LongBool; an enum's
+// 64-bit unsigned value stays unsigned. tests/windows runs these under Wine.
+TEST(HeaderTypes, TheLibrarysOwnEnumsAndTypedefsKeepTheirSizeAndName)
+{
+    const Filled filled = FillFrom("typedef unsigned char BOOL;\n"
+                                   "typedef enum __attribute__((packed)) { S0, S1 = 200 } small_e;\n"
+                                   "typedef enum { M0 = -1, M1 } med_e;\n"
+                                   "struct holder { small_e k; int x; };\n"
+                                   "enum big { BIG = 0xFFFFFFFFFFFFFFFFULL };\n"
+                                   "BOOL ty_flag(int v);\nsmall_e ty_kind(int v);\nmed_e ty_med(med_e m);\n"
+                                   "void ty_hold(struct holder* h);\n",
+                                   {"ty_flag", "ty_kind", "ty_med", "ty_hold"}, {}, pe::kMachineAmd64);
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), "(v: LongInt):Byte; cdecl;");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), "(v: LongInt):small_e; cdecl;");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 3), "(m: med_e):med_e; cdecl;");
+    std::string types;
+    for (const PascalDeclaration& declaration : filled.workspace.Bindings.types) {
+        for (const std::string& line : declaration.lines)
+            types += line + "\n";
+    }
+    EXPECT_NE(types.find(" small_e = Byte;\n"), std::string::npos) << types;
+    EXPECT_NE(types.find(" med_e = LongInt;\n"), std::string::npos) << types;
+    EXPECT_NE(types.find("  k: small_e;\n"), std::string::npos) << types;
+    std::string constants;
+    for (const PascalDeclaration& declaration : filled.workspace.Bindings.constants)
+        constants += declaration.lines.front() + "\n";
+    EXPECT_NE(constants.find(" BIG_ = 18446744073709551615;\n"), std::string::npos) << constants;
+}
+
+// On 32-bit Windows C and Free Pascal return a record of 5 to 8 bytes in
+// EDX:EAX, Delphi through a hidden pointer: the report names such rows.
+// A 4-byte record goes in EAX for all three, a 12-byte one by pointer.
+TEST(HeaderTypes, RecordsOfFiveToEightBytesReturnedOn32BitWindowsAreNamed)
+{
+    const std::string header = "typedef struct { int a, b; } pair;\ntypedef struct { short x, y; } small;\n"
+                               "typedef struct { int a, b, c; } triple;\n"
+                               "pair make_pair(void);\nsmall make_small(void);\ntriple make_triple(void);\n";
+    const std::vector<std::string> names = {"make_pair", "make_small", "make_triple"};
+    const Filled x86 = FillFrom(header, names);
+    EXPECT_EQ(x86.report.delphiCare, std::vector<std::string>{"make_pair"});
+    const std::vector<std::string> lines = ReportLines("lib.h", x86.report);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.find("EDX:EAX") != std::string::npos &&
+                                                                line.ends_with(": 1: make_pair"); }),
+              lines.end());
+    EXPECT_TRUE(FillFrom(header, names, {}, pe::kMachineAmd64).report.delphiCare.empty());
+}
+
 TEST(HeaderTypes, WindowsNamesFirstThenTheCanonicalCTypeWithWindowsSizes)
 {
     ExpectFilled({
@@ -95,7 +148,8 @@ TEST(HeaderTypes, WindowsNamesFirstThenTheCanonicalCTypeWithWindowsSizes)
          "(a: PCardinal; b: PLongBool; c: PPointer; d: PPAnsiChar; e: PNativeUInt); cdecl;"},
         {"struct s { int x; }; void f(struct s* a, void* b, int (*c)(int), int d[4], RECT* e);", "Procedure",
          "(a: Ps; b: Pointer; c: f12_c; d: Pointer; e: Pointer); cdecl;"},
-        {"enum e { A, B }; enum e f(enum e a);", "Function", "(a: LongInt):LongInt; cdecl;"},
+        // An enumeration of the library's goes by its own name.
+        {"enum e { A, B }; enum e f(enum e a);", "Function", "(a: e):e; cdecl;"},
     });
 }
 
@@ -177,7 +231,10 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
     for (const Expected& e : std::vector<Expected>{
              {pe::kMachineI386, "(n: LongInt; l: LongInt; u: Cardinal; p: Pointer):LongInt; cdecl;",
               "(a: LongInt):LongBool; stdcall;", ""},
-             {pe::kMachineAmd64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;"},
+             // x86_64 takes the conventions of the i686 parse, which both
+             // compilers ignore on win64, so the text is right on win32 too;
+             // fastcall has no Pascal directive there and keeps x86_64's.
+             {pe::kMachineAmd64, f64, "(a: LongInt):LongBool; stdcall;", "(a: LongInt):LongInt; cdecl;"},
              {pe::kMachineArm64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;"},
          }) {
         SCOPED_TRACE(e.machine);

@@ -13,9 +13,9 @@
 
 // A unit built from a table, read back into the table of a freshly opened
 // DLL and built again, is the same unit: for real DLLs with their headers,
-// in both forms and with every option. Read passes over the unit's Const and
-// Type sections, which the header gives again, and takes back the routines
-// made from the header's macros.
+// in both forms and with every option. Read takes the unit's Const and Type
+// sections and the routines made from the header's macros back, and an open
+// of the same DLL keeps them.
 
 namespace vintrel {
 namespace {
@@ -36,7 +36,7 @@ void ExpectRoundTrip(const std::string& dll, const Workspace& filled, const Unit
     Workspace reopened;
     LoadDLL(reopened, dll);
     const UnitReadReport report =
-        ReadUnit(reopened.Procs, unitFile, [](const std::string& notice) { ADD_FAILURE() << notice; });
+        ReadUnit(reopened, unitFile, [](const std::string& notice) { ADD_FAILURE() << notice; });
 
     EXPECT_TRUE(report.unfound.empty()) << UnfoundHeadingsNotice(report);
     ASSERT_EQ(reopened.Procs.RowCount(), filled.Procs.RowCount());
@@ -50,13 +50,12 @@ void ExpectRoundTrip(const std::string& dll, const Workspace& filled, const Unit
             }
         }
     }
-    // The Const and Type sections come from the header, not from the unit;
-    // the routines made from its macros come back from the unit.
-    reopened.Bindings = filled.Bindings;
-    reopened.Bindings.routines.clear();
-    KeepMacroRoutines(reopened.Bindings, report.routines);
-    EXPECT_EQ(reopened.Bindings.routines.size(), filled.Bindings.routines.size());
     EXPECT_TRUE(GenerateUnit(reopened, options) == saved) << "the unit built again differs";
+    // An open empties the kinds: the rows are put back to see the sections.
+    Workspace openedAgain = reopened;
+    LoadDLL(openedAgain, dll);
+    openedAgain.Procs = reopened.Procs;
+    EXPECT_TRUE(GenerateUnit(openedAgain, options) == saved) << "the unit built after a new open differs";
 }
 
 Workspace FilledFromHeader(const std::string& dll, const std::string& header)

@@ -37,8 +37,12 @@ const LineCase LineCases[] = {
     {"empty file", "", {}},
     {"CR LF line ends", "ab\r\ncd\r\n", {"ab", "cd"}},
     {"lone CR line ends", "ab\rcd\r", {"ab", "cd"}},
-    {"LF alone is an ordinary character", "ab\ncd\n", {"ab\ncd\n"}},
-    {"LF before a CR stays in the line", "a\n\r\nb", {"a\n", "b"}},
+    // Free Pascal and Delphi end a line at LF alone too, as Linux editors write it.
+    {"lone LF line ends", "ab\ncd\n", {"ab", "cd"}},
+    {"mixed line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+    {"LF then CR LF gives an empty line", "a\n\r\nb", {"a", "", "b"}},
+    {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+    {"26 right after a lone LF", "ab\n\x1a\ncd", {"ab"}},
     {"CR CR LF gives an empty line", "a\r\r\nb", {"a", "", "b"}},
     {"empty lines", "\r\n\r\n", {"", ""}},
     {"last line without line end", "ab\r\ncd", {"ab", "cd"}},
@@ -59,6 +63,24 @@ TEST(LineReaderTest, SplitsLinesWhateverTheBufferSize)
             SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
             EXPECT_EQ(AllLines(path, bufferSize), c.lines);
         }
+    }
+}
+
+// Each line end as the file has it, also where a chunk ends between CR and LF.
+TEST(LineReaderTest, TellsEachLineEndAsItStood)
+{
+    TempDir dir;
+    const std::string path = dir.File("unit.pas");
+    WriteFileBytes(path, "a\r\nb\nc\rd");
+    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, LineReader::DefaultBufferSize}) {
+        SCOPED_TRACE(bufferSize);
+        LineReader reader(path, bufferSize);
+        std::vector<std::string> ends;
+        while (!reader.AtEnd()) {
+            reader.ReadLine();
+            ends.emplace_back(reader.LastLineEnd());
+        }
+        EXPECT_EQ(ends, (std::vector<std::string>{"\r\n", "\n", "\r", ""}));
     }
 }
 

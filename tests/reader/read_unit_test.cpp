@@ -134,6 +134,12 @@ const HeadingCase HeadingCases[] = {
     {{"Procedure Foo(A: Byte; // count)", "  B: Word);"}, "Procedure", "(A: Byte; B: Word);"},
     {{"Procedure Foo(A: Byte; {", "  a) } B: Word);"}, "Procedure", "(A: Byte; { a) } B: Word);"},
     {{"Procedure {x} Foo (* y *) (A: Byte) // z", "; cdecl;"}, "Procedure", "(A: Byte); cdecl;"},
+    // Hand-written headings: keywords in any case; the import clauses go,
+    // since Build writes the unit's own, and the other directives stay.
+    {{"function foo(a: Integer): Integer; cdecl; external 'x.dll' name 'foo';"}, "Function", "(a: Integer):Integer; cdecl;"},
+    {{"PROCEDURE Foo; stdcall; External LibName Index 3;"}, "Procedure", "; stdcall;"},
+    {{"Function Foo: Integer; external 'x.dll' delayed;"}, "Function", ":Integer;"},
+    {{"procedure Foo; overload; external 'x.dll'", "  name 'foo2'; deprecated;"}, "Procedure", "; overload; deprecated;"},
 };
 
 TEST(ReadUnitTest, HeadingsGiveKindAndParameterText)
@@ -177,10 +183,18 @@ const UnitCase UnitCases[] = {
                "end."}),
      {}, "", {"Procedure|Foo|0|(A: \xE9t\xE9\0; B: \xFF);"s, "Procedure|Bar|1|;", InitialRows[2]}},
     {"lower-case unit followed by blanks",
-     UnitText({"unit sample;", "interface", "procedure foo;", "implementation", "end.", "  "}), {},
-     "Invalid source file", InitialRows},
+     UnitText({"unit sample;", "interface", "procedure foo;", "implementation", "end.", "  "}), {}, "",
+     {"Procedure|Foo|0|;", InitialRows[1], InitialRows[2]}},
     {"lower-case unit ending in a line end",
-     UnitText({"unit sample;", "interface", "procedure foo;", "implementation", "end."}), {}, "", InitialRows},
+     UnitText({"unit sample;", "interface", "function foo: integer;", "implementation", "end."}), {}, "",
+     {"Function|Foo|0|:integer;", InitialRows[1], InitialRows[2]}},
+    // LF alone, CR alone and CR LF each end a line, as for the compilers.
+    {"LF line ends", "unit Sample;\ninterface\nProcedure Foo(A: Integer;\n  B: Byte);\nImplementation\nend.\n", {}, "",
+     {"Procedure|Foo|0|(A: Integer; B: Byte);", InitialRows[1], InitialRows[2]}},
+    {"mixed line ends",
+     "unit Sample;\r\ninterface\n{ Exported as Bar }\rProcedure X(A: Integer; // a\n  B: Byte);\r\nimplementation\n"
+     "Procedure Foo;\r\n",
+     {}, "", {InitialRows[0], "Procedure|Bar|1|(A: Integer; B: Byte);", InitialRows[2]}},
     {"unit on one line", "unit Sample; interface Procedure Foo; Implementation", {}, "", InitialRows},
     {"walk stops after the heading that read the last line",
      UnitText({"unit Sample;", "interface", "Procedure Foo(A: Integer;", "  B: Byte); Procedure Bar;"}), {}, "",
@@ -191,8 +205,8 @@ const UnitCase UnitCases[] = {
     {"header row never found",
      UnitText({"unit Sample;", "interface", "Procedure Name;", "Function Parms: Integer;", "end."}), {}, "",
      InitialRows},
-    {"keyword spelled exactly", UnitText({"unit Sample;", "interface", "PROCEDURE Foo;", "function Bar;", "end."}),
-     {}, "", InitialRows},
+    {"keywords in any case", UnitText({"unit Sample;", "interface", "PROCEDURE Foo;", "function Bar;", "end."}),
+     {}, "", {"Procedure|Foo|0|;", "Function|Bar|1|;", InitialRows[2]}},
     {"last of duplicate headings wins",
      UnitText({"unit Sample;", "interface", "Procedure Foo;", "Function Foo: Byte;", "end."}), {}, "",
      {"Function|Foo|0|:Byte;", InitialRows[1], InitialRows[2]}},
@@ -218,9 +232,11 @@ const UnitCase UnitCases[] = {
      {"Function|Foo|0|:Byte;", InitialRows[1], InitialRows[2]}},
     {"Implementation ends the walk",
      UnitText({"unit Sample;", "interface", "Implementation", "Procedure Foo;", "end."}), {}, "", InitialRows},
-    {"lower-case implementation does not",
-     UnitText({"unit Sample;", "interface", "implementation", "Procedure Foo;", "end."}), {}, "",
-     {"Procedure|Foo|0|;", InitialRows[1], InitialRows[2]}},
+    {"lower-case implementation ends it too",
+     UnitText({"unit Sample;", "interface", "implementation", "Procedure Foo;", "end."}), {}, "", InitialRows},
+    {"implementation ends a section in any case",
+     UnitText({"unit Sample;", "interface", "type", " T = Integer;", "IMPLEMENTATION", "Procedure Foo;", "end."}), {},
+     "", InitialRows},
     {"unit keyword inside a comment is none",
      UnitText({"{ a Unit for Other.dll }", "interface", "Procedure Bar;", "end."}), {"UNIT not found"}, "",
      InitialRows},
@@ -252,12 +268,126 @@ TEST(ReadUnitTest, ExportedAsLinesPickTheirRowsByExactName)
               "2 headings name no exported name of the DLL, and were not read: Gone, Missing");
 }
 
+const std::vector<std::string> BindingLines = {
+    "{ Interface for Sample.dll }",
+    "{ This Unit was build with Vintrel322.EXE By Kestraven <vintrel@vintrel.invalid> }",
+    "Unit Sample;",
+    "",
+    "Interface",
+    "",
+    "Uses Windows;",
+    "",
+    "{ From the Windows unit: TPoint, COORD }",
+    "Const",
+    " ANSWER = 42;",
+    " NAME = 'x';",
+    "",
+    "Type",
+    " {$IFDEF FPC}{$PACKRECORDS C}{$ENDIF}",
+    " { pair holds pointer-sized fields }",
+    " pair = record",
+    "  a: Pointer;",
+    " end;",
+    " Ppair = ^pair;",
+    "",
+    "Procedure Foo(p: Ppair);",
+    "",
+    "Implementation",
+};
+
+std::vector<std::string> Names(const std::vector<PascalDeclaration>& declarations)
+{
+    std::vector<std::string> names;
+    for (const PascalDeclaration& declaration : declarations)
+        names.push_back(declaration.name);
+    return names;
+}
+
+// A unit Vintrel wrote from a header brings its Const and Type sections back
+// by declaration, each comment with the declaration below it, so that a
+// header read again adds none twice; tests/header proves the bytes of real
+// units built again.
+TEST(ReadUnitTest, TakesBackTheSectionsOfAUnitVintrelWrote)
+{
+    Reading reading;
+    EXPECT_EQ(reading.Read(UnitText(BindingLines)), "");
+    const HeaderBindings& sections = reading.report.sections;
+    EXPECT_EQ(sections.windowsTypes, (std::vector<std::string>{"TPoint", "COORD"}));
+    EXPECT_EQ(Names(sections.constants), (std::vector<std::string>{"ANSWER", "NAME"}));
+    EXPECT_EQ(Names(sections.types), (std::vector<std::string>{"", "pair", "Ppair"}));
+    ASSERT_EQ(sections.types.size(), 3u);
+    EXPECT_EQ(sections.types[1].lines,
+              (std::vector<std::string>{" { pair holds pointer-sized fields }", " pair = record", "  a: Pointer;", " end;"}));
+    EXPECT_EQ(reading.Rows()[1], "Procedure|Foo|0|(p: Ppair);");
+}
+
+// Without the banner the sections are the user's own: they are passed over.
+// So is a section not in the generator's form.
+TEST(ReadUnitTest, LeavesTheSectionsOfOtherUnits)
+{
+    Reading reading;
+    std::vector<std::string> lines = BindingLines;
+    lines[1] = "{ written by hand }";
+    EXPECT_EQ(reading.Read(UnitText(lines)), "");
+    EXPECT_TRUE(reading.report.sections.Empty());
+    EXPECT_EQ(reading.Rows()[1], "Procedure|Foo|0|(p: Ppair);");
+
+    lines = BindingLines;
+    lines[12] = " EXTRA = 1;";  // no empty line ends the Const section
+    lines.erase(lines.begin() + 6, lines.begin() + 9);
+    EXPECT_EQ(reading.Read(UnitText(lines)), "");
+    EXPECT_TRUE(reading.report.sections.constants.empty());
+    EXPECT_EQ(Names(reading.report.sections.types), (std::vector<std::string>{"", "pair", "Ppair"}));
+}
+
+// Read into a workspace: the sections a unit brings replace the workspace's;
+// a unit without any leaves them.
+TEST(ReadUnitTest, ReadIntoAWorkspaceKeepsTheSectionsForBuild)
+{
+    TempDir dir;
+    const std::string withSections = dir.File("with.pas");
+    const std::string without = dir.File("without.pas");
+    WriteFileBytes(withSections, UnitText(BindingLines));
+    WriteFileBytes(without, UnitText({"unit Sample;", "interface", "procedure Foo;", "implementation"}));
+    Workspace workspace;
+    workspace.Procs.SetRowCount(2);
+    workspace.Procs.SetCell(NameColumn, 1, "Foo");
+    const auto ignore = [](const std::string&) {};
+    ReadUnit(workspace, withSections, ignore);
+    EXPECT_EQ(Names(workspace.Bindings.constants), (std::vector<std::string>{"ANSWER", "NAME"}));
+    ReadUnit(workspace, without, ignore);
+    EXPECT_EQ(Names(workspace.Bindings.constants), (std::vector<std::string>{"ANSWER", "NAME"}));
+    EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, 1), ";");
+}
+
 TEST(ReadUnitTest, UnfoundHeadingsNoticeCountsAndNamesTheFirstFive)
 {
     EXPECT_EQ(UnfoundHeadingsNotice({}), "");
     EXPECT_EQ(UnfoundHeadingsNotice({{"a"}}), "1 heading names no exported name of the DLL, and was not read: a");
     EXPECT_EQ(UnfoundHeadingsNotice({{"a", "b", "c", "d", "e", "f"}}),
               "6 headings name no exported name of the DLL, and were not read: a, b, c, d, e, ...");
+    // A control character in a name would break the message into lines
+    // that are no message.
+    EXPECT_EQ(UnfoundHeadingsNotice({{"a\nb", "\t", "c\x7f"}}),
+              "3 headings name no exported name of the DLL, and were not read: a#10b, #9, c#127");
+}
+
+// A reading that reached the interface and placed nothing says so: an
+// empty table after a Read is otherwise silent.
+TEST(ReadUnitTest, AReadingThatPlacesNoHeadingSaysSo)
+{
+    Reading reading;
+    EXPECT_EQ(reading.Read(UnitText({"unit Sample;", "interface", "Procedure Gone;", "implementation"})), "");
+    EXPECT_EQ(UnfoundHeadingsNotice(reading.report),
+              "No heading was read: 1 heading names no exported name of the DLL, and was not read: Gone");
+    EXPECT_EQ(reading.Read(UnitText({"unit Sample;", "interface", "const X = 1;", "implementation"})), "");
+    EXPECT_EQ(UnfoundHeadingsNotice(reading.report), "The unit's interface declares no routine: nothing was read");
+    // "UNIT not found" was news enough.
+    EXPECT_EQ(reading.Read(""), "");
+    EXPECT_EQ(UnfoundHeadingsNotice(reading.report), "");
+    EXPECT_EQ(reading.Read(UnitText({"unit Sample;", "interface", "Procedure Foo;", "Procedure Gone;"})), "");
+    EXPECT_EQ(UnfoundHeadingsNotice(reading.report),
+              "1 heading names no exported name of the DLL, and was not read: Gone");
 }
 
 TEST(ReadUnitTest, MissingFileFailsAndChangesNothing)

@@ -56,7 +56,7 @@ const TokenCase TokenCases[] = {
     {"only spaces and empty lines", "  \r\n\r\n   ", {}},
     {"indentation kept, line end spaces dropped", "a   \r\n  b", {"[a]", "  [b]"}},
     {"last line without line end", "a\r\nb c", {"[a]", "[b]", " [c]"}},
-    {"LF alone: one line, LF tokens", "a\nb\n", {"[a]", "[\n]", "[b]", "[\n]"}},
+    {"LF alone ends a line", "a\nb\n", {"[a]", "[b]"}},
     {"CR alone ends lines", "a\rb\r", {"[a]", "[b]"}},
     {"nothing behind 26", "a \x1a b\r\nc", {"[a]"}},
     {"nothing behind 26 on a later line", "a\r\n\x1a\r\nb", {"[a]"}},
@@ -122,6 +122,33 @@ TEST(SourceTokenizerTest, KeepsTheCommentsBeforeEachTokenAndWhetherItStartsALine
         seen.push_back(std::string(source.Token()) + (source.StartsLine() ? "/" : "|") + source.Comments());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a/", "b/{x}\r\n  {y}", "c|", "d/"}));
+}
+
+// Line ends inside and between comments stay as the file has them, so an
+// "Exported as" name holding an LF or a CR comes back whole.
+TEST(SourceTokenizerTest, CommentsKeepTheirLineEndsAsTheyStood)
+{
+    TempDir dir;
+    const std::string path = dir.File("unit.pas");
+    WriteFileBytes(path, "a {x\ny}\r{z}\r\nb");
+    SourceTokenizer source(path);
+    source.NextToken();
+    source.NextToken();
+    EXPECT_EQ(source.Comments(), "{x\ny}\r{z}\r\n");
+}
+
+TEST(SourceTokenizerTest, RecordsTheLinesItReadsPast)
+{
+    TempDir dir;
+    const std::string path = dir.File("unit.pas");
+    WriteFileBytes(path, "a\r\nConst\n X = 1;\r\n\r\nType");
+    SourceTokenizer source(path);
+    source.NextToken();
+    source.NextToken();
+    source.RecordLines();
+    while (source.Token() != "Type")
+        source.NextToken();
+    EXPECT_EQ(source.TakeRecordedLines(), (std::vector<std::string>{"Const", " X = 1;", ""}));
 }
 
 }  // namespace

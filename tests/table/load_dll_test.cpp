@@ -118,6 +118,24 @@ TEST(LoadDLL, KindsAndParameterTextsFollowTheirExportNamesAcrossOpens)
     EXPECT_EQ(table.FindRow("name10"), 10);
 }
 
+// The Const and Type sections go with the texts that name their types: an
+// open that carries texts over (the same DLL, or a newer version) keeps
+// them, one that carries none drops them.
+TEST(LoadDLL, SectionsStayWhileParameterTextsCarryOver)
+{
+    Workspace workspace;
+    LoadDLL(workspace, Fixtures + "/Ten.dll");
+    workspace.Procs.SetCell(ParmsColumn, 2, "(p: Ppair);");
+    workspace.Bindings.types = {{"Ppair", {" Ppair = ^Pointer;"}}};
+
+    LoadDLL(workspace, Fixtures + "/Ten.dll");
+    ASSERT_EQ(workspace.Bindings.types.size(), 1u);
+    EXPECT_EQ(workspace.Bindings.types[0].name, "Ppair");
+
+    LoadDLL(workspace, Fixtures + "/Tools.dll");
+    EXPECT_TRUE(workspace.Bindings.Empty());
+}
+
 TEST(LoadDLL, KeepsTheOrdinalBaseBesideTheStoredIndexes)
 {
     Workspace workspace;

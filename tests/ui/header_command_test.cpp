@@ -51,10 +51,11 @@ TEST_F(HeaderCommand, BuildWritesTheHeadersConstantsAndRecords)
     EXPECT_LT(record, routine);
     EXPECT_NE(routine, std::string::npos);
 
-    // Another open starts afresh: the header's sections go with its rows.
+    // Opening the same DLL again keeps AddNumbers' text, which names pair:
+    // the sections stay with it, or the unit would not compile.
     OpenTools();
     Click(form.SetSource);
-    EXPECT_EQ(PaneBytes().find("TOOLS_MAX"), std::string::npos);
+    EXPECT_NE(PaneBytes().find(" TOOLS_MAX = 8;"), std::string::npos);
 }
 
 TEST_F(HeaderCommand, IsOneUndoStep)

@@ -164,5 +164,34 @@ TEST_F(OpenCommand, ExternalOptionRulesTheIndexOption)
     EXPECT_FALSE(form.UseIndex->isEnabled());
 }
 
+// Other Machine opens the pair's win64 DLL beside the win32 one: the rows are
+// routines by C name, each name's tooltip tells both machines' exports, the
+// notice says what differs, and Open of a DLL drops the other one again.
+TEST_F(OpenCommand, OtherMachineShowsBothDLLsRoutines)
+{
+    const QString fixtures = QStringLiteral(UI_FIXTURES);
+    OpenDll(fixtures + "/win32/Pair.dll");
+    EXPECT_TRUE(form.OtherMachine->isEnabled());
+    prompts->dllToOpen = fixtures + "/win64/Pair.dll";
+    Click(form.OtherMachine);
+
+    EXPECT_EQ(form.CurrentDLL->text(), "Pair.dll + Pair.dll");
+    const QAbstractItemModel& model = *form.Procs->model();
+    ASSERT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.index(1, 1).data().toString(), "PairAdd");
+    // PairAdd is the win32 DLL's entry 1 and the win64 DLL's entry 0, base 1.
+    EXPECT_EQ(model.index(1, 1).data(Qt::ToolTipRole).toString(), "Win32: PairAdd@8, ordinal 2\nWin64: PairAdd, ordinal 1");
+    EXPECT_EQ(model.index(4, 1).data(Qt::ToolTipRole).toString(), "Win32: not exported\nWin64: PairWide, ordinal 5");
+    ASSERT_EQ(prompts->notices.size(), 1);
+    EXPECT_EQ(prompts->notices.front(),
+              "5 routines in Pair.dll (Win32) and Pair.dll (Win64): 3 exported under different names, 2 at different "
+              "ordinals.\nOnly the Win64 DLL exports PairWide.");
+
+    OpenDll(fixtures + "/win32/Pair.dll");
+    EXPECT_EQ(form.CurrentDLL->text(), "Pair.dll");
+    EXPECT_EQ(model.index(1, 1).data().toString(), "PairAdd@8");
+    EXPECT_FALSE(model.index(1, 1).data(Qt::ToolTipRole).isValid());
+}
+
 }  // namespace
 }  // namespace vintrel::test

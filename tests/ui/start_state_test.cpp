@@ -52,6 +52,7 @@ TEST_F(StartState, ShowsOnlyTheToolBarWithOpenEnabledAndSaysWhatToDo)
     EXPECT_TRUE(form.Panel2->isVisible());
     EXPECT_FALSE(form.MainPanel->isVisible());
     ExpectControls(form, {{"FileOpen", true, false},
+                          {"OtherMachine", false, false},
                           {"FileSave", false, false},
                           {"GetSource", false, false},
                           {"Header", false, false},
@@ -84,6 +85,7 @@ TEST_F(StartState, TooltipsOnlyOnTheButtonsWithTheirKeysAndExternal)
 {
     const std::vector<std::pair<QWidget*, QString>> tips = {
         {form.FileOpen, "Open the DLL (Ctrl+O)"},
+        {form.OtherMachine, "Open the DLL for the other machine too (win32 and win64) (Ctrl+Shift+O)"},
         {form.FileSave, "Save the DLL Unit (Ctrl+S)"},
         {form.GetSource, "Read a previous Unit (Ctrl+R)"},
         {form.Header, "Take kinds and parameters from a C header (Ctrl+H)"},
@@ -107,7 +109,7 @@ TEST_F(StartState, TabOrderRunsThroughTheOptionsIntoTheTableAndThePane)
     EXPECT_EQ(NextTabStop(form.UseStdCall), form.UseFpcMode);
     EXPECT_EQ(NextTabStop(form.UseFpcMode), form.Procs);
     EXPECT_EQ(NextTabStop(form.Procs), form.Source);
-    for (QToolButton* button : {form.FileOpen, form.FileSave, form.GetSource, form.Header, form.SetSource})
+    for (QToolButton* button : {form.FileOpen, form.OtherMachine, form.FileSave, form.GetSource, form.Header, form.SetSource})
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
 

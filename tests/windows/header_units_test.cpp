@@ -404,6 +404,29 @@ TEST(HeaderProgramUnderWine, Win32WineTheHeaderIsReadForTheDllsMachine)
                       WindowsTarget::Win32);
 }
 
+// The library's own types as C means them, on both machines: its BOOL of one
+// byte (C returns 0 for 0x100), a packed enum's result of one byte (200 for
+// 0x1C8), enum fields at C's offsets, 0.1f as the same float, the 64-bit
+// unsigned maximum unsigned.
+const std::string TypesPrinted = "flag=0 1\nkind=200 size=1\nmed=7 -1\ntagged=1201 TRUE\ntenth=TRUE\n"
+                                 "umax=TRUE 18446744073709551615\n";
+
+HeaderPair Types()
+{
+    return {"types", TYPES_DLL_X86_64, TYPES_DLL_I686, std::string(WINDOWS_FIXTURES) + "/types.h"};
+}
+
+TEST(HeaderProgramUnderWine, TheLibrarysOwnTypesMeanWhatCSays)
+{
+    ExpectProgramRuns({Types(), "use_types.pas", true, TypesPrinted}, WindowsTarget::Win64);
+    ExpectProgramRuns({Types(), "use_types.pas", true, TypesPrinted, true}, WindowsTarget::Win64);
+}
+
+TEST(HeaderProgramUnderWine, Win32WineTheLibrarysOwnTypesMeanWhatCSays)
+{
+    ExpectProgramRuns({Types(), "use_types.pas", true, TypesPrinted}, WindowsTarget::Win32);
+}
+
 // probe_offset's uint64_t is undefined where the header is read alone: its
 // row is reported with the error and left out of the unit. None of the
 // functions of <stdio.h>, which it includes, is listed.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -423,6 +425,54 @@ INSTANTIATE_TEST_SUITE_P(ProbeWithoutStdcall, UnitWithoutItsConvention,
                          testing::Values(UnitCase{&ProbeWithoutStdcall, false, false, false},
                                          UnitCase{&ProbeWithoutStdcall, true, false, false}),
                          ParamName);
+
+}  // namespace
+}  // namespace vintrel
+
+namespace vintrel {
+namespace {
+
+// The hand-written fixture with every line end replaced: `ends` cycles.
+std::string WithLineEnds(const std::string& text, const std::vector<std::string>& ends)
+{
+    std::string out;
+    std::size_t line = 0;
+    for (const char c : text) {
+        if (c == '\n')
+            out += ends[line++ % ends.size()];
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A hand-written zlib unit in the usual lower-case `external ... name ...`
+// style, with LF, CR LF and mixed line ends, read into the table of the real
+// zlib1.dll: every heading finds its row, the external clauses stay out of
+// the texts, and the unit Vintrel builds compiles and runs.
+TEST(HandWrittenUnitOnWindows, Win64ZlibUnitReadsIntoTheRealDllsTable)
+{
+    std::ifstream fixture(std::string(WINDOWS_FIXTURES) + "/zlib_by_hand.pas", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+    for (const std::vector<std::string>& ends : std::vector<std::vector<std::string>>{{"\n"}, {"\r\n"}, {"\n", "\r\n", "\r"}}) {
+        SCOPED_TRACE(ends.size() == 1 ? (ends[0] == "\n" ? "LF" : "CR LF") : "mixed");
+        const test::TempDir dir;
+        const std::string dll = dir.File("zlib1.dll");
+        std::filesystem::copy_file(ZLIB_DLL_X86_64, dll);
+        test::WriteFileBytes(dir.File("by_hand.pas"), WithLineEnds(text, ends));
+        const test::ProcessResult written =
+            test::RunProcess({test::CliPath(), "unit", dll, "--read", dir.File("by_hand.pas"), "-o", dir.File("zlib1.pas")});
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_EQ(written.err, "");
+        const std::string program = dir.File("use_zlib_by_hand.pas");
+        std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_zlib_by_hand.pas", program);
+        const test::ProcessResult build = test::CompileForWindows(WindowsTarget::Win64, program);
+        ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+        const test::ProcessResult run = test::RunUnderWine(WindowsTarget::Win64, test::ExeOf(program));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "version=TRUE\r\nadler32=3349613681\r\nbound=TRUE\r\ncompress=0\r\nuncompress=0\r\nsame=TRUE\r\n");
+    }
+}
 
 }  // namespace
 }  // namespace vintrel

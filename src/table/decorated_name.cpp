@@ -1,4 +1,4 @@
-#include "header/export_match.h"
+#include "table/decorated_name.h"
 
 #include <charconv>
 

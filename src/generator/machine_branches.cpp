@@ -1,0 +1,89 @@
+#include "generator/machine_branches.h"
+
+#include <optional>
+
+#include "generator/pascal_text.h"
+#include "scanner/pe_layout.h"
+#include "table/decorated_name.h"
+
+namespace vintrel {
+
+namespace {
+
+// The one machine whose DLL exports the row, or none when both do.
+std::optional<WindowsMachine> SoleMachine(const UnitWriter& w, int row)
+{
+    const auto& exports = w.workspace.Machines.Row(row);
+    if (exports[Win32].Exported() && exports[Win64].Exported())
+        return std::nullopt;
+    return exports[Win32].Exported() ? Win32 : Win64;
+}
+
+bool HasDecoratedName(const UnitWriter& w)
+{
+    bool decorated = false;
+    ForEachRoutineRow(w, [&](int row) { decorated = decorated || ReadStdCallOrFastCall(w.ExportName(row)); });
+    return decorated;
+}
+
+}  // namespace
+
+void WriteOtherMachineGuard(const UnitWriter& w)
+{
+    const std::uint16_t machine = w.workspace.Machine;
+    if (ForBothMachines(w) || (machine != pe::kMachineI386 && machine != pe::kMachineAmd64))
+        return;
+    const bool win32 = machine == pe::kMachineI386;
+    if (!w.workspace.Bindings.oneMachineLayouts && !(win32 && HasDecoratedName(w)))
+        return;
+    const char* own = win32 ? "win32" : "win64";
+    const char* other = win32 ? "win64" : "win32";
+    // Above the interface the System unit's Pointer is not known yet, so the
+    // guard asks for the machine by the symbols both compilers define.
+    w.out.AddLine(std::string(win32 ? "{$IFDEF WIN64}" : "{$IFDEF CPU386}") + "{$MESSAGE ERROR 'This unit is for " + own +
+                  " only: make one unit for both machines with the " + other + " DLL opened beside the " + own +
+                  " one (vintrel-cli --other)'}{$ENDIF}");
+}
+
+ImportTarget ImportTargetOn(const UnitWriter& w, int row, WindowsMachine machine)
+{
+    const MachineExport& e = w.workspace.Machines.Row(row)[machine];
+    return {e.name, std::to_string(e.index), w.workspace.Machines.ordinalBases[machine]};
+}
+
+void WriteOnItsMachines(const UnitWriter& w, int row, const std::function<void()>& write, BranchNote note)
+{
+    const std::optional<WindowsMachine> sole = ForBothMachines(w) ? SoleMachine(w, row) : std::nullopt;
+    if (!sole) {
+        write();
+        return;
+    }
+    if (note == BranchNote::Say)
+        w.out.AddLine(PascalComment(" Only the " + std::string(MachineWord(*sole)) + " DLL exports " +
+                                    w.ExportName(row) + " "));
+    w.out.AddLine(*sole == Win64 ? Win64Condition : Win32Condition);
+    write();
+    w.out.AddLine("{$IFEND}");
+}
+
+void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn)
+{
+    const std::optional<WindowsMachine> sole = SoleMachine(w, row);
+    if (sole) {
+        w.out.AddLine(lineOn(*sole));
+        return;
+    }
+    const std::string win64 = lineOn(Win64);
+    const std::string win32 = lineOn(Win32);
+    if (win64 == win32) {
+        w.out.AddLine(win64);
+        return;
+    }
+    w.out.AddLine(Win64Condition);
+    w.out.AddLine(win64);
+    w.out.AddLine("{$ELSE}");
+    w.out.AddLine(win32);
+    w.out.AddLine("{$IFEND}");
+}
+
+}  // namespace vintrel

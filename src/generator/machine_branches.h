@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "generator/unit_writer.h"
+
+namespace vintrel {
+
+// A unit for both Windows machines branches only where they differ, on a
+// condition Delphi and Free Pascal both evaluate alike on win32 and win64:
+// the size of a pointer ({$IF} must close with {$IFEND} for older Delphi).
+inline constexpr const char* Win64Condition = "{$IF SizeOf(Pointer) = 8}";
+inline constexpr const char* Win32Condition = "{$IF SizeOf(Pointer) = 4}";
+
+// Whether the unit is for both machines (a DLL of the other one is open).
+inline bool ForBothMachines(const UnitWriter& w)
+{
+    return w.workspace.Machines.Open();
+}
+
+// Where a routine is imported from on one machine: its export name and its
+// ordinal's index, with the DLL's ordinal base.
+struct ImportTarget {
+    std::string exportName;
+    std::string indexCell;
+    std::uint32_t ordinalBase = 0;
+};
+ImportTarget ImportTargetOn(const UnitWriter& w, int row, WindowsMachine machine);
+
+// Writes what `write` writes for a row, inside the branch of its machine when
+// only one machine's DLL exports it, else as it is. The interface's branch
+// says in a comment why it is there.
+enum class BranchNote { None, Say };
+void WriteOnItsMachines(const UnitWriter& w, int row, const std::function<void()>& write,
+                        BranchNote note = BranchNote::None);
+
+// The line `lineOn(machine)` gives for a row: once where both machines give
+// the same or only one machine's DLL exports the routine, else a branch with
+// each machine's line.
+void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn);
+
+// In a unit for one machine that holds what the other machine would get
+// wrong (a decorated win32 name, a record laid out for one machine), a line
+// that stops the other machine's compile and says how to make one unit for
+// both; nothing in any other unit, so it keeps its bytes.
+void WriteOtherMachineGuard(const UnitWriter& w);
+
+}  // namespace vintrel

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/unit_generator.h"
+#include "generator_fixtures.h"
+
+namespace vintrel {
+namespace {
+
+using test::MakeWorkspace;
+using test::SplitUnitLines;
+
+// A pair as mingw-w64 builds it: Mul is stdcall ("Mul@8" on win32), Sub cdecl
+// at another ordinal on win64, Wide only in the win64 DLL (base 1 there).
+Workspace PairWorkspace()
+{
+    Workspace workspace = MakeWorkspace("Pair.dll", {{"Function", "Mul", "0", "(A, B: Integer): Integer; stdcall;"},
+                                                     {"Function", "Sub", "1", "(A, B: Integer): Integer; cdecl;"},
+                                                     {"Function", "Wide", "2", ": Int64; cdecl;"}});
+    MachinePair& pair = workspace.Machines;
+    pair.fileNames = {"Pair.dll", "Pair.dll"};
+    pair.ordinalBases = {1, 1};
+    pair.rows = {{{{"Mul@8", 0}, {"Mul", 0}}}, {{{"Sub", 1}, {"Sub", 2}}}, {{{"", 0}, {"Wide", 1}}}};
+    workspace.Machine = 0x14C;
+    workspace.OrdinalBase = 1;
+    return workspace;
+}
+
+std::vector<std::string> LinesAfter(const std::string& unit, const std::string& first, std::size_t count)
+{
+    const std::vector<std::string> lines = SplitUnitLines(unit);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == first)
+            return std::vector<std::string>(lines.begin() + i, lines.begin() + std::min(lines.size(), i + count));
+    }
+    return {};
+}
+
+// Each machine imports its own DLL's name; the routine the win32 DLL lacks is
+// declared, imported and fetched on win64 only; what is alike is written once.
+TEST(BothMachineUnit, BranchesOnlyWhereTheMachinesDiffer)
+{
+    const Workspace workspace = PairWorkspace();
+    UnitOptions external;
+    const std::string unit = GenerateUnit(workspace, external);
+    EXPECT_EQ(LinesAfter(unit, "Interface", 9),
+              (std::vector<std::string>{"Interface", "", "Function Mul(A, B: Integer): Integer; stdcall;",
+                                        "Function Sub(A, B: Integer): Integer; cdecl;",
+                                        "{ Only the Win64 DLL exports Wide }", "{$IF SizeOf(Pointer) = 8}",
+                                        "Function Wide: Int64; cdecl;", "{$IFEND}", ""}));
+    EXPECT_EQ(LinesAfter(unit, " PAIRDLL='Pair.DLL';", 11),
+              (std::vector<std::string>{" PAIRDLL='Pair.DLL';", "", "{$IF SizeOf(Pointer) = 8}",
+                                        "Function Mul; external PAIRDLL;", "{$ELSE}",
+                                        "Function Mul; external PAIRDLL name 'Mul@8';", "{$IFEND}",
+                                        "Function Sub; external PAIRDLL;", "{$IF SizeOf(Pointer) = 8}",
+                                        "Function Wide; external PAIRDLL;", "{$IFEND}"}));
+
+    // With Index the ordinals differ for Sub (3 against 2) but not for Mul.
+    UnitOptions index;
+    index.UseIndex = true;
+    EXPECT_EQ(LinesAfter(GenerateUnit(workspace, index), "Function Mul; external PAIRDLL index 1;", 6),
+              (std::vector<std::string>{"Function Mul; external PAIRDLL index 1;", "{$IF SizeOf(Pointer) = 8}",
+                                        "Function Sub; external PAIRDLL index 3;", "{$ELSE}",
+                                        "Function Sub; external PAIRDLL index 2;", "{$IFEND}"}));
+}
+
+TEST(BothMachineUnit, LoaderFetchesEachMachinesNameAndDeclaresWhatOneLacksForTheOtherOnly)
+{
+    UnitOptions loader;
+    loader.UseExternal = false;
+    const std::string unit = GenerateUnit(PairWorkspace(), loader);
+    EXPECT_EQ(LinesAfter(unit, "Var", 7),
+              (std::vector<std::string>{"Var", " _Mul : Function(A, B: Integer): Integer; stdcall;",
+                                        " _Sub : Function(A, B: Integer): Integer; cdecl;",
+                                        "{$IF SizeOf(Pointer) = 8}", " _Wide : Function: Int64; cdecl;", "{$IFEND}",
+                                        ""}));
+    EXPECT_EQ(LinesAfter(unit, "   AddExitProc(FreePair);", 10),
+              (std::vector<std::string>{"   AddExitProc(FreePair);", "{$IF SizeOf(Pointer) = 8}",
+                                        "   @_Mul:=GetProcAddress(PairHandle,'Mul');", "{$ELSE}",
+                                        "   @_Mul:=GetProcAddress(PairHandle,'Mul@8');", "{$IFEND}",
+                                        "   @_Sub:=GetProcAddress(PairHandle,'Sub');", "{$IF SizeOf(Pointer) = 8}",
+                                        "   @_Wide:=GetProcAddress(PairHandle,'Wide');", "{$IFEND}"}));
+    // The wrapper of Wide, the last routine, stands in its branch.
+    EXPECT_EQ(LinesAfter(unit, "Function Wide;", 7),
+              (std::vector<std::string>{"Function Wide;", " begin", "  if PairHandle = 0 then LoadPair;",
+                                        "  Result:=_Wide;", " end;", "", "{$IFEND}"}));
+}
+
+// A one-machine unit stops the other machine's compile where that machine
+// would get it wrong; a unit with nothing of the kind keeps its bytes.
+TEST(OneMachineUnit, RefusesTheOtherMachineOnlyWhereItWouldBeWrong)
+{
+    const std::string win32Guard =
+        "{$IFDEF WIN64}{$MESSAGE ERROR 'This unit is for win32 only: make one unit for both machines with "
+        "the win64 DLL opened beside the win32 one (vintrel-cli --other)'}{$ENDIF}";
+    const std::string win64Guard =
+        "{$IFDEF CPU386}{$MESSAGE ERROR 'This unit is for win64 only: make one unit for both machines with "
+        "the win32 DLL opened beside the win64 one (vintrel-cli --other)'}{$ENDIF}";
+    struct Case {
+        const char* what;
+        std::uint16_t machine;
+        const char* name;
+        bool layouts;
+        std::string guard;  // the line after the Unit line
+    };
+    const Case cases[] = {
+        {"decorated win32 name", 0x14C, "Mul@8", false, win32Guard},
+        {"fastcall win32 name", 0x14C, "@Mul@8", false, win32Guard},
+        {"plain win32 name", 0x14C, "Mul", false, ""},
+        {"win64 record of its own layout", 0x8664, "Mul", true, win64Guard},
+        {"win64 name with an at sign", 0x8664, "Mul@8", false, ""},
+        {"ARM64 record", 0xAA64, "Mul", true, ""},
+    };
+    for (const Case& c : cases) {
+        Workspace workspace = MakeWorkspace("Pair.dll", {{"Function", c.name, "0", ": Integer; stdcall;"}});
+        workspace.Machine = c.machine;
+        workspace.Bindings.oneMachineLayouts = c.layouts;
+        const std::vector<std::string> lines = SplitUnitLines(GenerateUnit(workspace, UnitOptions{}));
+        ASSERT_GT(lines.size(), 4u);
+        EXPECT_EQ(lines[2], "Unit Pair;") << c.what;
+        EXPECT_EQ(lines[3], c.guard) << c.what;
+    }
+
+    Workspace both = PairWorkspace();
+    both.Bindings.oneMachineLayouts = true;
+    EXPECT_EQ(SplitUnitLines(GenerateUnit(both, UnitOptions{}))[3], "");
+}
+
+}  // namespace
+}  // namespace vintrel

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+#include "support/windows_toolchain.h"
+
+// One unit for a library's win32 and win64 DLLs and their header (vintrel-cli
+// unit DLL --other OTHER --header H), compiled unchanged for both machines and run under both Wines. The
+// DLLs come from one C source: the stdcall routines carry "@N" on win32 only,
+// so a unit that imported one machine's names would not start on the other;
+// a wrong convention on win32 unbalances the stack around the callback, and a
+// record with pointer-sized fields has another layout on each machine.
+
+namespace vintrel {
+namespace {
+
+using test::ProcessResult;
+using test::RunProcess;
+using test::TempDir;
+using test::WindowsTarget;
+
+// PairNative's _WIN64 typedef is left unfilled, so the program does not call
+// it; PairWide exists on win64 only, so the program asks for it there only.
+// The record's size and field offset are compared with the DLL's own.
+const char* const PairProgram =
+    "program call_pair;\n\nuses SysUtils, pair;\n\n"
+    "function Twice(Value: LongInt): LongInt; stdcall;\nbegin\n  Result := Value * 2;\nend;\n\n"
+    "var\n  Item: pair_item;\n  Point: pair_point;\n\n"
+    "begin\n"
+    "  WriteLn('PairMul=', PairMul(6, 7));\n"
+    "  WriteLn('PairSub=', PairSub(10, 3));\n"
+    "  WriteLn('PairApply=', PairApply(@Twice, 21));\n"
+    "  WriteLn('PairPointerSize=', PairPointerSize = SizeOf(Pointer));\n"
+    "  WriteLn('Size=', SizeOf(pair_item) = PairItemSize);\n"
+    "  WriteLn('DataOffset=', NativeUInt(@Item.data) - NativeUInt(@Item) = PairItemDataOffset);\n"
+    "  Item.id := 20;\n  Item.callback := @Twice;\n  Item.data := @Item;\n"
+    "  WriteLn('PairItemRun=', PairItemRun(Item));\n"
+    "  Point.x := 3;\n  Point.y := 4;\n  WriteLn('PairPointSum=', PairPointSum(Point));\n"
+    "  {$IF SizeOf(Pointer) = 8}\n  WriteLn('PairWide=', PairWide);\n  {$IFEND}\n"
+    "end.\n";
+
+// What pair.c computes: 6 * 7 + 1, 10 - 3, Twice(21) + 1000, Twice(20) + 1, 3 + 4.
+const char* const PairPrinted =
+    "PairMul=43\r\nPairSub=7\r\nPairApply=1042\r\nPairPointerSize=TRUE\r\nSize=TRUE\r\nDataOffset=TRUE\r\n"
+    "PairItemRun=41\r\nPairPointSum=7\r\n";
+
+struct BothCase {
+    const char* name;
+    std::vector<std::string> options;  // vintrel-cli unit's
+    const char* mode;                  // Free Pascal's, for the program
+};
+
+void PrintTo(const BothCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const BothCase BothCases[] = {
+    {"External", {}, "delphi"},
+    {"ExternalIndex", {"--index"}, "delphi"},
+    {"LoaderObjfpc", {"--loader", "--fpc"}, "objfpc"},
+};
+
+class BothMachinesUnit : public testing::TestWithParam<BothCase> {
+protected:
+    // The one unit, made once from both DLLs, and the program beside the
+    // DLL of `target` in a folder of its own.
+    std::string BuildProgram(WindowsTarget target)
+    {
+        const std::string folder = dir_.File(test::TargetName(target));
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(target == WindowsTarget::Win64 ? PAIR_DLL_X86_64 : PAIR_DLL_I686,
+                                   folder + "/pair.dll");
+        std::vector<std::string> args = {test::CliPath(), "unit",   PAIR_DLL_I686, "--other", PAIR_DLL_X86_64,
+                                         "--header",      PAIR_HEADER, "-o",          folder + "/pair.pas"};
+        args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+        const ProcessResult unit = RunProcess(args);
+        EXPECT_EQ(unit.exitCode, 0) << unit.err;
+        test::WriteFileBytes(folder + "/call_pair.pas", PairProgram);
+        const ProcessResult build = test::CompileForWindows(target, folder + "/call_pair.pas", GetParam().mode);
+        EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
+        return test::ExeOf(folder + "/call_pair.pas");
+    }
+
+    void ExpectRightAnswers(WindowsTarget target, const std::string& printed)
+    {
+        const ProcessResult run = test::RunUnderWine(target, BuildProgram(target));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, printed);
+    }
+
+    TempDir dir_;
+};
+
+TEST_P(BothMachinesUnit, Win64ProgramPrintsWhatTheDllDefines)
+{
+    ExpectRightAnswers(WindowsTarget::Win64, std::string(PairPrinted) + "PairWide=5000000000\r\n");
+}
+
+TEST_P(BothMachinesUnit, Win32WineProgramPrintsWhatTheDllDefines)
+{
+    ExpectRightAnswers(WindowsTarget::Win32, PairPrinted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pair, BothMachinesUnit, testing::ValuesIn(BothCases),
+                         [](const testing::TestParamInfo<BothCase>& info) { return std::string(info.param.name); });
+
+// Debian's zlib1.dll for both machines and zlib.h through one unit: z_stream
+// holds pointers, so its layout is a branch, and deflateInit_ and
+// inflateInit_ refuse a z_stream of another size than C's on either machine.
+class BothMachinesZlib : public testing::TestWithParam<WindowsTarget> {};
+
+TEST_P(BothMachinesZlib, StreamsThroughOneUnit)
+{
+    const WindowsTarget target = GetParam();
+    TempDir dir;
+    const ProcessResult unit = RunProcess({test::CliPath(), "unit", ZLIB_DLL_I686, "--other", ZLIB_DLL_X86_64,
+                                           "--header", ZLIB_HEADER, "-o", dir.File("zlib1.pas")});
+    ASSERT_EQ(unit.exitCode, 0) << unit.err;
+    std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_zlib_stream.pas", dir.File("use_zlib_stream.pas"));
+    std::filesystem::copy_file(target == WindowsTarget::Win64 ? ZLIB_DLL_X86_64 : ZLIB_DLL_I686, dir.File("zlib1.dll"));
+    const ProcessResult build = test::CompileForWindows(target, dir.File("use_zlib_stream.pas"));
+    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+    const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("use_zlib_stream.pas")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "deflateInit_=TRUE\r\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\r\ndeflateEnd=TRUE\r\n"
+              "inflateInit_=TRUE\r\ninflate=TRUE\r\nvintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\r\n"
+              "inflateEnd=TRUE\r\nwrong size=TRUE\r\n");
+}
+
+// Named so that the win32 run carries the win32-run label.
+INSTANTIATE_TEST_SUITE_P(Zlib, BothMachinesZlib, testing::Values(WindowsTarget::Win64, WindowsTarget::Win32),
+                         [](const testing::TestParamInfo<WindowsTarget>& info) {
+                             return info.param == WindowsTarget::Win64 ? std::string("Win64") : std::string("Win32Wine");
+                         });
+
+// A unit made from the win32 DLL alone holds decorated names and a record laid
+// out for win32: compiled for win64 it must stop, saying how to make one unit.
+TEST(OneMachineUnit, Win64CompileOfAWin32UnitStopsSayingHowToMakeOneForBoth)
+{
+    TempDir dir;
+    const ProcessResult unit = RunProcess(
+        {test::CliPath(), "unit", PAIR_DLL_I686, "--header", PAIR_HEADER, "-o", dir.File("pair.pas")});
+    ASSERT_EQ(unit.exitCode, 0) << unit.err;
+    test::WriteFileBytes(dir.File("call_pair.pas"), PairProgram);
+    const ProcessResult build = test::CompileForWindows(WindowsTarget::Win64, dir.File("call_pair.pas"));
+    EXPECT_NE(build.exitCode, 0);
+    EXPECT_NE((build.out + build.err).find("This unit is for win32 only: make one unit for both machines"),
+              std::string::npos)
+        << build.out << build.err;
+}
+
+}  // namespace
+}  // namespace vintrel
