@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ std::string failure;
 std::vector<std::string> notices;
 // Texts made for the script, kept until the next call that makes one.
 std::string answer;
+vintrel::web::PageSession::ColumnTexts column;
 
 const char* Answer(std::string text, std::size_t* size)
 {
@@ -94,6 +96,16 @@ EMSCRIPTEN_KEEPALIVE const char* vintrel_cell(int col, int row, std::size_t* siz
     const std::string& text = session.CurrentWorkspace().Procs.Cell(col, row);
     *size = text.size();
     return text.data();
+}
+
+// A column of the listed rows: its texts one after another, and the offset
+// where each ends.
+EMSCRIPTEN_KEEPALIVE const char* vintrel_column(int col, std::size_t* size, const std::uint32_t** ends)
+{
+    column = session.Column(col);
+    *size = column.texts.size();
+    *ends = column.ends.data();
+    return column.texts.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void vintrel_set_kind(int row, const char* kind, std::size_t size)

@@ -87,6 +87,18 @@ void PageSession::SetCell(int col, int row, std::string text)
         workspace_.Procs.SetCell(col, row, std::move(text));
 }
 
+PageSession::ColumnTexts PageSession::Column(int col) const
+{
+    ColumnTexts column;
+    const int rows = ListedRows(workspace_);
+    column.ends.reserve(static_cast<std::size_t>(rows));
+    for (int row = 1; row <= rows; ++row) {
+        column.texts += workspace_.Procs.Cell(col, row);
+        column.ends.push_back(static_cast<std::uint32_t>(column.texts.size()));
+    }
+    return column;
+}
+
 int PageSession::FindName(std::string_view text, int from, SearchDirection direction) const
 {
     return ListedRows(workspace_) == 0 ? -1 : FindNameContaining(workspace_.Procs, text, from, direction);

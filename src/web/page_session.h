@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/unit_options.h"
 #include "reader/read_unit.h"
@@ -41,6 +43,15 @@ public:
     // The find bar's search: the first row from `from` on, going round the
     // table the given way, whose name holds `text` (case ignored); -1 for none.
     int FindName(std::string_view text, int from, SearchDirection direction) const;
+
+    // A column's texts of the listed rows, one after another, and where each
+    // ends: the page takes a whole column in one call (Read's undo step
+    // compares the kinds and parameters before and after).
+    struct ColumnTexts {
+        std::string texts;
+        std::vector<std::uint32_t> ends;
+    };
+    ColumnTexts Column(int col) const;
 
     const Workspace& CurrentWorkspace() const { return workspace_; }
     // The name the unit is saved under, without its extension.

@@ -429,6 +429,53 @@ test('Build over text typed in the pane leaves an undo step that brings it back'
   assert.equal(await page.locator('#source').inputValue(), typed);
 });
 
+// Closing the tab as the user does: true when the browser asked first (the
+// question dismissed keeps the page open); false when the page closed.
+async function closeAsks() {
+  const asked = page.waitForEvent('dialog', { timeout: 5000 }).then(async dialog => {
+    assert.equal(dialog.type(), 'beforeunload');
+    await dialog.dismiss();
+    return true;
+  }, () => false);
+  await page.close({ runBeforeUnload: true });
+  return asked;
+}
+
+// What the page answers the browser before the tab goes, without closing it.
+const wouldAsk = () => page.evaluate(() => {
+  const leaving = new Event('beforeunload', { cancelable: true });
+  window.dispatchEvent(leaving);
+  return leaving.defaultPrevented;
+});
+
+test('closing the tab with a changed table, a built or a typed unit not saved asks first', async () => {
+  await chooseFile('Open', fooDll);
+  assert.equal(await wouldAsk(), false, 'nothing changed after Open');
+  await setKind('Alpha', 'Function');
+  assert.equal(await closeAsks(), true, 'a kind given');
+  assert.ok(!page.isClosed());
+  await build();
+  assert.equal(await wouldAsk(), true, 'a unit built');
+  await saveUnit();
+  assert.equal(await wouldAsk(), false, 'after Save');
+
+  await page.locator('#source').click();
+  await page.keyboard.type('{ mine }');
+  assert.equal(await wouldAsk(), true, 'text typed in the pane');
+  await build();
+  await saveUnit();
+  await setKind('Beta', 'Procedure');
+  assert.equal(await wouldAsk(), true, 'a kind given after Save');
+  await page.keyboard.press('Control+z');
+  // The table is as it was saved again.
+  assert.equal(await wouldAsk(), false, 'the change undone');
+  await page.keyboard.press('Control+y');
+  assert.equal(await wouldAsk(), true, 'the change redone');
+  await page.keyboard.press('Control+z');
+  assert.equal(await closeAsks(), false, 'nothing left to lose');
+  assert.ok(page.isClosed());
+});
+
 test('the first screen says what to do; commands that need a DLL wait for one', async () => {
   const hint = page.locator('#start-hint');
   assert.ok(await hint.isVisible());

@@ -74,6 +74,22 @@ TEST(PageSession, WritesOnlyTheKindAndParameterCellsOfDataRows)
     EXPECT_EQ(Column(session, ParmsColumn), (std::vector<std::string>{"", "", "", "", "obsolete"}));
 }
 
+// The page splits a column at the ends it is given: empty cells, a Latin-1
+// byte and a NUL byte must keep their rows.
+TEST(PageSession, HandsAColumnOverAsItsTextsAndWhereEachEnds)
+{
+    PageSession session;
+    const std::string dll = test::ReadFileBytes(FooDll);
+    session.Open("FOO.DLL", AsBytes(dll));
+    session.SetCell(ParmsColumn, 2, "(A: Integer)");
+    session.SetCell(ParmsColumn, 4, std::string("\xE9\0x", 3));
+
+    const PageSession::ColumnTexts parms = session.Column(ParmsColumn);
+    EXPECT_EQ(parms.texts, std::string("(A: Integer)\xE9\0x", 15));
+    EXPECT_EQ(parms.ends, (std::vector<std::uint32_t>{0, 12, 12, 15, 15}));
+    EXPECT_EQ(session.Column(NameColumn).texts, "AlphaBetaDeltaEpsilonGamma");
+}
+
 TEST(PageSession, ReadsAUnitFromItsBytesAndBuildsWhatTheCommandLineWrites)
 {
     PageSession session;

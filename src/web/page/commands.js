@@ -23,6 +23,7 @@ async function buildUnit() {
     core.build(checkedOptions());
     pane.show(core.unit());
     $('file-save').disabled = false;
+    unsaved.unit = true;
     grid.draw();
     for (const notice of core.notices())
       await showNotice(notice);
@@ -47,6 +48,7 @@ async function saveUnit() {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    unsaved.saved();
   });
 }
 
@@ -98,7 +100,10 @@ function bindCommands() {
     option.addEventListener('change', paneOutOfDate);
   $('message-box').addEventListener('close', boxClosed);
   // The unit pane holds one byte a character, like the cells.
-  $('source').addEventListener('input', () => { pane.edited = true; });
+  $('source').addEventListener('input', () => {
+    pane.edited = true;
+    unsaved.unit = true;
+  });
   $('source-view').addEventListener('scroll', () => pane.draw());
   new ResizeObserver(() => pane.draw()).observe($('source-view'));
   $('source').addEventListener('beforeinput', event => {
@@ -117,6 +122,7 @@ Module['onRuntimeInitialized'] = () => {
   kindMenu.init();
   splitter.init();
   findBar.init();
+  unsaved.init();
   bindCommands();
   bindDrop();
   bindKeys();

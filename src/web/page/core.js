@@ -80,6 +80,25 @@ const core = {
       _free(slot);
     }
   },
+  // A column's texts of rows 1 on, in one call across the boundary.
+  column(col) {
+    const slot = _malloc(8);
+    try {
+      const pointer = _vintrel_column(col, slot, slot + 4);
+      const text = decodeLatin1(pointer, HEAPU32[slot >> 2]);
+      const ends = HEAPU32[(slot + 4) >> 2] >> 2;
+      const texts = new Array(_vintrel_rows());
+      let start = 0;
+      for (let i = 0; i < texts.length; ++i) {
+        const end = HEAPU32[ends + i];
+        texts[i] = text.slice(start, end);
+        start = end;
+      }
+      return texts;
+    } finally {
+      _free(slot);
+    }
+  },
   failure: () => answerText(slot => _vintrel_failure(slot)),
   notices() {
     const texts = [];

@@ -39,6 +39,7 @@ const openDll = file => whileBusy(async () => {
     $('start-hint').hidden = true;
     $('main-panel').hidden = false;
     changes.clear();
+    unsaved.unit = false;
     grid.reset();
     grid.focus();
     for (const notice of core.notices())

@@ -1,10 +1,15 @@
 // ---- Undo and redo of the table: a parameter edit, a kind and a whole Read
-// are one step each; Open starts afresh.
+// are one step each; Open starts afresh. The table is clean while the step
+// on top is the one that was on top at the last Save (or Open).
 
 const changes = {
   done: [],
   undone: [],
-  clear() { this.done = []; this.undone = []; },
+  cleanTop: null,
+  clear() { this.done = []; this.undone = []; this.cleanTop = null; },
+  top() { return this.done.length > 0 ? this.done[this.done.length - 1] : null; },
+  isClean() { return this.top() === this.cleanTop; },
+  setClean() { this.cleanTop = this.top(); },
   record(list) {
     const made = list.filter(change => change.before !== change.after);
     if (made.length === 0)
@@ -29,13 +34,7 @@ const changes = {
 
 // The kind and parameter texts of every data row, to tell what a Read changed.
 function userColumns() {
-  const rows = core.rows();
-  const texts = { kinds: new Array(rows), parms: new Array(rows) };
-  for (let row = 1; row <= rows; ++row) {
-    texts.kinds[row - 1] = core.cell(KIND_COLUMN, row);
-    texts.parms[row - 1] = core.cell(PARMS_COLUMN, row);
-  }
-  return texts;
+  return { kinds: core.column(KIND_COLUMN), parms: core.column(PARMS_COLUMN) };
 }
 
 function changesBetween(before, after) {
