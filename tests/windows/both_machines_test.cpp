@@ -127,9 +127,11 @@ TEST_P(BothMachinesZlib, StreamsThroughOneUnit)
     ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
     const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("use_zlib_stream.pas")));
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The program calls zlib's deflateInit and inflateInit, the routines the
+    // unit for both machines makes from zlib.h's macros.
     EXPECT_EQ(run.out,
-              "deflateInit_=TRUE\r\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\r\ndeflateEnd=TRUE\r\n"
-              "inflateInit_=TRUE\r\ninflate=TRUE\r\nvintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\r\n"
+              "deflateInit=TRUE\r\ndeflate=TRUE total_in=63 smaller=TRUE allocated=TRUE\r\ndeflateEnd=TRUE\r\n"
+              "inflateInit=TRUE\r\ninflate=TRUE\r\nvintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\r\n"
               "inflateEnd=TRUE\r\nwrong size=TRUE\r\n");
 }
 
