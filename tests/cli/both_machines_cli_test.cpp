@@ -70,7 +70,7 @@ TEST(CliBothMachines, UnitReadBackBuildsTheSameBytes)
                          "Function\tPairNeg\t(A: Integer):Integer; cdecl;\n"
                          "Procedure\tPairFast\t(A: Integer); register;\n"
                          "Function\tPairWide\t:Int64; cdecl;\n");
-    for (const std::vector<std::string> options : {std::vector<std::string>{}, {"--loader"}, {"--index"}}) {
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--loader"}, {"--index"}}) {
         std::vector<std::string> first = {"unit", Pair32, "--other", Pair64, "--decls", dir.File("pair.decls")};
         first.insert(first.end(), options.begin(), options.end());
         const test::ProcessResult built = Cli(first);

@@ -247,8 +247,9 @@ TEST_P(HeaderWindowsRecords, MapToTheWindowsUnitOrAreDeclared)
                   c.fromWindows ? std::vector<std::string>{c.pascalType} : std::vector<std::string>{});
         EXPECT_EQ(imported.report.written.fromWindows, bindings.windowsTypes);
         // Nothing else of the record stays behind: LARGE_INTEGER's `u`.
-        if (c.fromWindows)
+        if (c.fromWindows) {
             EXPECT_TRUE(bindings.types.empty()) << Names(bindings.types).size();
+        }
     }
 }
 

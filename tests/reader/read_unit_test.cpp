@@ -363,12 +363,17 @@ TEST(ReadUnitTest, ReadIntoAWorkspaceKeepsTheSectionsForBuild)
 TEST(ReadUnitTest, UnfoundHeadingsNoticeCountsAndNamesTheFirstFive)
 {
     EXPECT_EQ(UnfoundHeadingsNotice({}), "");
-    EXPECT_EQ(UnfoundHeadingsNotice({{"a"}}), "1 heading names no exported name of the DLL, and was not read: a");
-    EXPECT_EQ(UnfoundHeadingsNotice({{"a", "b", "c", "d", "e", "f"}}),
+    const auto unfound = [](std::vector<std::string> names) {
+        UnitReadReport report;
+        report.unfound = std::move(names);
+        return report;
+    };
+    EXPECT_EQ(UnfoundHeadingsNotice(unfound({"a"})), "1 heading names no exported name of the DLL, and was not read: a");
+    EXPECT_EQ(UnfoundHeadingsNotice(unfound({"a", "b", "c", "d", "e", "f"})),
               "6 headings name no exported name of the DLL, and were not read: a, b, c, d, e, ...");
     // A control character in a name would break the message into lines
     // that are no message.
-    EXPECT_EQ(UnfoundHeadingsNotice({{"a\nb", "\t", "c\x7f"}}),
+    EXPECT_EQ(UnfoundHeadingsNotice(unfound({"a\nb", "\t", "c\x7f"})),
               "3 headings name no exported name of the DLL, and were not read: a#10b, #9, c#127");
 }
 
