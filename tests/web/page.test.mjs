@@ -128,14 +128,8 @@ async function setOptions({ external = true, index = false, stdcall = false, fpc
 }
 
 async function buildAndSave() {
-  await page.getByRole('button', { name: 'Build', exact: true }).click();
-  const [download] = await Promise.all([
-    page.waitForEvent('download'),
-    page.getByRole('button', { name: 'Save', exact: true }).click(),
-  ]);
-  const path = join(scratch, 'download-' + download.suggestedFilename());
-  await download.saveAs(path);
-  return { name: download.suggestedFilename(), bytes: readFileSync(path) };
+  await build();
+  return saveUnit();
 }
 
 async function messageBox() {
