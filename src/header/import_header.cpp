@@ -9,6 +9,7 @@
 #include "header/macro_routine_text.h"
 #include "header/header_target.h"
 #include "naming/identifier_plan.h"
+#include "pascal_types/system_types.h"
 #include "scanner/pe_layout.h"
 #include "table/kinds.h"
 #include "table/latin1_case.h"
@@ -294,6 +295,9 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
                         Counted(w.constants, "constant"));
     if (!w.fromWindows.empty())
         lines.push_back("Types of the Windows unit, not declared again: " + CountAndFirstNames(w.fromWindows));
+    if (!w.ownTypedefs.empty())
+        lines.push_back("The library's own types under Windows' names, declared as C declares them: " +
+                        CountAndFirstNames(w.ownTypedefs));
     for (const std::string& opaque : w.opaque)
         lines.push_back("Record written as bytes of C's size only: " + opaque);
     if (!report.macroRoutines.empty())

@@ -1,0 +1,71 @@
+#include "pascal_types/unknown_types.h"
+
+#include <unordered_set>
+
+#include "naming/identifier_plan.h"
+#include "pascal_types/system_types.h"
+#include "pascal_types/used_type_names.h"
+#include "pascal_types/windows_unit_types.h"
+#include "table/kinds.h"
+#include "table/latin1_case.h"
+
+namespace vintrel {
+
+namespace {
+
+// Long lists show this many names after their count.
+constexpr std::size_t FirstNames = 5;
+
+// Upper-cased: the names the unit declares itself.
+std::unordered_set<std::string> DeclaredInUnit(const Workspace& workspace, bool loader)
+{
+    std::unordered_set<std::string> declared;
+    const HeaderBindings& bindings = workspace.Bindings;
+    for (const PascalDeclaration& type : bindings.types)
+        declared.insert(UpperAscii(type.name));
+    for (const auto& [name, lines] : bindings.win32Types)
+        declared.insert(UpperAscii(name));
+    for (const std::string& name : bindings.windowsTypes)
+        declared.insert(UpperAscii(name));
+    for (const std::string& name : OwnIdentifiers(UnitIdentifier(workspace), loader))
+        declared.insert(UpperAscii(name));
+    return declared;
+}
+
+}  // namespace
+
+std::vector<std::string> UnknownTypes(const Workspace& workspace, bool loader)
+{
+    const std::unordered_set<std::string> declared = DeclaredInUnit(workspace, loader);
+    const bool usesWindows = loader || !workspace.Bindings.windowsTypes.empty();
+    std::unordered_set<std::string> named;
+    std::vector<std::string> unknown;
+    const DeclarationTable& table = workspace.Procs;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        if (!IsRoutineKind(table.Cell(KindColumn, row)))
+            continue;
+        for (const std::string_view name : UsedTypeNames(table.Cell(ParmsColumn, row))) {
+            std::string upper = UpperAscii(name);
+            if (declared.count(upper) != 0 || DeclaredBySystem(name) || (usesWindows && DeclaredByWindowsUnit(name)))
+                continue;
+            if (named.insert(std::move(upper)).second)
+                unknown.emplace_back(name);
+        }
+    }
+    return unknown;
+}
+
+std::string UnknownTypesNote(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    std::string text = "Types named in the texts that the unit does not see declared (in its own sections, in "
+                       "System or in a unit it uses), so it does not compile: " + std::to_string(names.size());
+    for (std::size_t i = 0; i < names.size() && i < FirstNames; ++i)
+        text += (i == 0 ? ": " : ", ") + names[i];
+    if (names.size() > FirstNames)
+        text += ", ...";
+    return text;
+}
+
+}  // namespace vintrel
