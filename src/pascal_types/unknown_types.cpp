@@ -23,8 +23,6 @@ std::unordered_set<std::string> DeclaredInUnit(const Workspace& workspace, bool 
     const HeaderBindings& bindings = workspace.Bindings;
     for (const PascalDeclaration& type : bindings.types)
         declared.insert(UpperAscii(type.name));
-    for (const auto& [name, lines] : bindings.win32Types)
-        declared.insert(UpperAscii(name));
     for (const std::string& name : bindings.windowsTypes)
         declared.insert(UpperAscii(name));
     for (const std::string& name : OwnIdentifiers(UnitIdentifier(workspace), loader))
