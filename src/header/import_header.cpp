@@ -13,13 +13,11 @@
 #include "scanner/pe_layout.h"
 #include "table/kinds.h"
 #include "table/latin1_case.h"
+#include "table/name_list.h"
 
 namespace vintrel {
 
 namespace {
-
-// Long lists show their count and this many names.
-constexpr std::size_t FirstNames = 5;
 
 // Written as Read takes a heading back (no blanks around the result type,
 // every directive ended by ";"), so a unit built from the table reads back
@@ -79,16 +77,6 @@ void FillRow(DeclarationTable& table, int row, const DeclaredFunction& function)
 {
     table.SetCell(KindColumn, row, std::string(function.resultType.empty() ? KindProcedure : KindFunction));
     table.SetCell(ParmsColumn, row, ParameterText(function));
-}
-
-std::string CountAndFirstNames(const std::vector<std::string>& names)
-{
-    std::string text = std::to_string(names.size());
-    for (std::size_t i = 0; i < names.size() && i < FirstNames; ++i)
-        text += (i == 0 ? ": " : ", ") + names[i];
-    if (names.size() > FirstNames)
-        text += ", ...";
-    return text;
 }
 
 // The names a header's types and constants may not take: every row's, the

@@ -8,13 +8,11 @@
 #include "pascal_types/windows_unit_types.h"
 #include "table/kinds.h"
 #include "table/latin1_case.h"
+#include "table/name_list.h"
 
 namespace vintrel {
 
 namespace {
-
-// Long lists show this many names after their count.
-constexpr std::size_t FirstNames = 5;
 
 // Upper-cased: the names the unit declares itself.
 std::unordered_set<std::string> DeclaredInUnit(const Workspace& workspace, bool loader)
@@ -57,13 +55,8 @@ std::string UnknownTypesNote(const std::vector<std::string>& names)
 {
     if (names.empty())
         return {};
-    std::string text = "Types named in the texts that the unit does not see declared (in its own sections, in "
-                       "System or in a unit it uses), so it does not compile: " + std::to_string(names.size());
-    for (std::size_t i = 0; i < names.size() && i < FirstNames; ++i)
-        text += (i == 0 ? ": " : ", ") + names[i];
-    if (names.size() > FirstNames)
-        text += ", ...";
-    return text;
+    return "Types named in the texts that the unit does not see declared (in its own sections, in System or in a "
+           "unit it uses), so it does not compile: " + CountAndFirstNames(names);
 }
 
 }  // namespace vintrel

@@ -29,13 +29,16 @@ std::vector<std::string> GccSizes(const std::string& gcc, const TempDir& dir, co
 std::string SizeCheckProgram(const std::string& uses, const std::vector<std::string>& pascalNames,
                              const std::vector<std::string>& sizes)
 {
-    std::string program = "program check_sizes;\r\n" + (uses.empty() ? std::string() : "uses " + uses + ";\r\n");
+    // In the body: before a uses clause ends, Free Pascal has loaded no unit,
+    // not even System.
+    std::string program = "program check_sizes;\r\n" + (uses.empty() ? std::string() : "uses " + uses + ";\r\n") +
+                          "begin\r\n";
     for (std::size_t i = 0; i < pascalNames.size(); ++i) {
         const std::string& name = pascalNames[i];
         program += "{$IF SizeOf(" + name + ") <> " + sizes[i] + "}{$MESSAGE ERROR '" + name + " is not " + sizes[i] +
                    " bytes'}{$IFEND}\r\n";
     }
-    return program + "begin\r\nend.\r\n";
+    return program + "end.\r\n";
 }
 
 }  // namespace vintrel::test
