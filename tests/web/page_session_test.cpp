@@ -138,6 +138,27 @@ TEST(PageSession, NoticesAHeadingWithoutARowAndARoutineImportedAtStart)
     EXPECT_NE(cli.err.find(notices[0].substr(0, notices[0].size() - 1)), std::string::npos) << cli.err;
 }
 
+// A Build of a text naming a type nothing declares says which, as
+// vintrel-cli does on standard error.
+TEST(PageSession, BuildNamesTypesTheUnitDoesNotSeeDeclared)
+{
+    PageSession session;
+    const std::string dll = test::ReadFileBytes(FooDll);
+    session.Open("FOO.DLL", AsBytes(dll));
+    session.SetCell(KindColumn, 2, "Function");
+    session.SetCell(ParmsColumn, 2, "(w: TWidget):LongInt; cdecl;");
+    std::vector<std::string> notices;
+    session.Build({true, false, false}, [&](const std::string& notice) { notices.push_back(notice); });
+    const test::TempDir dir;
+    const std::string decls = dir.File("beta.decls");
+    test::WriteFileBytes(decls, "Function\tBeta\t(w: TWidget):LongInt; cdecl;\n");
+    const test::ProcessResult cli = test::RunProcess({test::CliPath(), "unit", FooDll, "--decls", decls});
+    ASSERT_EQ(cli.exitCode, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(": 1: TWidget."), std::string::npos) << notices[0];
+    EXPECT_EQ(cli.err, "vintrel-cli: " + notices[0].substr(0, notices[0].size() - 1) + "\n");
+}
+
 // A DLL with an export directory but no names: no row to give a kind, and
 // the page says so at Open; a Build then says the unit declares no routine.
 TEST(PageSession, ADllWithoutNamesListsNoRowAndSaysSo)
