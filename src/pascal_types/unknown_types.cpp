@@ -34,18 +34,19 @@ std::vector<std::string> UnknownTypes(const Workspace& workspace, bool loader)
 {
     const std::unordered_set<std::string> declared = DeclaredInUnit(workspace, loader);
     const bool usesWindows = loader || !workspace.Bindings.windowsTypes.empty();
-    std::unordered_set<std::string> named;
+    // Each name is judged once: a big table names the same few types again and again.
+    std::unordered_set<std::string_view, FoldedTextHash, FoldedTextEqual> judged;
     std::vector<std::string> unknown;
+    TypeNameScanner scanner;
     const DeclarationTable& table = workspace.Procs;
     for (int row = 1; row < table.RowCount(); ++row) {
         if (!IsRoutineKind(table.Cell(KindColumn, row)))
             continue;
-        for (const std::string_view name : UsedTypeNames(table.Cell(ParmsColumn, row))) {
-            std::string upper = UpperAscii(name);
-            if (declared.count(upper) != 0 || DeclaredBySystem(name) || (usesWindows && DeclaredByWindowsUnit(name)))
+        for (const std::string_view name : scanner.Scan(table.Cell(ParmsColumn, row))) {
+            if (!judged.insert(name).second || declared.count(UpperAscii(name)) != 0 || DeclaredBySystem(name) ||
+                (usesWindows && DeclaredByWindowsUnit(name)))
                 continue;
-            if (named.insert(std::move(upper)).second)
-                unknown.emplace_back(name);
+            unknown.emplace_back(name);
         }
     }
     return unknown;

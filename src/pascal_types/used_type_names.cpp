@@ -20,9 +20,9 @@ bool IsIdentChar(char c)
 
 // The text's tokens: identifiers, string literals and single characters;
 // blanks and comments ({ }, (* *), //) passed over.
-std::vector<std::string_view> Tokens(std::string_view text)
+void Tokenize(std::string_view text, std::vector<std::string_view>& tokens)
 {
-    std::vector<std::string_view> tokens;
+    tokens.clear();
     std::size_t at = 0;
     const auto skipTo = [&](std::string_view closing) {
         const std::size_t end = text.find(closing, at);
@@ -53,7 +53,6 @@ std::vector<std::string_view> Tokens(std::string_view text)
             ++at;
         }
     }
-    return tokens;
 }
 
 using TokenSpan = std::vector<std::string_view>;
@@ -104,18 +103,24 @@ std::size_t AddParameterTypes(const TokenSpan& tokens, std::size_t open, std::ve
 
 std::vector<std::string_view> UsedTypeNames(std::string_view parms)
 {
-    const TokenSpan tokens = Tokens(parms);
-    std::vector<std::string_view> names;
+    TypeNameScanner scanner;
+    return scanner.Scan(parms);
+}
+
+const std::vector<std::string_view>& TypeNameScanner::Scan(std::string_view parms)
+{
+    Tokenize(parms, tokens_);
+    names_.clear();
     std::size_t at = 0;
-    if (at < tokens.size() && tokens[at] == "(")
-        at = AddParameterTypes(tokens, at, names);
-    if (at < tokens.size() && tokens[at] == ":") {
+    if (at < tokens_.size() && tokens_[at] == "(")
+        at = AddParameterTypes(tokens_, at, names_);
+    if (at < tokens_.size() && tokens_[at] == ":") {
         std::size_t end = at + 1;
-        while (end < tokens.size() && tokens[end] != ";")
+        while (end < tokens_.size() && tokens_[end] != ";")
             ++end;
-        AddTypeName(tokens, at + 1, end, names);
+        AddTypeName(tokens_, at + 1, end, names_);
     }
-    return names;
+    return names_;
 }
 
 }  // namespace vintrel

@@ -13,4 +13,15 @@ namespace vintrel {
 // the heading. Each name is a view into `parms`.
 std::vector<std::string_view> UsedTypeNames(std::string_view parms);
 
+// The same for many texts, with its buffers kept from one text to the next.
+class TypeNameScanner {
+public:
+    // Valid until the next call.
+    const std::vector<std::string_view>& Scan(std::string_view parms);
+
+private:
+    std::vector<std::string_view> tokens_;
+    std::vector<std::string_view> names_;
+};
+
 }  // namespace vintrel
