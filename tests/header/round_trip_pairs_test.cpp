@@ -77,6 +77,19 @@ TEST(RoundTripPairs, ZlibUnitsFromZlibHReadBackIntoTheSameUnits)
     }
 }
 
+// The library's own BOOL declared under its name, its enumerations and their
+// constants come back with the sections, on both machines.
+TEST(RoundTripPairs, TypesUnitsWithTheLibrarysOwnBoolReadBackIntoTheSameUnits)
+{
+    for (const std::string dll : {TYPES_DLL_X86_64, TYPES_DLL_I686}) {
+        SCOPED_TRACE(dll);
+        const Workspace filled = FilledFromHeader(dll, TYPES_HEADER);
+        ASSERT_EQ(filled.Procs.Cell(ParmsColumn, filled.Procs.FindRow("ty_flag")), "(v: LongInt):BOOL; cdecl;");
+        for (const UnitOptions& options : AllOptionSets)
+            ExpectRoundTrip(dll, filled, options);
+    }
+}
+
 TEST(RoundTripPairs, Kernel32UnitsFromWindowsHReadBackIntoTheSameUnits)
 {
     const std::string dll = std::string(WINE_DLL_DIR) + "/kernel32.dll";
