@@ -126,6 +126,17 @@ TEST(BothMachineUnit, NamesEachMachinesDllWhereTheirNamesDiffer)
     EXPECT_NE(unit.find("{ Whether pair32.DLL or pair64.DLL exports Name (loading it as a call does) }"),
               std::string::npos);
 
+    // A routine of variable arguments, which the loader imports at start.
+    workspace.Procs.SetCell(ParmsColumn, 2, "(A: Integer): Integer; cdecl; varargs;");
+    EXPECT_EQ(LinesAfter(GenerateUnit(workspace, loader),
+                         "{ Variable arguments cannot pass through a procedural variable: imported when the program "
+                         "starts }",
+                         6),
+              (std::vector<std::string>{
+                  "{ Variable arguments cannot pass through a procedural variable: imported when the program starts }",
+                  "{$IF SizeOf(Pointer) = 8}", "Function Sub; external 'pair64.DLL';", "{$ELSE}",
+                  "Function Sub; external 'pair32.DLL';", "{$IFEND}"}));
+
     workspace.Machines.fileNames = {"pair32.dll", "PAIR32.DLL"};
     EXPECT_EQ(LinesAfter(GenerateUnit(workspace, UnitOptions{}), "Const", 3),
               (std::vector<std::string>{"Const", " PAIR32DLL='pair32.DLL';", ""}));
