@@ -621,11 +621,12 @@ test('Other Machine opens the other machine\'s DLL beside the open one, as vintr
     assert.ok(saved.bytes.equals(expected), `${form.name}: the saved unit differs`);
   }
 
-  // Open of a new DLL drops the other one, by its key too.
+  // Open of a new DLL drops the other one, keeping kinds and texts by
+  // name as any Open does; the other comes back by its key.
   await chooseFile('Open', pair64);
   assert.equal(await caption(), 'Pair.dll');
-  const alone = execFileSync(cli, ['table', pair64], { encoding: 'latin1' }).replace(/\n$/, '').split('\n')
-    .map(line => line.split('\t'));
+  const alone = execFileSync(cli, ['table', pair64, '--decls', decls], { encoding: 'latin1' }).replace(/\n$/, '')
+    .split('\n').map(line => line.split('\t'));
   assert.deepEqual(await drawnRows(), alone);
   const chooserShown = page.waitForEvent('filechooser');
   await page.locator('#procs').focus();
