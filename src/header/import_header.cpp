@@ -186,12 +186,24 @@ std::string LayoutTargets(const Workspace& workspace, const HeaderTarget& target
 }
 
 // The machine of the DLL opened first, whether the other's is open beside
-// it, and the names (upper case) a typedef declared per machine may not take.
+// it, the other machine's parse's functions by name, and the names (upper
+// case) a typedef declared per machine may not take.
 struct MachinesOfUnit {
     WindowsMachine first;
     bool both;
+    std::unordered_map<std::string_view, const DeclaredFunction*> otherFunctions;
     std::unordered_set<std::string> usedNames;
 };
+
+std::unordered_map<std::string_view, const DeclaredFunction*> FunctionsByName(const std::optional<ParsedHeader>& parsed)
+{
+    std::unordered_map<std::string_view, const DeclaredFunction*> byName;
+    if (parsed) {
+        for (const DeclaredFunction& function : parsed->functions)
+            byName.emplace(function.name, &function);
+    }
+    return byName;
+}
 
 std::unordered_set<std::string> UsedNames(const std::vector<std::string>& taken, const ParsedHeader& parsed)
 {
@@ -214,13 +226,15 @@ bool FreeTypeName(const std::string& name, const MachinesOfUnit& machines)
 // is there: its typedefs chosen per machine named, which `typedefs` receives.
 // Nothing in a unit for both machines where the texts differ even so; a unit
 // for one machine keeps its machine's text there.
-std::optional<DeclaredFunction> TextFor(const DeclaredFunction& function, const std::optional<ParsedHeader>& other,
-                                        const MachinesOfUnit& machines, std::vector<MachineTypedef>& typedefs)
+std::optional<DeclaredFunction> TextFor(const DeclaredFunction& function, const MachinesOfUnit& machines,
+                                        std::vector<MachineTypedef>& typedefs)
 {
-    if (!other)
+    const auto match = machines.otherFunctions.find(function.name);
+    if (match == machines.otherFunctions.end())
         return function;
     std::vector<MachineTypedef> named;
-    std::optional<DeclaredFunction> neutral = MachineNeutral(function, *other, machines.first, named, ParameterText);
+    std::optional<DeclaredFunction> neutral =
+        MachineNeutral(function, match->second, machines.first, named, ParameterText);
     for (const MachineTypedef& typedefType : named) {
         if (!FreeTypeName(typedefType.name, machines))
             neutral.reset();
@@ -255,7 +269,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     const auto isDeclared = [&](std::string_view name) { return byName.count(name) != 0; };
 
     const MachinesOfUnit machines{workspace.Machine == pe::kMachineAmd64 ? Win64 : Win32, workspace.Machines.Open(),
-                                  UsedNames(taken, parsed)};
+                                  FunctionsByName(other), UsedNames(taken, parsed)};
     std::vector<MachineTypedef> typedefs;
     HeaderReport report;
     report.errors = std::move(parsed.errors);
@@ -280,7 +294,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.mismatches.push_back(name + ": " + mismatch);
         } else if (const std::string unsound = Unsound(function); !unsound.empty()) {
             report.leftForUser.push_back(name + ": " + unsound);
-        } else if (const std::optional<DeclaredFunction> text = TextFor(function, other, machines, typedefs);
+        } else if (const std::optional<DeclaredFunction> text = TextFor(function, machines, typedefs);
                    !text) {
             report.leftForUser.push_back(name + ": its parameters differ between Win32 and Win64");
             ++report.differences.routines;

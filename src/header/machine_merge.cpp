@@ -120,13 +120,11 @@ MachineDifferences MergeOtherMachine(HeaderBindings& bindings, std::size_t first
     return differences;
 }
 
-std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function, const ParsedHeader& other,
+std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function, const DeclaredFunction* match,
                                                WindowsMachine machine, std::vector<MachineTypedef>& typedefs,
                                                std::string (*parameterText)(const DeclaredFunction&))
 {
-    const auto match = std::find_if(other.functions.begin(), other.functions.end(),
-                                    [&](const DeclaredFunction& f) { return f.name == function.name; });
-    if (match == other.functions.end() || &*match == &function)
+    if (match == nullptr || match == &function)
         return function;
     if (match->parameters.size() != function.parameters.size())
         return std::nullopt;

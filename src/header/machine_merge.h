@@ -41,11 +41,11 @@ struct MachineTypedef {
 };
 
 // `function`, of the parse for `machine`, with each parameter and result that
-// the other machine's parse gives another type through the same typedef
-// written as that typedef, which `typedefs` then receives; nothing when its
-// text (its convention aside) differs between the machines even so.
-// `function` as it is when `other` does not declare it.
-std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function, const ParsedHeader& other,
+// `other` (the same function in the other machine's parse) gives another
+// type through the same typedef written as that typedef, which `typedefs`
+// then receives; nothing when its text (its convention aside) differs
+// between the machines even so. `function` as it is without `other`.
+std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function, const DeclaredFunction* other,
                                                WindowsMachine machine, std::vector<MachineTypedef>& typedefs,
                                                std::string (*parameterText)(const DeclaredFunction&));
 
