@@ -148,7 +148,10 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
             if (const std::optional<PascalType> callback = bindings->Callback(type))
                 return *callback;
         }
-        return MapCType(clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(type)), bindings);
+        PascalType seen = MapCType(clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(type)), bindings);
+        if (!windowsOwn && seen.problem.empty())
+            seen.typedefName = name;
+        return seen;
     }
     case CXType_Pointer: return MapPointer(type, bindings);
     case CXType_ConstantArray:
