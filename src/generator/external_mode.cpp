@@ -41,10 +41,13 @@ ImportTarget OpenedDLLTarget(const UnitWriter& w, int row)
 
 }  // namespace
 
+// A unit for both machines whose DLLs have two names names each machine's.
 void WriteLibraryConstantBlock(const UnitWriter& w)
 {
     w.out.AddLine("Const");
-    w.out.AddLine(" " + LibraryConstantName(w.Stem()) + "=" + PascalString(w.LibraryFile()) + ";");
+    WriteLibraryLine(w, [&](const std::string& file) {
+        return " " + LibraryConstantName(w.Stem()) + "=" + PascalString(file) + ";";
+    });
     w.out.AddLine("");
 }
 

@@ -77,11 +77,15 @@ void WriteLoadProcedure(const UnitWriter& w)
     const int fetchProcedures = FetchedRowCount(w) > RoutinesPerFetch ? WriteFetchProcedures(w) : 0;
     w.out.AddLine(" Var\r\n  ErrMode:Word;\r\n begin");
     w.out.AddLine("  ErrMode:=SetErrorMode(SEM_NOOPENFILEERRORBOX);");
-    w.out.AddLine("  " + d + "Handle:=LoadLibrary(" + PascalString(w.LibraryFile()) + ");");
+    WriteLibraryLine(w, [&](const std::string& file) {
+        return "  " + d + "Handle:=LoadLibrary(" + PascalString(file) + ");";
+    });
     w.out.AddLine("  SetErrorMode(ErrMode);");
     w.out.AddLine("  If " + d + "Handle < 32 then begin");
-    w.out.AddLine("   " + d + "Handle:=0;\r\n   raise E" + d + ".Create(" + PascalString(w.LibraryFile() + " not found") +
-                  ");");
+    w.out.AddLine("   " + d + "Handle:=0;");
+    WriteLibraryLine(w, [&](const std::string& file) {
+        return "   raise E" + d + ".Create(" + PascalString(file + " not found") + ");";
+    });
     w.out.AddLine("  end else begin");
     w.out.AddLine("   AddExitProc(Free" + d + ");");
     if (fetchProcedures == 0)
@@ -112,7 +116,7 @@ bool ParameterHidesOwnNames(std::string_view args, const std::string& unit, cons
 void WriteImportedAtStart(const UnitWriter& w, int row)
 {
     w.out.AddLine("{ Variable arguments cannot pass through a procedural variable: imported when the program starts }");
-    WriteExternalDeclaration(w, row, PascalString(w.LibraryFile()));
+    WriteOnEachLibrary(w, [&](const std::string& file) { WriteExternalDeclaration(w, row, PascalString(file)); });
     w.out.AddLine("");
 }
 
@@ -124,8 +128,9 @@ void WriteFindProcedure(const UnitWriter& w)
     const std::string& d = w.Stem();
     w.out.AddLine("Procedure Find" + d + "(Routine: PPointer; const Name: String);\r\n begin");
     w.out.AddLine("  if " + d + "Handle = 0 then Load" + d + ";");
-    w.out.AddLine("  if Routine^ = nil then raise E" + d + ".Create(Name + " +
-                  PascalString(" not found in " + w.LibraryFile()) + ");");
+    WriteLibraryLine(w, [&](const std::string& file) {
+        return "  if Routine^ = nil then raise E" + d + ".Create(Name + " + PascalString(" not found in " + file) + ");";
+    });
     w.out.AddLine(" end;\r\n");
 }
 
@@ -167,7 +172,9 @@ void WriteLoaderInterfaceBlock(const UnitWriter& w)
 
 void WriteAvailabilityCheckHeading(const UnitWriter& w)
 {
-    w.out.AddLine(PascalComment(" Whether " + w.LibraryFile() + " exports Name (loading it as a call does) "));
+    const std::string files =
+        LibraryFilesDiffer(w) ? LibraryFileOn(w, Win32) + " or " + LibraryFileOn(w, Win64) : w.LibraryFile();
+    w.out.AddLine(PascalComment(" Whether " + files + " exports Name (loading it as a call does) "));
     w.out.AddLine("Function " + AvailabilityCheckName(w.Stem()) + "(const Name: AnsiString): Boolean;");
 }
 

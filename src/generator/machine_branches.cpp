@@ -5,6 +5,8 @@
 #include "generator/pascal_text.h"
 #include "scanner/pe_layout.h"
 #include "table/decorated_name.h"
+#include "table/latin1_case.h"
+#include "table/load_dll.h"
 
 namespace vintrel {
 
@@ -43,6 +45,35 @@ void WriteOtherMachineGuard(const UnitWriter& w)
     w.out.AddLine(std::string(win32 ? "{$IFDEF WIN64}" : "{$IFDEF CPU386}") + "{$MESSAGE ERROR 'This unit is for " + own +
                   " only: make one unit for both machines with the " + other + " DLL opened beside the " + own +
                   " one (vintrel-cli --other)'}{$ENDIF}");
+}
+
+std::string LibraryFileOn(const UnitWriter& w, WindowsMachine machine)
+{
+    const MachinePair& pair = w.workspace.Machines;
+    return machine == pair.first ? w.LibraryFile() : WithoutExtension(pair.fileNames[machine]) + ".DLL";
+}
+
+bool LibraryFilesDiffer(const UnitWriter& w)
+{
+    return ForBothMachines(w) && UpperAscii(LibraryFileOn(w, Win32)) != UpperAscii(LibraryFileOn(w, Win64));
+}
+
+void WriteOnEachLibrary(const UnitWriter& w, const std::function<void(const std::string& file)>& write)
+{
+    if (!LibraryFilesDiffer(w)) {
+        write(w.LibraryFile());
+        return;
+    }
+    w.out.AddLine(Win64Condition);
+    write(LibraryFileOn(w, Win64));
+    w.out.AddLine("{$ELSE}");
+    write(LibraryFileOn(w, Win32));
+    w.out.AddLine("{$IFEND}");
+}
+
+void WriteLibraryLine(const UnitWriter& w, const std::function<std::string(const std::string& file)>& lineFor)
+{
+    WriteOnEachLibrary(w, [&](const std::string& file) { w.out.AddLine(lineFor(file)); });
 }
 
 ImportTarget ImportTargetOn(const UnitWriter& w, int row, WindowsMachine machine)

@@ -19,6 +19,21 @@ inline bool ForBothMachines(const UnitWriter& w)
     return w.workspace.Machines.Open();
 }
 
+// The file each machine's unit imports from: LibraryFile for the DLL opened
+// first, the other DLL's name part likewise with ".DLL".
+std::string LibraryFileOn(const UnitWriter& w, WindowsMachine machine);
+// Whether a unit for both machines imports from two files (foo32.dll and
+// foo64.dll), case ignored as Windows ignores it.
+bool LibraryFilesDiffer(const UnitWriter& w);
+
+// Writes what `write(file)` writes for the DLL's file name: once, or where
+// each machine's DLL has its own name, a branch for each. The loader form
+// names its DLL in strings, so it declares no constant that a routine's
+// name could clash with.
+void WriteOnEachLibrary(const UnitWriter& w, const std::function<void(const std::string& file)>& write);
+// The same for one line.
+void WriteLibraryLine(const UnitWriter& w, const std::function<std::string(const std::string& file)>& lineFor);
+
 // Where a routine is imported from on one machine: its export name and its
 // ordinal's index, with the DLL's ordinal base.
 struct ImportTarget {

@@ -144,7 +144,10 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
             if (const std::optional<PascalType> callback = bindings->Callback(type))
                 return *callback;
         }
-        return MapCType(UnderlyingType(type), bindings);
+        PascalType seen = MapCType(UnderlyingType(type), bindings);
+        if (!InSystemHeader(clang_getTypeDeclaration(type)) && seen.problem.empty())
+            seen.typedefName = name;
+        return seen;
     }
     case CXType_Pointer: return MapPointer(type, bindings);
     case CXType_ConstantArray:

@@ -10,11 +10,14 @@ namespace vintrel {
 class BindingTypes;
 
 // A C type as a Pascal type, or the reason it has none. `needs` names the
-// type of the header's that the name stands for, if it is one.
+// type of the header's that the name stands for, if it is one;
+// `typedefName` the user's typedef the C type was written as, which the
+// name sees through (a typedef the header may choose per machine).
 struct PascalType {
     std::string name;
     std::string problem;
     std::string needs;
+    std::string typedefName{};
 };
 
 // Windows' typedef names first, then the canonical C type with Windows'

@@ -13,6 +13,7 @@ enum class CallingConvention { Cdecl, StdCall, Other };
 struct DeclaredParameter {
     std::string name;        // the header's name; empty when unnamed
     std::string pascalType;  // a type of the System unit
+    std::string typedefName{};  // the user's typedef it is written as, if any (PascalType's)
 };
 
 // A function the header declares, with its types already in Pascal. A
@@ -21,6 +22,7 @@ struct DeclaredFunction {
     std::string name;
     std::vector<DeclaredParameter> parameters;
     std::string resultType;  // empty for a void result
+    std::string resultTypedef;  // the user's typedef the result is written as, if any
     // The size of a record returned by value, 0 for any other result.
     long long resultRecordBytes = 0;
     CallingConvention convention = CallingConvention::Cdecl;

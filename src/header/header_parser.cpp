@@ -86,9 +86,11 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, Bind
     const PascalType result = MapCType(clang_getResultType(type), &bindings);
     TakeType(function, result, "result");
     function.resultType = result.name;
+    function.resultTypedef = result.typedefName;
 
     std::vector<std::string> headerNames;
     std::vector<std::string> typeNames = {result.name};
+    std::vector<std::string> typedefNames;
     const int count = clang_Cursor_getNumArguments(cursor);
     for (int i = 0; i < count; ++i) {
         const CXCursor argument = clang_Cursor_getArgument(cursor, static_cast<unsigned>(i));
@@ -98,11 +100,12 @@ DeclaredFunction DescribeFunction(CXCursor cursor, const std::string& name, Bind
         const PascalType parameter = ParameterType(argument, callbackName, bindings);
         TakeType(function, parameter, "parameter " + std::to_string(i + 1));
         typeNames.push_back(parameter.name);
+        typedefNames.push_back(parameter.typedefName);
         function.stackBytes += StackBytes(clang_getArgType(type, static_cast<unsigned>(i)));
     }
     const std::vector<std::string> names = PascalParameterNames(headerNames, typeNames, function.name);
     for (int i = 0; i < count; ++i)
-        function.parameters.push_back({names[i], typeNames[i + 1]});
+        function.parameters.push_back({names[i], typeNames[i + 1], typedefNames[i]});
     return function;
 }
 

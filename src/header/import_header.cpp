@@ -9,6 +9,7 @@
 #include "header/macro_routine_text.h"
 #include "header/header_target.h"
 #include "naming/identifier_plan.h"
+#include "naming/pascal_words.h"
 #include "pascal_types/system_types.h"
 #include "scanner/pe_layout.h"
 #include "table/kinds.h"
@@ -151,15 +152,16 @@ std::string Counted(int count, const std::string& noun)
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// The header parsed for the machine other than `machine` that conventions or
-// a unit for both machines need: i686 beside x86_64, and x86_64 beside i686
-// when both DLLs are open; none else.
+// The header parsed for the other Windows machine: i686 beside x86_64 for
+// the conventions, and either beside the other for a unit for both machines
+// or for the typedefs the header chooses per machine, which a unit for one
+// machine must keep from the other; none beside ARM64.
 std::optional<ParsedHeader> OtherMachineParse(const Workspace& workspace, const std::string& headerPath,
                                               const HeaderOptions& options, const std::vector<std::string>& taken)
 {
     if (workspace.Machine == pe::kMachineAmd64)
         return ParseHeader(headerPath, pe::kMachineI386, options, taken);
-    if (workspace.Machine == pe::kMachineI386 && workspace.Machines.Open())
+    if (workspace.Machine == pe::kMachineI386)
         return ParseHeader(headerPath, pe::kMachineAmd64, options, taken);
     return std::nullopt;
 }
@@ -170,6 +172,66 @@ std::string LayoutTargets(const Workspace& workspace, const HeaderTarget& target
     if (!workspace.Machines.Open())
         return target.triple;
     return std::string(TargetOfMachine(pe::kMachineI386).triple) + " and " + TargetOfMachine(pe::kMachineAmd64).triple;
+}
+
+// The machine of the DLL opened first, whether the other's is open beside
+// it, the other machine's parse's functions by name, and the names (upper
+// case) a typedef declared per machine may not take.
+struct MachinesOfUnit {
+    WindowsMachine first;
+    bool both;
+    std::unordered_map<std::string_view, const DeclaredFunction*> otherFunctions;
+    std::unordered_set<std::string> usedNames;
+};
+
+std::unordered_map<std::string_view, const DeclaredFunction*> FunctionsByName(const std::optional<ParsedHeader>& parsed)
+{
+    std::unordered_map<std::string_view, const DeclaredFunction*> byName;
+    if (parsed) {
+        for (const DeclaredFunction& function : parsed->functions)
+            byName.emplace(function.name, &function);
+    }
+    return byName;
+}
+
+std::unordered_set<std::string> UsedNames(const std::vector<std::string>& taken, const ParsedHeader& parsed)
+{
+    std::unordered_set<std::string> used;
+    for (const std::string& name : taken)
+        used.insert(UpperAscii(name));
+    for (const TranslatedType& type : parsed.types)
+        used.insert(UpperAscii(type.declaration.name));
+    for (const PascalDeclaration& constant : parsed.constants)
+        used.insert(UpperAscii(constant.name));
+    return used;
+}
+
+bool FreeTypeName(const std::string& name, const MachinesOfUnit& machines)
+{
+    return IsIdentifierSyntax(name) && !IsReservedWord(name) && machines.usedNames.count(UpperAscii(name)) == 0;
+}
+
+// The function's text, right on both machines where the other machine's parse
+// is there: its typedefs chosen per machine named, which `typedefs` receives.
+// Nothing in a unit for both machines where the texts differ even so; a unit
+// for one machine keeps its machine's text there.
+std::optional<DeclaredFunction> TextFor(const DeclaredFunction& function, const MachinesOfUnit& machines,
+                                        std::vector<MachineTypedef>& typedefs)
+{
+    const auto match = machines.otherFunctions.find(function.name);
+    if (match == machines.otherFunctions.end())
+        return function;
+    std::vector<MachineTypedef> named;
+    std::optional<DeclaredFunction> neutral =
+        MachineNeutral(function, match->second, machines.first, named, ParameterText);
+    for (const MachineTypedef& typedefType : named) {
+        if (!FreeTypeName(typedefType.name, machines))
+            neutral.reset();
+    }
+    if (!neutral)
+        return machines.both ? std::nullopt : std::optional<DeclaredFunction>(function);
+    typedefs.insert(typedefs.end(), named.begin(), named.end());
+    return neutral;
 }
 
 }  // namespace
@@ -195,6 +257,9 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     }
     const auto isDeclared = [&](std::string_view name) { return byName.count(name) != 0; };
 
+    const MachinesOfUnit machines{workspace.Machine == pe::kMachineAmd64 ? Win64 : Win32, workspace.Machines.Open(),
+                                  FunctionsByName(other), UsedNames(taken, parsed)};
+    std::vector<MachineTypedef> typedefs;
     HeaderReport report;
     report.errors = std::move(parsed.errors);
     std::unordered_set<const DeclaredFunction*> matched;
@@ -218,11 +283,12 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.mismatches.push_back(name + ": " + mismatch);
         } else if (const std::string unsound = Unsound(function); !unsound.empty()) {
             report.leftForUser.push_back(name + ": " + unsound);
-        } else if (other && workspace.Machines.Open() && TextDiffersOnOtherMachine(function, *other, ParameterText)) {
+        } else if (const std::optional<DeclaredFunction> text = TextFor(function, machines, typedefs);
+                   !text) {
             report.leftForUser.push_back(name + ": its parameters differ between Win32 and Win64");
             ++report.differences.routines;
         } else {
-            FillRow(table, row, function);
+            FillRow(table, row, *text);
             filled.push_back(&function);
             filledRows.emplace_back(row, function.name);
             if (target.pointerBytes == 4 && function.resultRecordBytes > 4 && function.resultRecordBytes <= 8)
@@ -246,13 +312,17 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     const std::size_t firstNew = workspace.Bindings.types.size();
     report.written = AddBindings(workspace.Bindings, parsed, filled, LayoutTargets(workspace, target), needs);
     report.written.constants += pointerConstants;
-    if (other && workspace.Machines.Open()) {
-        const WindowsMachine first = workspace.Machine == pe::kMachineAmd64 ? Win64 : Win32;
+    if (other && machines.both) {
         report.bothMachines = true;
-        const MachineDifferences types = MergeOtherMachine(workspace.Bindings, firstNew, *other, first);
+        const MachineDifferences types = MergeOtherMachine(workspace.Bindings, firstNew, *other, machines.first);
         report.differences.records = types.records;
         report.differences.types = types.types;
     }
+    // After the merge, which looks for the header's own types only.
+    const int machineTypedefs = AddMachineTypedefs(
+        workspace.Bindings, typedefs, machines.both ? std::nullopt : std::optional<WindowsMachine>(machines.first));
+    if (report.bothMachines)
+        report.differences.types += machineTypedefs;
     report.macrosWithArguments = std::move(parsed.macrosWithArguments);
     report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;

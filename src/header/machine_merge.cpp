@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "header/record_layout.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
@@ -28,6 +30,11 @@ std::unordered_map<std::string, const Item*> ByName(const std::vector<Item>& ite
     for (const Item& item : items)
         byName.emplace(nameOf(item), &item);
     return byName;
+}
+
+const char* MachineBits(WindowsMachine machine)
+{
+    return machine == Win64 ? "64" : "32";
 }
 
 std::unordered_map<std::string, const TranslatedType*> TypesByName(const ParsedHeader& parsed)
@@ -113,16 +120,74 @@ MachineDifferences MergeOtherMachine(HeaderBindings& bindings, std::size_t first
     return differences;
 }
 
-bool TextDiffersOnOtherMachine(const DeclaredFunction& function, const ParsedHeader& other,
-                               std::string (*parameterText)(const DeclaredFunction&))
+std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function, const DeclaredFunction* match,
+                                               WindowsMachine machine, std::vector<MachineTypedef>& typedefs,
+                                               std::string (*parameterText)(const DeclaredFunction&))
 {
-    const auto match = std::find_if(other.functions.begin(), other.functions.end(),
-                                    [&](const DeclaredFunction& f) { return f.name == function.name; });
-    if (match == other.functions.end() || &*match == &function)
-        return false;
-    DeclaredFunction alike = *match;
-    alike.convention = function.convention;
-    return parameterText(alike) != parameterText(function);
+    if (match == nullptr || match == &function)
+        return function;
+    if (match->parameters.size() != function.parameters.size())
+        return std::nullopt;
+    DeclaredFunction neutral = function;
+    DeclaredFunction otherNeutral = *match;
+    otherNeutral.convention = function.convention;
+    std::vector<MachineTypedef> named;
+    const auto nameByTypedef = [&](std::string& type, const std::string& typedefName, std::string& otherType,
+                                   const std::string& otherTypedef) {
+        if (type == otherType || typedefName.empty() || typedefName != otherTypedef)
+            return;
+        MachineTypedef& typedefType = named.emplace_back(MachineTypedef{typedefName, {}});
+        typedefType.types[machine] = type;
+        typedefType.types[machine == Win32 ? Win64 : Win32] = otherType;
+        type = otherType = typedefName;
+    };
+    nameByTypedef(neutral.resultType, function.resultTypedef, otherNeutral.resultType, match->resultTypedef);
+    for (std::size_t i = 0; i < neutral.parameters.size(); ++i) {
+        DeclaredParameter& parameter = neutral.parameters[i];
+        nameByTypedef(parameter.pascalType, parameter.typedefName, otherNeutral.parameters[i].pascalType,
+                      match->parameters[i].typedefName);
+    }
+    // A parameter may not take its own type's name.
+    for (const DeclaredParameter& parameter : neutral.parameters) {
+        for (const MachineTypedef& typedefType : named) {
+            if (UpperAscii(parameter.name) == UpperAscii(typedefType.name))
+                return std::nullopt;
+        }
+    }
+    if (parameterText(neutral) != parameterText(otherNeutral))
+        return std::nullopt;
+    typedefs.insert(typedefs.end(), named.begin(), named.end());
+    return neutral;
+}
+
+int AddMachineTypedefs(HeaderBindings& bindings, const std::vector<MachineTypedef>& typedefs,
+                       std::optional<WindowsMachine> alone)
+{
+    std::unordered_set<std::string> present;
+    for (const PascalDeclaration& declaration : bindings.types)
+        present.insert(UpperAscii(declaration.name));
+    int added = 0;
+    for (const MachineTypedef& typedefType : typedefs) {
+        if (!present.insert(UpperAscii(typedefType.name)).second)
+            continue;
+        ++added;
+        const auto line = [&](WindowsMachine machine) {
+            return " " + typedefType.name + " = " + typedefType.types[machine] + ";";
+        };
+        if (!alone) {
+            bindings.types.push_back({typedefType.name, {line(Win64)}});
+            bindings.win32Types[typedefType.name] = {line(Win32)};
+            continue;
+        }
+        const WindowsMachine otherMachine = *alone == Win32 ? Win64 : Win32;
+        bindings.types.push_back({typedefType.name,
+                                  {" { " + typedefType.name + " is " + typedefType.types[otherMachine] +
+                                       " on " + MachineBits(otherMachine) + "-bit Windows: this is it on " +
+                                       MachineBits(*alone) + std::string(MachineNoteTail),
+                                   line(*alone)}});
+        bindings.oneMachineLayouts = true;
+    }
+    return added;
 }
 
 }  // namespace vintrel

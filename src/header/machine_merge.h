@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,27 @@ struct MachineDifferences {
 MachineDifferences MergeOtherMachine(HeaderBindings& bindings, std::size_t firstNew, const ParsedHeader& other,
                                      WindowsMachine firstMachine);
 
-// Whether the other machine's parse declares `function` with another
-// parameter text (its convention aside): a typedef the header chooses under
-// _WIN64 that Pascal sees through.
-bool TextDiffersOnOtherMachine(const DeclaredFunction& function, const ParsedHeader& other,
-                               std::string (*parameterText)(const DeclaredFunction&));
+// A typedef the header chooses per machine (under _WIN64) that Pascal would
+// see through to another type on each: the routines that use it name it, and
+// the unit declares it for each machine, so a routine's text is one for both.
+struct MachineTypedef {
+    std::string name;
+    std::array<std::string, 2> types;  // Pascal's type on each machine, by WindowsMachine
+};
+
+// `function`, of the parse for `machine`, with each parameter and result that
+// `other` (the same function in the other machine's parse) gives another
+// type through the same typedef written as that typedef, which `typedefs`
+// then receives; nothing when its text (its convention aside) differs
+// between the machines even so. `function` as it is without `other`.
+std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function, const DeclaredFunction* other,
+                                               WindowsMachine machine, std::vector<MachineTypedef>& typedefs,
+                                               std::string (*parameterText)(const DeclaredFunction&));
+
+// Declares the typedefs not declared yet: for both machines when `alone` is
+// none, else for that machine with the note by which a unit for it refuses
+// the other machine. How many it declared.
+int AddMachineTypedefs(HeaderBindings& bindings, const std::vector<MachineTypedef>& typedefs,
+                       std::optional<WindowsMachine> alone);
 
 }  // namespace vintrel

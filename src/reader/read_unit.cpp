@@ -228,6 +228,16 @@ private:
     // once the last line is read, so one read from there ends it.
     Next HandOver() const { return readOnLastLine_ ? Next::Stop : Next::HandleToken; }
 
+    // The lines recorded up to the heading that ends a section hold the
+    // comment lines above it too ("{ Exported as f@8 }"), which belong to
+    // the heading: a section's own lines start with a blank.
+    static std::vector<std::string> WithoutCommentLinesAtEnd(std::vector<std::string> lines)
+    {
+        while (!lines.empty() && lines.back().starts_with('{') && lines.back().ends_with('}'))
+            lines.pop_back();
+        return lines;
+    }
+
     // Entered on a section's keyword. A Const or Type section that Vintrel
     // wrote for a header is taken back into the report's sections.
     Next SkipSection()
@@ -237,7 +247,7 @@ private:
             return PassSection();
         source_.RecordLines();
         const Next next = PassSection();
-        const std::vector<std::string> lines = source_.TakeRecordedLines();
+        const std::vector<std::string> lines = WithoutCommentLinesAtEnd(source_.TakeRecordedLines());
         if (next == Next::HandleToken && source_.StartsLine() && IsWrittenSection(keyword, lines) &&
             !IsLoaderHandleSection(lines)) {
             if (keyword == "Const" && !report_.sections.types.empty()) {

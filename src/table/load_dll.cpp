@@ -8,13 +8,6 @@ namespace vintrel {
 
 namespace {
 
-// Removes the last four characters, whatever they are; a shorter name leaves
-// nothing, as no unit name can be made of it.
-std::string WithoutExtension(const std::string& fileNamePart)
-{
-    return fileNamePart.size() > 4 ? fileNamePart.substr(0, fileNamePart.size() - 4) : std::string();
-}
-
 // What the user gave a row: its kind and parameter text.
 struct UserCells {
     std::string kind;
@@ -135,6 +128,11 @@ void LoadFrom(Workspace& workspace, const std::string& path, LoadDLLWindowSteps&
 }
 
 }  // namespace
+
+std::string WithoutExtension(const std::string& fileNamePart)
+{
+    return fileNamePart.size() > 4 ? fileNamePart.substr(0, fileNamePart.size() - 4) : std::string();
+}
 
 std::string FileNamePart(const std::string& path)
 {

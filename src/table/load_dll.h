@@ -21,6 +21,10 @@ public:
 // The text after the last "\", ":" or "/" of a path, or the whole path.
 std::string FileNamePart(const std::string& path);
 
+// A DLL's file name part without its last four characters, whatever they are
+// (the unit's name); a shorter name leaves nothing.
+std::string WithoutExtension(const std::string& fileNamePart);
+
 // Refills the table with the names the DLL at `path` exports, each row with the
 // kind and parameter text of the row of the same exact name before (the same
 // DLL again, a newer build of it), or none. A scanner failure propagates before anything changed.

@@ -251,4 +251,17 @@ std::vector<std::string> MachinePairReportLines(const Workspace& workspace)
     return lines;
 }
 
+std::string MachinePairNotice(const Workspace& workspace)
+{
+    std::string notice;
+    for (const std::string& line : MachinePairReportLines(workspace))
+        notice += (notice.empty() ? "" : ".\n") + line;
+    return notice + ".";
+}
+
+std::string MachinePairCaption(const MachinePair& pair)
+{
+    return pair.fileNames[pair.first] + " + " + pair.fileNames[1 - pair.first];
+}
+
 }  // namespace vintrel

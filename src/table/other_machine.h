@@ -31,5 +31,10 @@ MachinePairReport ReportMachinePair(const Workspace& workspace);
 // The report as sentences without a full stop, one a finding, for the
 // command line's standard error and the window's notice.
 std::vector<std::string> MachinePairReportLines(const Workspace& workspace);
+// The same as one notice for the window and the page: each sentence with
+// its full stop, one a line.
+std::string MachinePairNotice(const Workspace& workspace);
+// The caption that names both DLLs, the one opened first first: "a.dll + b.dll".
+std::string MachinePairCaption(const MachinePair& pair);
 
 }  // namespace vintrel

@@ -88,12 +88,8 @@ void TForm1::LoadOtherMachineFile(const QString& path)
     Changes->clear();
     Source->SetBytes({});
     FileSave->setEnabled(false);
-    const MachinePair& pair = workspace_.Machines;
-    ShowCurrentDLL(pair.fileNames[pair.first] + " + " + pair.fileNames[1 - pair.first]);
-    std::string report;
-    for (const std::string& line : MachinePairReportLines(workspace_))
-        report += (report.empty() ? "" : ".\n") + line;
-    prompts_->ShowNotice(TextFromBytes(report + "."));
+    ShowCurrentDLL(MachinePairCaption(workspace_.Machines));
+    prompts_->ShowNotice(TextFromBytes(MachinePairNotice(workspace_)));
 }
 
 bool TForm1::DllOpened() const

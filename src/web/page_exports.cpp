@@ -59,6 +59,13 @@ EMSCRIPTEN_KEEPALIVE int vintrel_open(const char* fileName, const unsigned char*
     });
 }
 
+EMSCRIPTEN_KEEPALIVE int vintrel_open_other(const char* fileName, const unsigned char* bytes, std::size_t size)
+{
+    return Run([&] {
+        session.OpenOther(fileName, Bytes(bytes, size), [](const std::string& notice) { notices.push_back(notice); });
+    });
+}
+
 EMSCRIPTEN_KEEPALIVE int vintrel_read(const char* fileName, const char* text, std::size_t size)
 {
     return Run([&] {
@@ -120,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE void vintrel_set_cell(int col, int row, const char* text, s
 
 EMSCRIPTEN_KEEPALIVE const char* vintrel_caption(std::size_t* size)
 {
-    return Answer(session.CurrentWorkspace().CurrentDLL, size);
+    return Answer(session.Caption(), size);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vintrel_unit_name(std::size_t* size)

@@ -9,6 +9,7 @@
 #include "pascal_types/unknown_types.h"
 #include "table/listed_rows.h"
 #include "table/load_dll.h"
+#include "table/other_machine.h"
 
 namespace vintrel::web {
 
@@ -48,6 +49,18 @@ void PageSession::Open(const std::string& fileName, std::span<const unsigned cha
     LoadDLL(workspace_, fileName, bytes);
     if (const std::string none = NoNamesNotice(workspace_); !none.empty() && notice)
         notice(none + ".");
+}
+
+void PageSession::OpenOther(const std::string& fileName, std::span<const unsigned char> bytes,
+                            const NoticeCallback& notice)
+{
+    LoadOtherMachineDLL(workspace_, fileName, bytes);
+    notice(MachinePairNotice(workspace_));
+}
+
+std::string PageSession::Caption() const
+{
+    return workspace_.Machines.Open() ? MachinePairCaption(workspace_.Machines) : workspace_.CurrentDLL;
 }
 
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)

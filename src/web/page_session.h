@@ -22,6 +22,13 @@ public:
     // names is a notice, as in the window.
     void Open(const std::string& fileName, std::span<const unsigned char> bytes, const NoticeCallback& notice = {});
 
+    // Opens the same library's DLL for the other Windows machine beside the
+    // open one, as the window's Other Machine does; the notice gives what
+    // differs between the machines. A refused file throws and changes nothing.
+    void OpenOther(const std::string& fileName, std::span<const unsigned char> bytes, const NoticeCallback& notice);
+    // The open DLL's name, or both DLLs' names when the other machine's is open.
+    std::string Caption() const;
+
     // Reads kinds and parameter texts from a unit's bytes, as ReadUnit does
     // from its file; rows changed before a failure stay changed. Headings
     // that found no row are a notice, as in the window.

@@ -93,6 +93,55 @@ TEST(BothMachineUnit, LoaderFetchesEachMachinesNameAndDeclaresWhatOneLacksForThe
                                         "  Result:=_Wide;", " end;", "", "{$IFEND}"}));
 }
 
+// A library that names its DLLs per machine (pair32.dll, pair64.dll): each
+// machine's unit must load its own file, else one machine's program does not
+// start (external) or raises "not found" at its first call (loader). Names
+// alike but for case are one file to Windows and keep one line.
+TEST(BothMachineUnit, NamesEachMachinesDllWhereTheirNamesDiffer)
+{
+    Workspace workspace = PairWorkspace();
+    workspace.CurrentDLL = "pair32.dll";
+    workspace.DLLName = "pair32";
+    workspace.Machines.fileNames = {"pair32.dll", "pair64.dll"};
+    const std::vector<std::string> constant = {"Const", "{$IF SizeOf(Pointer) = 8}", " PAIR32DLL='pair64.DLL';",
+                                               "{$ELSE}", " PAIR32DLL='pair32.DLL';", "{$IFEND}", ""};
+    EXPECT_EQ(LinesAfter(GenerateUnit(workspace, UnitOptions{}), "Const", 7), constant);
+
+    UnitOptions loader;
+    loader.UseExternal = false;
+    const std::string unit = GenerateUnit(workspace, loader);
+    EXPECT_EQ(LinesAfter(unit, "  ErrMode:=SetErrorMode(SEM_NOOPENFILEERRORBOX);", 6),
+              (std::vector<std::string>{"  ErrMode:=SetErrorMode(SEM_NOOPENFILEERRORBOX);", "{$IF SizeOf(Pointer) = 8}",
+                                        "  pair32Handle:=LoadLibrary('pair64.DLL');", "{$ELSE}",
+                                        "  pair32Handle:=LoadLibrary('pair32.DLL');", "{$IFEND}"}));
+    EXPECT_EQ(LinesAfter(unit, "   pair32Handle:=0;", 6),
+              (std::vector<std::string>{"   pair32Handle:=0;", "{$IF SizeOf(Pointer) = 8}",
+                                        "   raise Epair32.Create('pair64.DLL not found');", "{$ELSE}",
+                                        "   raise Epair32.Create('pair32.DLL not found');", "{$IFEND}"}));
+    EXPECT_EQ(LinesAfter(unit, "  if pair32Handle = 0 then Loadpair32;", 6),
+              (std::vector<std::string>{
+                  "  if pair32Handle = 0 then Loadpair32;", "{$IF SizeOf(Pointer) = 8}",
+                  "  if Routine^ = nil then raise Epair32.Create(Name + ' not found in pair64.DLL');", "{$ELSE}",
+                  "  if Routine^ = nil then raise Epair32.Create(Name + ' not found in pair32.DLL');", "{$IFEND}"}));
+    EXPECT_NE(unit.find("{ Whether pair32.DLL or pair64.DLL exports Name (loading it as a call does) }"),
+              std::string::npos);
+
+    // A routine of variable arguments, which the loader imports at start.
+    workspace.Procs.SetCell(ParmsColumn, 2, "(A: Integer): Integer; cdecl; varargs;");
+    EXPECT_EQ(LinesAfter(GenerateUnit(workspace, loader),
+                         "{ Variable arguments cannot pass through a procedural variable: imported when the program "
+                         "starts }",
+                         6),
+              (std::vector<std::string>{
+                  "{ Variable arguments cannot pass through a procedural variable: imported when the program starts }",
+                  "{$IF SizeOf(Pointer) = 8}", "Function Sub; external 'pair64.DLL';", "{$ELSE}",
+                  "Function Sub; external 'pair32.DLL';", "{$IFEND}"}));
+
+    workspace.Machines.fileNames = {"pair32.dll", "PAIR32.DLL"};
+    EXPECT_EQ(LinesAfter(GenerateUnit(workspace, UnitOptions{}), "Const", 3),
+              (std::vector<std::string>{"Const", " PAIR32DLL='pair32.DLL';", ""}));
+}
+
 // A one-machine unit stops the other machine's compile where that machine
 // would get it wrong; a unit with nothing of the kind keeps its bytes.
 TEST(OneMachineUnit, RefusesTheOtherMachineOnlyWhereItWouldBeWrong)

@@ -37,8 +37,9 @@ const PascalDeclaration* TypeNamed(const HeaderBindings& bindings, const std::st
 
 // Whichever DLL opens first, the texts carry win32's conventions, the record
 // with pointer-sized fields (12 bytes against 24) is declared for each
-// machine with its own size check, the callback type once, and PairNative,
-// whose _WIN64 typedef Pascal sees through, is left for the user.
+// machine with its own size check, the callback type once, and PairNative's
+// _WIN64 typedef (long long or int) by its own name for each machine, so
+// the routine's text is one.
 TEST(HeaderForBothMachines, DeclaresApartOnlyWhatDiffers)
 {
     for (const auto& [first, other] : {std::pair{PAIR_DLL_I686, PAIR_DLL_X86_64}, {PAIR_DLL_X86_64, PAIR_DLL_I686}}) {
@@ -49,15 +50,17 @@ TEST(HeaderForBothMachines, DeclaresApartOnlyWhatDiffers)
         EXPECT_EQ(ParmsOf(workspace, "PairSub"), "(a: LongInt; b: LongInt):LongInt; cdecl;");
         // Declared under _WIN64 only, filled from the win64 parse.
         EXPECT_EQ(ParmsOf(workspace, "PairWide"), ":Int64; cdecl;");
-        EXPECT_EQ(ParmsOf(workspace, "PairNative"), "");
-        EXPECT_EQ(report.leftForUser,
-                  std::vector<std::string>{"PairNative: its parameters differ between Win32 and Win64"});
+        EXPECT_EQ(ParmsOf(workspace, "PairNative"), "(value: pair_int):pair_int; stdcall;");
+        EXPECT_EQ(report.leftForUser, std::vector<std::string>{});
         EXPECT_TRUE(report.bothMachines);
-        EXPECT_EQ(report.differences.routines, 1);
+        EXPECT_EQ(report.differences.routines, 0);
         EXPECT_EQ(report.differences.records, 1);
-        EXPECT_EQ(report.differences.types, 0);
+        EXPECT_EQ(report.differences.types, 1);
 
         const HeaderBindings& bindings = workspace.Bindings;
+        ASSERT_NE(TypeNamed(bindings, "pair_int"), nullptr);
+        EXPECT_EQ(TypeNamed(bindings, "pair_int")->lines, std::vector<std::string>{" pair_int = Int64;"});
+        EXPECT_EQ(bindings.win32Types.at("pair_int"), std::vector<std::string>{" pair_int = LongInt;"});
         ASSERT_NE(TypeNamed(bindings, "pair_callback"), nullptr);
         EXPECT_EQ(TypeNamed(bindings, "pair_callback")->lines,
                   std::vector<std::string>{" pair_callback = function(value: LongInt): LongInt; stdcall;"});
@@ -81,6 +84,36 @@ TEST(HeaderForBothMachines, DeclaresApartOnlyWhatDiffers)
         EXPECT_EQ(bindings.win32Types.at("pair_item").back(),
                   " {$IF (SizeOf(Pointer) = 4) and (SizeOf(pair_item) <> 12)}{$MESSAGE ERROR 'pair_item is not the "
                   "12 bytes of C'}{$IFEND}");
+    }
+}
+
+// From one machine's DLL alone the header is parsed for the other machine
+// too: the typedef is declared for the DLL's machine with the note by which
+// the unit refuses the other machine's compile.
+TEST(HeaderForOneMachine, DeclaresTheMachinesTypedefForItsMachineOnly)
+{
+    struct Case {
+        const char* dll;
+        const char* row;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {PAIR_DLL_X86_64, "PairNative",
+         {" { pair_int is LongInt on 32-bit Windows: this is it on 64-bit Windows only }", " pair_int = Int64;"}},
+        {PAIR_DLL_I686, "PairNative@4",
+         {" { pair_int is Int64 on 64-bit Windows: this is it on 32-bit Windows only }", " pair_int = LongInt;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dll);
+        Workspace workspace;
+        LoadDLL(workspace, c.dll);
+        const HeaderReport report = ImportHeader(workspace, PAIR_HEADER, {});
+        EXPECT_FALSE(report.bothMachines);
+        EXPECT_EQ(ParmsOf(workspace, c.row), "(value: pair_int):pair_int; stdcall;");
+        ASSERT_NE(TypeNamed(workspace.Bindings, "pair_int"), nullptr);
+        EXPECT_EQ(TypeNamed(workspace.Bindings, "pair_int")->lines, c.lines);
+        EXPECT_TRUE(workspace.Bindings.oneMachineLayouts);
+        EXPECT_TRUE(workspace.Bindings.win32Types.empty());
     }
 }
 

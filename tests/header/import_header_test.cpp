@@ -220,6 +220,8 @@ TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
 
 // One header parsed for each machine: _WIN64 and the sizes are the DLL's; on
 // 64-bit Windows, where mingw-w64 defines __stdcall away, one convention.
+// The typedef chosen under _WIN64 keeps its name, declared as the DLL's
+// machine has it, where the other x86 machine's parse is there to tell.
 TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
 {
     const std::string header =
@@ -230,22 +232,30 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
         "int __fastcall q(int a);\n"
         "#ifdef _WIN32\nvoid w(void);\n#endif\n";
     const std::string f64 = "(n: Int64; l: LongInt; u: Cardinal; p: Pointer):Int64; cdecl;";
+    const std::string named = "(n: ssz; l: LongInt; u: Cardinal; p: Pointer):ssz; cdecl;";
     struct Expected {
         std::uint16_t machine;
         std::string f, s, q;
+        std::string ssz;  // the typedef's declaration, none where it is seen through
     };
     for (const Expected& e : std::vector<Expected>{
-             {pe::kMachineI386, "(n: LongInt; l: LongInt; u: Cardinal; p: Pointer):LongInt; cdecl;",
-              "(a: LongInt):LongBool; stdcall;", ""},
+             {pe::kMachineI386, named, "(a: LongInt):LongBool; stdcall;", "", " ssz = LongInt;"},
              // x86_64 takes the conventions of the i686 parse, which both
              // compilers ignore on win64, so the text is right on win32 too;
              // fastcall has no Pascal directive there and keeps x86_64's.
-             {pe::kMachineAmd64, f64, "(a: LongInt):LongBool; stdcall;", "(a: LongInt):LongInt; cdecl;"},
-             {pe::kMachineArm64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;"},
+             {pe::kMachineAmd64, named, "(a: LongInt):LongBool; stdcall;", "(a: LongInt):LongInt; cdecl;",
+              " ssz = Int64;"},
+             {pe::kMachineArm64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;", ""},
          }) {
         SCOPED_TRACE(e.machine);
         const Filled filled = FillFrom(header, {"f", "s", "q", "w"}, {}, e.machine);
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), e.f);
+        std::string ssz;
+        for (const PascalDeclaration& declaration : filled.workspace.Bindings.types) {
+            if (declaration.name == "ssz")
+                ssz = declaration.lines.back();
+        }
+        EXPECT_EQ(ssz, e.ssz);
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), e.s);
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, 3), e.q);
         EXPECT_EQ(filled.Table().Cell(ParmsColumn, 4), "; cdecl;");

@@ -10,6 +10,7 @@
 #include "support/run_process.h"
 #include "support/unit_option_sets.h"
 #include "table/load_dll.h"
+#include "table/other_machine.h"
 
 // A unit built from a table, read back into the table of a freshly opened
 // DLL and built again, is the same unit: for real DLLs with their headers,
@@ -23,9 +24,19 @@ namespace {
 using test::AllOptionSets;
 using test::OptionsName;
 
+// The DLL, and after it the same library's DLL for the other machine, if any.
+using Dlls = std::vector<std::string>;
+
+void Open(Workspace& workspace, const Dlls& dlls)
+{
+    LoadDLL(workspace, dlls.front());
+    if (dlls.size() > 1)
+        LoadOtherMachineDLL(workspace, dlls.back());
+}
+
 // Saves the unit of `filled` with `options`, opens the DLL afresh, reads the
 // unit into it and expects the same rows and the same unit.
-void ExpectRoundTrip(const std::string& dll, const Workspace& filled, const UnitOptions& options)
+void ExpectRoundTrip(const Dlls& dll, const Workspace& filled, const UnitOptions& options)
 {
     SCOPED_TRACE(OptionsName(options));
     test::TempDir dir;
@@ -34,7 +45,7 @@ void ExpectRoundTrip(const std::string& dll, const Workspace& filled, const Unit
     test::WriteFileBytes(unitFile, saved);
 
     Workspace reopened;
-    LoadDLL(reopened, dll);
+    Open(reopened, dll);
     const UnitReadReport report =
         ReadUnit(reopened, unitFile, [](const std::string& notice) { ADD_FAILURE() << notice; });
 
@@ -53,15 +64,15 @@ void ExpectRoundTrip(const std::string& dll, const Workspace& filled, const Unit
     EXPECT_TRUE(GenerateUnit(reopened, options) == saved) << "the unit built again differs";
     // An open empties the kinds: the rows are put back to see the sections.
     Workspace openedAgain = reopened;
-    LoadDLL(openedAgain, dll);
+    Open(openedAgain, dll);
     openedAgain.Procs = reopened.Procs;
     EXPECT_TRUE(GenerateUnit(openedAgain, options) == saved) << "the unit built after a new open differs";
 }
 
-Workspace FilledFromHeader(const std::string& dll, const std::string& header)
+Workspace FilledFromHeader(const Dlls& dll, const std::string& header)
 {
     Workspace workspace;
-    LoadDLL(workspace, dll);
+    Open(workspace, dll);
     const HeaderReport report = ImportHeader(workspace, header, {});
     EXPECT_GT(report.filled, 0);
     return workspace;
@@ -71,31 +82,44 @@ TEST(RoundTripPairs, ZlibUnitsFromZlibHReadBackIntoTheSameUnits)
 {
     for (const std::string dll : {ZLIB_DLL_X86_64, ZLIB_DLL_I686}) {
         SCOPED_TRACE(dll);
-        const Workspace filled = FilledFromHeader(dll, ZLIB_HEADER);
+        const Workspace filled = FilledFromHeader({dll}, ZLIB_HEADER);
         for (const UnitOptions& options : AllOptionSets)
-            ExpectRoundTrip(dll, filled, options);
+            ExpectRoundTrip({dll}, filled, options);
     }
 }
 
 // The library's own BOOL declared under its name, its enumerations and their
-// constants come back with the sections, on both machines.
+// constants come back with the sections, for each machine and for both.
 TEST(RoundTripPairs, TypesUnitsWithTheLibrarysOwnBoolReadBackIntoTheSameUnits)
 {
-    for (const std::string dll : {TYPES_DLL_X86_64, TYPES_DLL_I686}) {
-        SCOPED_TRACE(dll);
-        const Workspace filled = FilledFromHeader(dll, TYPES_HEADER);
+    for (const Dlls& dlls : {Dlls{TYPES_DLL_X86_64}, Dlls{TYPES_DLL_I686}, Dlls{TYPES_DLL_I686, TYPES_DLL_X86_64}}) {
+        SCOPED_TRACE(dlls.front() + (dlls.size() > 1 ? " and the other" : ""));
+        const Workspace filled = FilledFromHeader(dlls, TYPES_HEADER);
         ASSERT_EQ(filled.Procs.Cell(ParmsColumn, filled.Procs.FindRow("ty_flag")), "(v: LongInt):BOOL; cdecl;");
         for (const UnitOptions& options : AllOptionSets)
-            ExpectRoundTrip(dll, filled, options);
+            ExpectRoundTrip(dlls, filled, options);
     }
 }
 
 TEST(RoundTripPairs, Kernel32UnitsFromWindowsHReadBackIntoTheSameUnits)
 {
     const std::string dll = std::string(WINE_DLL_DIR) + "/kernel32.dll";
-    const Workspace filled = FilledFromHeader(dll, WINDOWS_API_HEADER);
+    const Workspace filled = FilledFromHeader({dll}, WINDOWS_API_HEADER);
     for (const UnitOptions& options : AllOptionSets)
-        ExpectRoundTrip(dll, filled, options);
+        ExpectRoundTrip({dll}, filled, options);
+}
+
+// The pair of tests/windows for both machines, and from each DLL alone:
+// pair_int declared for each machine (or for one with its note, which brings
+// the guard back), the record in branches, decorated names.
+TEST(RoundTripPairs, PairUnitsForBothMachinesReadBackIntoTheSameUnits)
+{
+    for (const Dlls& dlls : {Dlls{PAIR_DLL_I686, PAIR_DLL_X86_64}, Dlls{PAIR_DLL_X86_64}, Dlls{PAIR_DLL_I686}}) {
+        SCOPED_TRACE(dlls.front());
+        const Workspace filled = FilledFromHeader(dlls, PAIR_HEADER);
+        for (const UnitOptions& options : AllOptionSets)
+            ExpectRoundTrip(dlls, filled, options);
+    }
 }
 
 // Names that are no identifiers, clash, or differ only in case, every one a
@@ -120,7 +144,7 @@ TEST(RoundTripPairs, OddNamesUnitsReadBackIntoTheSameUnits)
         }
         for (const UnitOptions& options : AllOptionSets) {
             if (namedConvention || !options.UseStdCall)
-                ExpectRoundTrip(ODD_NAMES_DLL, filled, options);
+                ExpectRoundTrip({ODD_NAMES_DLL}, filled, options);
         }
     }
 }

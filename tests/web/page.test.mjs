@@ -3,7 +3,7 @@
 // scanner's messages; it makes no request and raises no error.
 import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -22,6 +22,10 @@ const fooDll = join(env('VINTREL_CLI_FIXTURES'), 'FOO.DLL');
 const fooDecls = join(env('VINTREL_CLI_SOURCE_FIXTURES'), 'foo.decls');
 const bigDll = join(env('VINTREL_WEB_FIXTURES'), 'names65535.dll');
 const noNamesDll = join(env('VINTREL_WEB_FIXTURES'), 'names0.dll');
+// One library for both machines: decorated stdcall names on win32 only,
+// PairAdd and PairFast at swapped entries, PairWide on win64 only.
+const pair32 = join(env('VINTREL_CLI_FIXTURES'), 'win32', 'Pair.dll');
+const pair64 = join(env('VINTREL_CLI_FIXTURES'), 'win64', 'Pair.dll');
 
 let browser;
 let context;
@@ -572,4 +576,63 @@ test('long lines wrap in the pane, and the saved unit keeps them whole', async (
   const unitLines = cliBytes.toString('latin1').split('\r\n').length;
   assert.ok(screenLines > unitLines, `${unitLines} lines shown on ${screenLines}`);
   assert.ok(saved.bytes.equals(cliBytes), 'the saved unit differs');
+});
+
+// The report vintrel-cli gives on standard error, as the window's notice
+// shows it: each finding a sentence of its own line.
+function cliReport(args) {
+  const run = spawnSync(cli, args, { encoding: 'latin1' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stderr.replace(/\n$/, '').split('\n').map(line => line.replace(/^vintrel-cli: /, '') + '.').join('\n');
+}
+
+test('Other Machine opens the other machine\'s DLL beside the open one, as vintrel-cli --other does', async () => {
+  const other = page.getByRole('button', { name: 'Other Machine', exact: true });
+  assert.ok(await other.isDisabled(), 'before Open');
+  await chooseFile('Open', pair32);
+  assert.equal(await caption(), 'Pair.dll');
+
+  // The same machine's DLL is refused with the file's name; nothing changes.
+  await chooseFile('Other Machine', pair32);
+  assert.deepEqual(await messageBox(), {
+    caption: 'Vintrel', text: 'Pair.dll is a DLL for Win32 like Pair.dll; the other machine\'s DLL is one for Win64.',
+  });
+  assert.equal(await caption(), 'Pair.dll');
+
+  await chooseFile('Other Machine', pair64);
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: cliReport(['table', pair32, '--other', pair64]) });
+  assert.equal(await caption(), 'Pair.dll + Pair.dll');
+  // The rows are the routines by C name, each with the first DLL's entry.
+  const listed = execFileSync(cli, ['table', pair32, '--other', pair64], { encoding: 'latin1' })
+    .replace(/\n$/, '').split('\n').map(line => line.split('\t').slice(0, 4));
+  assert.deepEqual(await drawnRows(), listed);
+
+  const decls = join(scratch, 'pair.decls');
+  writeFileSync(decls, 'Function\tPairAdd\t(A, B: Integer):Integer; stdcall;\n' +
+                       'Function\tPairWide\t:Int64; cdecl;\n', 'latin1');
+  await setKind('PairAdd', 'Function');
+  await setParameters('PairAdd', '(A, B: Integer):Integer; stdcall;');
+  await setKind('PairWide', 'Function');
+  await setParameters('PairWide', ':Int64; cdecl;');
+  for (const form of [forms[0], forms[1], forms[3]]) {
+    await setOptions(form.options);
+    const saved = await buildAndSave();
+    const expected = cliUnit(pair32, ['--other', pair64, '--decls', decls, ...form.args]);
+    assert.ok(saved.bytes.equals(expected), `${form.name}: the saved unit differs`);
+  }
+
+  // Open of a new DLL drops the other one, keeping kinds and texts by
+  // name as any Open does; the other comes back by its key.
+  await chooseFile('Open', pair64);
+  assert.equal(await caption(), 'Pair.dll');
+  const alone = execFileSync(cli, ['table', pair64, '--decls', decls], { encoding: 'latin1' }).replace(/\n$/, '')
+    .split('\n').map(line => line.split('\t'));
+  assert.deepEqual(await drawnRows(), alone);
+  const chooserShown = page.waitForEvent('filechooser');
+  await page.locator('#procs').focus();
+  await page.keyboard.press('Control+Shift+O');
+  await (await chooserShown).setFiles(pair32);
+  await settled();
+  await messageBox();
+  assert.equal(await caption(), 'Pair.dll + Pair.dll');
 });

@@ -49,6 +49,29 @@ TEST(PageSession, AFileTheScannerRefusesLeavesEverythingAsItWas)
     EXPECT_EQ(Column(session, ParmsColumn), (std::vector<std::string>{"", "(A: Integer)", "", "", ""}));
 }
 
+// Other Machine in the page: the rows of both DLLs, the caption naming both,
+// the report as the window's notice; a new Open drops the other DLL.
+TEST(PageSession, OtherMachinesDllOpensBesideTheOpenOne)
+{
+    PageSession session;
+    const std::string pair32 = test::ReadFileBytes(std::string(CLI_FIXTURES) + "/win32/Pair.dll");
+    const std::string pair64 = test::ReadFileBytes(std::string(CLI_FIXTURES) + "/win64/Pair.dll");
+    session.Open("pair32.dll", AsBytes(pair32));
+    std::vector<std::string> notices;
+    session.OpenOther("pair64.dll", AsBytes(pair64), [&](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_EQ(session.Caption(), "pair32.dll + pair64.dll");
+    // The fixture's pair as objdump -p lists it (see tests/cli's both-machine test).
+    EXPECT_EQ(notices, std::vector<std::string>{"5 routines in pair32.dll (Win32) and pair64.dll (Win64): 3 exported "
+                                                "under different names, 2 at different ordinals.\nOnly the Win64 DLL "
+                                                "exports PairWide."});
+    EXPECT_EQ(Column(session, NameColumn),
+              (std::vector<std::string>{"PairFast", "PairAdd", "PairNeg", "PairVoid", "PairWide"}));
+
+    session.Open("pair64.dll", AsBytes(pair64));
+    EXPECT_EQ(session.Caption(), "pair64.dll");
+    EXPECT_FALSE(session.CurrentWorkspace().Machines.Open());
+}
+
 TEST(PageSession, WritesOnlyTheKindAndParameterCellsOfDataRows)
 {
     PageSession session;

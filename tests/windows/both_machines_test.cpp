@@ -23,8 +23,9 @@ using test::RunProcess;
 using test::TempDir;
 using test::WindowsTarget;
 
-// PairNative's _WIN64 typedef is left unfilled, so the program does not call
-// it; PairWide exists on win64 only, so the program asks for it there only.
+// PairNative takes and returns the header's pair_int, long long on win64 and
+// int on win32: the unit declares the type by that name for each machine.
+// PairWide exists on win64 only, so the program asks for it there only.
 // The record's size and field offset are compared with the DLL's own.
 const char* const PairProgram =
     "program call_pair;\n\nuses SysUtils, pair;\n\n"
@@ -35,6 +36,7 @@ const char* const PairProgram =
     "  WriteLn('PairSub=', PairSub(10, 3));\n"
     "  WriteLn('PairApply=', PairApply(@Twice, 21));\n"
     "  WriteLn('PairPointerSize=', PairPointerSize = SizeOf(Pointer));\n"
+    "  WriteLn('PairNative=', PairNative(500000000), ' ', SizeOf(pair_int));\n"
     "  WriteLn('Size=', SizeOf(pair_item) = PairItemSize);\n"
     "  WriteLn('DataOffset=', NativeUInt(@Item.data) - NativeUInt(@Item) = PairItemDataOffset);\n"
     "  Item.id := 20;\n  Item.callback := @Twice;\n  Item.data := @Item;\n"
@@ -43,15 +45,22 @@ const char* const PairProgram =
     "  {$IF SizeOf(Pointer) = 8}\n  WriteLn('PairWide=', PairWide);\n  {$IFEND}\n"
     "end.\n";
 
-// What pair.c computes: 6 * 7 + 1, 10 - 3, Twice(21) + 1000, Twice(20) + 1, 3 + 4.
-const char* const PairPrinted =
-    "PairMul=43\r\nPairSub=7\r\nPairApply=1042\r\nPairPointerSize=TRUE\r\nSize=TRUE\r\nDataOffset=TRUE\r\n"
-    "PairItemRun=41\r\nPairPointSum=7\r\n";
+// What pair.c computes: 6 * 7 + 1, 10 - 3, Twice(21) + 1000, then
+// 500000000 times the size of pair_int (past 32 bits on win64 only), then
+// Twice(20) + 1, 3 + 4.
+std::string PairPrinted(const char* native)
+{
+    return std::string("PairMul=43\r\nPairSub=7\r\nPairApply=1042\r\nPairPointerSize=TRUE\r\n") + native +
+           "Size=TRUE\r\nDataOffset=TRUE\r\nPairItemRun=41\r\nPairPointSum=7\r\n";
+}
 
 struct BothCase {
     const char* name;
     std::vector<std::string> options;  // vintrel-cli unit's
     const char* mode;                  // Free Pascal's, for the program
+    // The win64 DLL's file name; the win32 one is pair.dll, whose name the
+    // unit takes.
+    const char* win64File = "pair.dll";
 };
 
 void PrintTo(const BothCase& c, std::ostream* out)
@@ -63,6 +72,9 @@ const BothCase BothCases[] = {
     {"External", {}, "delphi"},
     {"ExternalIndex", {"--index"}, "delphi"},
     {"LoaderObjfpc", {"--loader", "--fpc"}, "objfpc"},
+    // Each machine's program must load its own file.
+    {"ExternalTwoFileNames", {}, "delphi", "pair64.dll"},
+    {"LoaderTwoFileNames", {"--loader"}, "delphi", "pair64.dll"},
 };
 
 class BothMachinesUnit : public testing::TestWithParam<BothCase> {
@@ -73,9 +85,15 @@ protected:
     {
         const std::string folder = dir_.File(test::TargetName(target));
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(target == WindowsTarget::Win64 ? PAIR_DLL_X86_64 : PAIR_DLL_I686,
-                                   folder + "/pair.dll");
-        std::vector<std::string> args = {test::CliPath(), "unit",   PAIR_DLL_I686, "--other", PAIR_DLL_X86_64,
+        std::filesystem::create_directories(dir_.File("dlls/win32"));
+        std::filesystem::create_directories(dir_.File("dlls/win64"));
+        const std::string win32Dll = dir_.File("dlls/win32/pair.dll");
+        const std::string win64Dll = dir_.File("dlls/win64/" + std::string(GetParam().win64File));
+        std::filesystem::copy_file(PAIR_DLL_I686, win32Dll, std::filesystem::copy_options::skip_existing);
+        std::filesystem::copy_file(PAIR_DLL_X86_64, win64Dll, std::filesystem::copy_options::skip_existing);
+        const std::string& dll = target == WindowsTarget::Win64 ? win64Dll : win32Dll;
+        std::filesystem::copy_file(dll, folder + "/" + std::filesystem::path(dll).filename().string());
+        std::vector<std::string> args = {test::CliPath(), "unit",   win32Dll,     "--other", win64Dll,
                                          "--header",      PAIR_HEADER, "-o",          folder + "/pair.pas"};
         args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
         const ProcessResult unit = RunProcess(args);
@@ -98,12 +116,12 @@ protected:
 
 TEST_P(BothMachinesUnit, Win64ProgramPrintsWhatTheDllDefines)
 {
-    ExpectRightAnswers(WindowsTarget::Win64, std::string(PairPrinted) + "PairWide=5000000000\r\n");
+    ExpectRightAnswers(WindowsTarget::Win64, PairPrinted("PairNative=4000000000 8\r\n") + "PairWide=5000000000\r\n");
 }
 
 TEST_P(BothMachinesUnit, Win32WineProgramPrintsWhatTheDllDefines)
 {
-    ExpectRightAnswers(WindowsTarget::Win32, PairPrinted);
+    ExpectRightAnswers(WindowsTarget::Win32, PairPrinted("PairNative=2000000000 4\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pair, BothMachinesUnit, testing::ValuesIn(BothCases),

@@ -1,7 +1,7 @@
 // ---- The commands.
 
 const controls = () => ({
-  open: $('file-open'), save: $('file-save'), read: $('get-source'), build: $('set-source'),
+  open: $('file-open'), other: $('other-machine'), save: $('file-save'), read: $('get-source'), build: $('set-source'),
   external: $('use-external'), index: $('use-index'), stdcall: $('use-stdcall'), fpc: $('use-fpc-mode'),
 });
 
@@ -60,10 +60,11 @@ function bindKeys() {
     if ($('message-box').open)
       return;
     const key = event.key.toLowerCase();
-    if (event.ctrlKey && !event.altKey && buttons[key] && !event.shiftKey) {
+    const button = event.shiftKey ? (key === 'o' ? c.other : undefined) : buttons[key];
+    if (event.ctrlKey && !event.altKey && button) {
       event.preventDefault();
-      if (!buttons[key].disabled)
-        buttons[key].click();
+      if (!button.disabled)
+        button.click();
       return;
     }
     if ((event.key === 'f' || event.key === 'F') && event.ctrlKey && !event.altKey && !event.shiftKey) {
@@ -92,6 +93,7 @@ function bindKeys() {
 function bindCommands() {
   const c = controls();
   bindChooser(c.open, $('open-dll'), openDll);
+  bindChooser(c.other, $('open-other-dll'), openOtherDll);
   bindChooser(c.read, $('read-unit'), readUnit);
   c.build.addEventListener('click', buildUnit);
   c.save.addEventListener('click', saveUnit);

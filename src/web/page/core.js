@@ -113,6 +113,8 @@ const core = {
     return true;
   },
   open: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_open(n, p, size)))),
+  openOther: (name, bytes) =>
+    withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_open_other(n, p, size)))),
   read: (name, bytes) => withUtf8(name, n => withBytes(bytes, (p, size) => core.check(_vintrel_read(n, p, size)))),
   // The first row from `from` on, going round, whose name holds the text; 0 for none.
   findName: (text, from, forward) =>

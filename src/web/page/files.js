@@ -21,29 +21,44 @@ async function fileBytes(file) {
   return new Uint8Array(await file.arrayBuffer());
 }
 
+// The steps of an open that both DLL commands take, as the window takes
+// them: the undo steps named rows of the table before, and the pane held
+// the unit of the DLL before.
+async function showOpenedTable() {
+  pane.show(new Uint8Array(0));
+  paneOutOfDate();
+  $('current-dll').textContent = core.caption();
+  $('current-dll').title = core.caption();
+  changes.clear();
+  grid.reset();
+  grid.focus();
+  for (const notice of core.notices())
+    await showNotice(notice);
+}
+
 const openDll = file => whileBusy(async () => {
   const bytes = await fileBytes(file);
   await runCommand(async () => {
     core.open(file.name, bytes);
-    // The steps of a successful open, as the window takes them: the pane
-    // held the unit of the DLL before.
     const c = controls();
     showSourcePanel(false);
-    pane.show(new Uint8Array(0));
-    paneOutOfDate();
-    for (const control of [c.build, c.read, c.external, c.stdcall, c.fpc])
+    for (const control of [c.build, c.read, c.other, c.external, c.stdcall, c.fpc])
       control.disabled = false;
     c.index.disabled = !c.external.checked;
-    $('current-dll').textContent = core.caption();
-    $('current-dll').title = core.caption();
     $('start-hint').hidden = true;
     $('main-panel').hidden = false;
-    changes.clear();
     unsaved.unit = false;
-    grid.reset();
-    grid.focus();
-    for (const notice of core.notices())
-      await showNotice(notice);
+    await showOpenedTable();
+  });
+});
+
+// The same library's DLL for the other machine, beside the open one: the
+// rows become the routines of both, and the notice says what differs.
+const openOtherDll = file => whileBusy(async () => {
+  const bytes = await fileBytes(file);
+  await runCommand(async () => {
+    core.openOther(file.name, bytes);
+    await showOpenedTable();
   });
 });
 
