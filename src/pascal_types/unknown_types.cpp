@@ -43,7 +43,10 @@ std::vector<std::string> UnknownTypes(const Workspace& workspace, bool loader)
         if (!IsRoutineKind(table.Cell(KindColumn, row)))
             continue;
         for (const std::string_view name : scanner.Scan(table.Cell(ParmsColumn, row))) {
-            if (!judged.insert(name).second || declared.count(UpperAscii(name)) != 0 || DeclaredBySystem(name) ||
+            if (judged.find(name) != judged.end())
+                continue;
+            judged.insert(name);
+            if (declared.count(UpperAscii(name)) != 0 || DeclaredBySystem(name) ||
                 (usesWindows && DeclaredByWindowsUnit(name)))
                 continue;
             unknown.emplace_back(name);
