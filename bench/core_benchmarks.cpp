@@ -13,6 +13,7 @@
 
 #include "bench_inputs.h"
 #include "generator/unit_generator.h"
+#include "pascal_types/unknown_types.h"
 #include "reader/read_unit.h"
 #include "table/load_dll.h"
 
@@ -46,6 +47,15 @@ void Generate(benchmark::State& state, std::size_t count, UnitMode mode)
         benchmark::DoNotOptimize(unit.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
+}
+
+// Build's look at the types every row's text names, which goes with each
+// generation the window, the page and vintrel-cli make.
+void CheckTypes(benchmark::State& state, std::size_t count, UnitMode mode)
+{
+    const Workspace workspace = RoutineWorkspace(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UnknownTypes(workspace, mode == UnitMode::Loader));
 }
 
 // One memcpy of as many bytes as the generated unit holds, into a buffer
@@ -146,6 +156,7 @@ void RegisterAll()
     for (const std::size_t count : {kSmallCount, kOrdinalCount}) {
         for (const UnitMode mode : {UnitMode::External, UnitMode::Loader}) {
             Register(Name("generate", ModeName(mode), count), Generate, count, mode);
+            Register(Name("unknown_types", ModeName(mode), count), CheckTypes, count, mode);
             Register(Name("memcpy", ModeName(mode), count), CopyUnitSize, count, mode);
             Register(Name("memcpy_new_pages", ModeName(mode), count), CopyUnitSizeToNewPages, count, mode);
             Register(Name("read_unit", ModeName(mode), count), Read, count, mode);

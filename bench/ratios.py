@@ -21,6 +21,10 @@ for mode in ("external", "loader"):
 for mode in ("external", "loader"):
     checks.append((f"unit generation, {mode} + stdcall, {ORDINALS} routines, / memcpy into new pages",
                    f"generate/{mode}/{ORDINALS}", f"memcpy_new_pages/{mode}/{ORDINALS}", None))
+# Not a target: what Build's check of the texts' types adds to each generation.
+for mode in ("external", "loader"):
+    checks.append((f"Build's type check, {mode}, {ORDINALS} routines, / unit generation",
+                   f"unknown_types/{mode}/{ORDINALS}", f"generate/{mode}/{ORDINALS}", None))
 for mode in ("external", "loader"):
     checks.append((f"ReadUnit of the {mode} unit, {ORDINALS} names, / line splitting",
                    f"read_unit/{mode}/{ORDINALS}", f"split_lines/{mode}/{ORDINALS}", 8))

@@ -1,5 +1,5 @@
-// Signature and ParmsToArgs on arbitrary parameter texts. The first byte's
-// lowest bit is the stdcall option; the rest is the text.
+// Signature, ParmsToArgs and UsedTypeNames on arbitrary parameter texts. The
+// first byte's lowest bit is the stdcall option; the rest is the text.
 
 #include <algorithm>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "generator/declaration_text.h"
+#include "pascal_types/used_type_names.h"
 
 using vintrel::fuzz::Check;
 
@@ -66,6 +67,19 @@ void CheckArguments(std::string_view parms)
     Check(vintrel::ParmsToArgs(args) == args, "the arguments are not their own arguments");
 }
 
+// Every type name is an identifier that stands in the text itself.
+void CheckTypeNames(std::string_view parms)
+{
+    for (const std::string_view name : vintrel::UsedTypeNames(parms)) {
+        const bool inText = name.data() >= parms.data() && name.data() + name.size() <= parms.data() + parms.size();
+        Check(inText && !name.empty(), "a type name that is not a piece of the text");
+        const bool identifier = std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        Check(identifier && !(name.front() >= '0' && name.front() <= '9'), "a type name that is no identifier");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -76,5 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string parms(reinterpret_cast<const char*>(data) + 1, size - 1);
     CheckSignature(parms, useStdCall);
     CheckArguments(parms);
+    CheckTypeNames(parms);
     return 0;
 }

@@ -3,14 +3,16 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "generator/unit_generator.h"
+#include "pascal_types/unknown_types.h"
 #include "platform/atomic_write.h"
 
 namespace vintrel::cli {
 
 namespace {
 
-// The unit compiles as it is; these notes say where it differs from the DLL's
-// names and where a loader unit imports a routine at the program's start.
+// These notes say where the unit differs from the DLL's names, where a loader
+// unit imports a routine at the program's start, and which types keep it
+// from compiling.
 void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
 {
     if (notes.unit != workspace.DLLName)
@@ -23,6 +25,8 @@ void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
     const std::string importedAtStart = ImportedAtStartNote(notes);
     if (!importedAtStart.empty())
         PrintDiagnostic(importedAtStart);
+    if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
+        PrintDiagnostic(unknown);
 }
 
 }  // namespace

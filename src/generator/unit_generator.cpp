@@ -4,6 +4,7 @@
 #include "generator/machine_branches.h"
 #include "generator/pascal_text.h"
 #include "generator/unit_writer.h"
+#include "pascal_types/unknown_types.h"
 
 namespace vintrel {
 
@@ -87,7 +88,8 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     const std::vector<bool> variadic = options.UseExternal ? std::vector<bool>() : VariadicRows(workspace.Procs);
     const UnitWriter w{workspace, options, unit, identifiers, variadic, out};
     if (notes != nullptr)
-        *notes = {unit, identifiers.RenamedRoutineCount(), options.UseExternal ? 0 : ImportedAtStartCount(w)};
+        *notes = {unit, identifiers.RenamedRoutineCount(), options.UseExternal ? 0 : ImportedAtStartCount(w),
+                  UnknownTypes(workspace, !options.UseExternal)};
     out.Reserve(SizeGuess(w));
 
     WriteHead(w);

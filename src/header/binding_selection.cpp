@@ -56,6 +56,7 @@ void Count(BindingCounts& counts, const TranslatedType& type)
     case TypeKind::Pointer: ++counts.pointers; break;
     case TypeKind::Callback: ++counts.callbacks; break;
     case TypeKind::Enumeration: ++counts.enumerations; break;
+    case TypeKind::OwnTypedef: counts.ownTypedefs.push_back(type.declaration.name); break;
     case TypeKind::FromWindows: break;
     }
 }

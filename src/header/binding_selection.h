@@ -17,6 +17,7 @@ struct BindingCounts {
     int constants = 0;
     std::vector<std::string> opaque;  // "NAME: reason" for records written as bytes only
     std::vector<std::string> fromWindows;  // the Windows unit's types used instead of copies
+    std::vector<std::string> ownTypedefs;  // the library's own types under Windows' names
 };
 
 // Adds to `bindings` the types that the filled functions use and that the

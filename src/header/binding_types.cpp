@@ -3,8 +3,9 @@
 #include "header/callback_type.h"
 #include "header/clang_text.h"
 #include "header/record_layout.h"
-#include "header/windows_unit_types.h"
 #include "naming/pascal_words.h"
+#include "pascal_types/system_types.h"
+#include "pascal_types/windows_unit_types.h"
 #include "table/latin1_case.h"
 
 namespace vintrel {
@@ -166,6 +167,26 @@ std::optional<PascalType> BindingTypes::Callback(CXType typedefType)
     entries_[usr].name = name;
     MarkPointerSized(name);
     types.push_back(std::move(*translated));
+    return PascalType{name, {}, name};
+}
+
+PascalType BindingTypes::OwnTypedef(CXType typedefType, const PascalType& underlying)
+{
+    if (!underlying.problem.empty())
+        return underlying;
+    const CXCursor declaration = clang_getTypeDeclaration(typedefType);
+    Entry& entry = EntryOf(declaration, {});
+    const std::string name = entry.name;
+    if (!entry.started) {
+        entry.started = true;
+        if (IsPointerSized(underlying.name))
+            MarkPointerSized(name);
+        std::vector<std::string> needs;
+        if (!underlying.needs.empty())
+            needs.push_back(underlying.needs);
+        types.push_back({{name, {" " + name + " = " + underlying.name + ";"}}, TypeKind::OwnTypedef, std::move(needs),
+                         !InSystemHeader(declaration), {}});
+    }
     return PascalType{name, {}, name};
 }
 

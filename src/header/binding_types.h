@@ -37,6 +37,10 @@ public:
     // headers declared as a function pointer without a typedef.
     std::optional<PascalType> WrittenCallback(CXCursor declaration, const std::string& name);
 
+    // A typedef of a Windows name that is not Windows' type (a library's own
+    // BOOL of one byte), declared under its own name as `underlying`.
+    PascalType OwnTypedef(CXType typedefType, const PascalType& underlying);
+
     // An enumeration of the user's headers by its own name, a type of the C
     // enum's size and signedness; another (anonymous, or Windows') as that
     // integer type.

@@ -1,54 +1,44 @@
 #include "header/c_types.h"
 
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "header/binding_types.h"
 #include "header/clang_text.h"
+#include "pascal_types/system_types.h"
+#include "pascal_types/windows_unit_types.h"
 
 namespace vintrel {
 
 namespace {
 
-using PascalNames = std::unordered_map<std::string_view, std::string_view>;
-
-// Windows' typedef names whose meaning their C type does not carry (a
-// handle, a truth value, a pointer-sized integer) or that readers look for.
-// mingw-w64 spells BOOL as WINBOOL in its declarations.
-const PascalNames WindowsNames = {
-    {"ATOM", "Word"},          {"BOOL", "LongBool"},       {"BYTE", "Byte"},
-    {"CHAR", "AnsiChar"},      {"COLORREF", "Cardinal"},   {"DWORD", "Cardinal"},
-    {"DWORD64", "UInt64"},     {"DWORDLONG", "UInt64"},    {"DWORD_PTR", "NativeUInt"},
-    {"FLOAT", "Single"},       {"HANDLE", "THandle"},      {"HINSTANCE", "THandle"},
-    {"HMODULE", "THandle"},    {"HRESULT", "LongInt"},     {"HWND", "THandle"},
-    {"INT", "LongInt"},        {"INT_PTR", "NativeInt"},   {"LONG", "LongInt"},
-    {"LONGLONG", "Int64"},     {"LONG_PTR", "NativeInt"},  {"LPARAM", "NativeInt"},
-    {"LPCSTR", "PAnsiChar"},   {"LPCVOID", "Pointer"},     {"LPCWSTR", "PWideChar"},
-    {"LPSTR", "PAnsiChar"},    {"LPVOID", "Pointer"},      {"LPWSTR", "PWideChar"},
-    {"LRESULT", "NativeInt"},  {"PVOID", "Pointer"},       {"SHORT", "SmallInt"},
-    {"SIZE_T", "NativeUInt"},  {"SSIZE_T", "NativeInt"},   {"UCHAR", "Byte"},
-    {"UINT", "Cardinal"},      {"UINT_PTR", "NativeUInt"}, {"ULONG", "Cardinal"},
-    {"ULONGLONG", "UInt64"},   {"ULONG_PTR", "NativeUInt"}, {"USHORT", "Word"},
-    {"WCHAR", "WideChar"},     {"WINBOOL", "LongBool"},    {"WORD", "Word"},
-    {"WPARAM", "NativeUInt"},
-    // mingw-w64 declares these beside their pointee, as pointers to the
-    // machine's own integer, so their pointee's name is lost.
-    {"PDWORD_PTR", "PNativeUInt"}, {"PINT_PTR", "PNativeInt"},   {"PLONG_PTR", "PNativeInt"},
-    {"PSIZE_T", "PNativeUInt"},    {"PSSIZE_T", "PNativeInt"},   {"PUINT_PTR", "PNativeUInt"},
-    {"PULONG_PTR", "PNativeUInt"},
-    {"intptr_t", "NativeInt"}, {"ptrdiff_t", "NativeInt"}, {"size_t", "NativeUInt"},
-    {"ssize_t", "NativeInt"},  {"uintptr_t", "NativeUInt"}, {"wchar_t", "WideChar"},
+// C's base types, each by a spelling a C compiler takes, and the System
+// type of Windows' size for it.
+struct BaseType {
+    CXTypeKind kind;
+    std::string_view c;
+    std::string_view pascal;
 };
 
-// The pointer types that both compilers' System units declare.
-const PascalNames PointerNames = {
-    {"AnsiChar", "PAnsiChar"},   {"Boolean", "PBoolean"},     {"Byte", "PByte"},
-    {"Cardinal", "PCardinal"},   {"Double", "PDouble"},       {"Int64", "PInt64"},
-    {"LongBool", "PLongBool"},   {"LongInt", "PLongInt"},     {"NativeInt", "PNativeInt"},
-    {"NativeUInt", "PNativeUInt"}, {"PAnsiChar", "PPAnsiChar"}, {"PWideChar", "PPWideChar"},
-    {"Pointer", "PPointer"},     {"ShortInt", "PShortInt"},   {"Single", "PSingle"},
-    {"SmallInt", "PSmallInt"},   {"UInt64", "PUInt64"},       {"WideChar", "PWideChar"},
-    {"Word", "PWord"},
+constexpr BaseType BaseTypes[] = {
+    {CXType_Bool, "_Bool", "Boolean"},
+    {CXType_Char_S, "char", "AnsiChar"},
+    {CXType_Char_U, "char", "AnsiChar"},
+    {CXType_SChar, "signed char", "ShortInt"},
+    {CXType_UChar, "unsigned char", "Byte"},
+    {CXType_WChar, "wchar_t", "WideChar"},
+    {CXType_Char16, "__CHAR16_TYPE__", "WideChar"},
+    {CXType_Short, "short", "SmallInt"},
+    {CXType_UShort, "unsigned short", "Word"},
+    {CXType_Int, "int", "LongInt"},
+    {CXType_Long, "long", "LongInt"},
+    {CXType_UInt, "unsigned int", "Cardinal"},
+    {CXType_ULong, "unsigned long", "Cardinal"},
+    {CXType_Char32, "__CHAR32_TYPE__", "Cardinal"},
+    {CXType_LongLong, "long long", "Int64"},
+    {CXType_ULongLong, "unsigned long long", "UInt64"},
+    {CXType_Float, "float", "Single"},
+    {CXType_Double, "double", "Double"},
 };
 
 PascalType Named(std::string_view name)
@@ -68,30 +58,16 @@ std::string TypeSpelling(CXType type)
 
 PascalType MapBuiltin(CXType type, BindingTypes* bindings)
 {
+    for (const BaseType& base : BaseTypes) {
+        if (base.kind == type.kind)
+            return Named(base.pascal);
+    }
     switch (type.kind) {
     case CXType_Void: return Named("");
-    case CXType_Bool: return Named("Boolean");
-    case CXType_Char_S:
-    case CXType_Char_U: return Named("AnsiChar");
-    case CXType_SChar: return Named("ShortInt");
-    case CXType_UChar: return Named("Byte");
-    case CXType_WChar:
-    case CXType_Char16: return Named("WideChar");
-    case CXType_Short: return Named("SmallInt");
-    case CXType_UShort: return Named("Word");
-    case CXType_Int:
-    case CXType_Long: return Named("LongInt");
     case CXType_Enum:
         if (bindings != nullptr)
             return bindings->Enumeration(type);
         return MapCType(clang_getEnumDeclIntegerType(clang_getTypeDeclaration(type)));
-    case CXType_UInt:
-    case CXType_ULong:
-    case CXType_Char32: return Named("Cardinal");
-    case CXType_LongLong: return Named("Int64");
-    case CXType_ULongLong: return Named("UInt64");
-    case CXType_Float: return Named("Single");
-    case CXType_Double: return Named("Double");
     case CXType_LongDouble: return Unsupported("long double has no Pascal type of the same size");
     case CXType_Record:
         if (bindings != nullptr)
@@ -111,6 +87,24 @@ bool IsDeclaredHandle(CXType typedefType, const std::string& name)
     return pointee.kind == CXType_Record && TakeText(clang_getCursorSpelling(clang_getTypeDeclaration(pointee))) == name + "__";
 }
 
+CXType UnderlyingType(CXType typedefType)
+{
+    return clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(typedefType));
+}
+
+// A typedef of a Windows name is Windows' type only when Windows' headers
+// declare it and it has that type's size: a library's own BOOL of one byte
+// is its own type, which LongBool would read three bytes beyond.
+bool IsWindowsOwn(CXType typedefType, std::string_view pascal, const BindingTypes* bindings)
+{
+    if (!InSystemHeader(clang_getTypeDeclaration(typedefType)))
+        return false;
+    if (bindings == nullptr)
+        return true;
+    const std::optional<unsigned> bytes = SystemTypeBytes(pascal, bindings->PointerBytes());
+    return bytes && static_cast<long long>(*bytes) == clang_Type_getSizeOf(typedefType);
+}
+
 // A pointer to a function or to anything without a pointer type of its own
 // is a Pointer.
 PascalType MapPointer(CXType pointer, BindingTypes* bindings)
@@ -124,8 +118,9 @@ PascalType MapPointer(CXType pointer, BindingTypes* bindings)
         return typed ? *typed : Named("Pointer");
     }
     const PascalType pointee = MapCType(target, bindings);
-    const auto found = pointee.problem.empty() ? PointerNames.find(pointee.name) : PointerNames.end();
-    return Named(found != PointerNames.end() ? found->second : "Pointer");
+    const auto& pointers = SystemPointerTypes();
+    const auto found = pointee.problem.empty() ? pointers.find(pointee.name) : pointers.end();
+    return Named(found != pointers.end() ? found->second : "Pointer");
 }
 
 }  // namespace
@@ -137,19 +132,20 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
     case CXType_Attributed: return MapCType(clang_Type_getModifiedType(type), bindings);
     case CXType_Typedef: {
         const std::string name = TakeText(clang_getTypedefName(type));
-        // A library's own typedef of a Windows name (its BOOL of one byte)
-        // is its own type: only Windows' headers' typedefs are the Windows unit's.
-        const bool windowsOwn = InSystemHeader(clang_getTypeDeclaration(type));
-        if (const auto found = WindowsNames.find(name); found != WindowsNames.end() && windowsOwn)
-            return Named(found->second);
+        if (const auto found = WindowsTypedefs().find(name); found != WindowsTypedefs().end()) {
+            if (IsWindowsOwn(type, found->second, bindings))
+                return Named(found->second);
+            if (bindings != nullptr)
+                return bindings->OwnTypedef(type, MapCType(UnderlyingType(type), bindings));
+        }
         if (IsDeclaredHandle(type, name))
             return Named("THandle");
         if (bindings != nullptr) {
             if (const std::optional<PascalType> callback = bindings->Callback(type))
                 return *callback;
         }
-        PascalType seen = MapCType(clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(type)), bindings);
-        if (!windowsOwn && seen.problem.empty())
+        PascalType seen = MapCType(UnderlyingType(type), bindings);
+        if (!InSystemHeader(clang_getTypeDeclaration(type)) && seen.problem.empty())
             seen.typedefName = name;
         return seen;
     }
@@ -169,25 +165,26 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
     }
 }
 
-bool IsPointerSizedSystemType(std::string_view name)
+std::vector<TypeMapping> TypeMappings()
 {
-    if (name == "Pointer" || name == "NativeInt" || name == "NativeUInt" || name == "THandle")
-        return true;
-    for (const auto& [pointee, pointer] : PointerNames) {
-        if (pointer == name)
-            return true;
+    std::vector<TypeMapping> mappings;
+    for (const BaseType& base : BaseTypes) {
+        if (base.kind != CXType_Char_U)
+            mappings.push_back({std::string(base.c), std::string(base.pascal)});
     }
-    return false;
-}
-
-std::vector<std::string> SystemTypeNames()
-{
-    std::vector<std::string> names = {"Boolean", "ShortInt", "SmallInt", "THandle"};
-    for (const PascalNames* table : {&WindowsNames, &PointerNames}) {
-        for (const auto& [cName, pascal] : *table)
-            names.emplace_back(pascal);
+    for (const auto& [c, pascal] : WindowsTypedefs())
+        mappings.push_back({std::string(c), std::string(pascal)});
+    mappings.push_back({"void *", "Pointer"});
+    // A pointer to each, in C spelled through the first mapping to its pointee.
+    for (const auto& [pointee, pointer] : SystemPointerTypes()) {
+        for (std::size_t i = 0; i < mappings.size(); ++i) {
+            if (mappings[i].pascal == pointee) {
+                mappings.push_back({mappings[i].c + " *", std::string(pointer)});
+                break;
+            }
+        }
     }
-    return names;
+    return mappings;
 }
 
 }  // namespace vintrel

@@ -3,7 +3,6 @@
 #include <clang-c/Index.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vintrel {
@@ -28,12 +27,17 @@ struct PascalType {
 // types of the header's own, translated on first use.
 PascalType MapCType(CXType type, BindingTypes* bindings = nullptr);
 
-// Every name MapCType gives without `bindings`: no type of the header's may
-// take one.
-std::vector<std::string> SystemTypeNames();
+// One C type the mapping knows, by a spelling that a C compiler takes with
+// <windows.h>, <stddef.h>, <stdint.h> and <sys/types.h> included, and the
+// Pascal type it gives.
+struct TypeMapping {
+    std::string c;
+    std::string pascal;
+};
 
-// Pointer, the pointer types of System, THandle and the pointer-sized
-// integers: the types whose size is the machine's pointer size.
-bool IsPointerSizedSystemType(std::string_view name);
+// Every mapping MapCType makes by a table: C's base types, Windows' typedef
+// names (the pointer-sized ones among them), and pointers to them that
+// System has a pointer type for.
+std::vector<TypeMapping> TypeMappings();
 
 }  // namespace vintrel

@@ -10,16 +10,15 @@
 #include "header/header_target.h"
 #include "naming/identifier_plan.h"
 #include "naming/pascal_words.h"
+#include "pascal_types/system_types.h"
 #include "scanner/pe_layout.h"
 #include "table/kinds.h"
 #include "table/latin1_case.h"
+#include "table/name_list.h"
 
 namespace vintrel {
 
 namespace {
-
-// Long lists show their count and this many names.
-constexpr std::size_t FirstNames = 5;
 
 // Written as Read takes a heading back (no blanks around the result type,
 // every directive ended by ";"), so a unit built from the table reads back
@@ -79,16 +78,6 @@ void FillRow(DeclarationTable& table, int row, const DeclaredFunction& function)
 {
     table.SetCell(KindColumn, row, std::string(function.resultType.empty() ? KindProcedure : KindFunction));
     table.SetCell(ParmsColumn, row, ParameterText(function));
-}
-
-std::string CountAndFirstNames(const std::vector<std::string>& names)
-{
-    std::string text = std::to_string(names.size());
-    for (std::size_t i = 0; i < names.size() && i < FirstNames; ++i)
-        text += (i == 0 ? ": " : ", ") + names[i];
-    if (names.size() > FirstNames)
-        text += ", ...";
-    return text;
 }
 
 // The names a header's types and constants may not take: every row's, the
@@ -364,6 +353,9 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
                         Counted(w.constants, "constant"));
     if (!w.fromWindows.empty())
         lines.push_back("Types of the Windows unit, not declared again: " + CountAndFirstNames(w.fromWindows));
+    if (!w.ownTypedefs.empty())
+        lines.push_back("The library's own types under Windows' names, declared as C declares them: " +
+                        CountAndFirstNames(w.ownTypedefs));
     for (const std::string& opaque : w.opaque)
         lines.push_back("Record written as bytes of C's size only: " + opaque);
     if (!report.macroRoutines.empty())

@@ -9,7 +9,8 @@ namespace vintrel {
 
 // FromWindows: a record of Windows' headers that the unit takes from the
 // `Windows` unit instead of declaring it (its declaration has no lines).
-enum class TypeKind { Record, Pointer, Callback, Enumeration, FromWindows };
+// OwnTypedef: a library's own typedef of a Windows name, declared as its C type.
+enum class TypeKind { Record, Pointer, Callback, Enumeration, FromWindows, OwnTypedef };
 
 // One Pascal type made from the header, with the names of the types its text
 // uses (each declared earlier in the list, or a pointer's record anywhere).

@@ -27,13 +27,6 @@ std::string FileStem(const std::string& fileName)
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-struct FoldedNameHash {
-    std::size_t operator()(std::string_view name) const { return FoldedHash(name); }
-};
-struct FoldedNameEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return EqualFolded(a, b); }
-};
-
 // The identifiers taken so far, case ignored, each marked whether it is a
 // routine's (whose loader variable is "_" + it). The views are of strings that
 // outlive the plan's making: table cells, made and own identifiers.
@@ -64,7 +57,7 @@ private:
     bool loader_;
     std::string variable_;
     // Name -> whether it is a routine's.
-    std::unordered_map<std::string_view, bool, FoldedNameHash, FoldedNameEqual> routines_;
+    std::unordered_map<std::string_view, bool, FoldedTextHash, FoldedTextEqual> routines_;
 };
 
 bool KeepsItsName(const std::string& name)

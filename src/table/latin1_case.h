@@ -15,6 +15,14 @@ std::size_t FoldedHash(std::string_view text);
 
 bool EqualFolded(std::string_view a, std::string_view b);
 
+// The two as function objects, for hash containers keyed by folded text.
+struct FoldedTextHash {
+    std::size_t operator()(std::string_view text) const { return FoldedHash(text); }
+};
+struct FoldedTextEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return EqualFolded(a, b); }
+};
+
 // Pascal's own case rule, for keywords and identifiers: a to z turned into A
 // to Z, every other byte kept.
 constexpr char UpperAscii(char c)

@@ -10,6 +10,7 @@
 #include "generator/unit_generator.h"
 #include "header_loader/header_loader.h"
 #include "naming/identifier_plan.h"
+#include "pascal_types/unknown_types.h"
 #include "table/other_machine.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
@@ -176,6 +177,8 @@ void TForm1::SetSourceClick()
         const std::string importedAtStart = ImportedAtStartNote(notes);
         if (!importedAtStart.empty())
             prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
+        if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
+            prompts_->ShowNotice(TextFromBytes(unknown + "."));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "core/exception.h"
 #include "generator/unit_generator.h"
 #include "naming/identifier_plan.h"
+#include "pascal_types/unknown_types.h"
 #include "table/listed_rows.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
@@ -78,6 +79,8 @@ const std::string& PageSession::Build(const UnitOptions& options, const NoticeCa
         notice(none + ".");
     if (const std::string importedAtStart = ImportedAtStartNote(notes); !importedAtStart.empty())
         notice(importedAtStart + ".");
+    if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
+        notice(unknown + ".");
     return unit_;
 }
 

@@ -76,7 +76,8 @@ void ExpectFilled(const std::vector<Case>& cases)
 // The library's own types mean what its header says: an enumeration is a
 // type of the C enum's size (a packed one a Byte: a LongInt result would read
 // three bytes C never set) used by its name everywhere; a BOOL the library
-// declares itself is its unsigned char, not Windows' LongBool; an enum's
+// declares itself is its unsigned char under its own name, not Windows'
+// LongBool, and a program's BOOL is then the unit's, not Windows'; an enum's
 // 64-bit unsigned value stays unsigned. tests/windows runs these under Wine.
 TEST(HeaderTypes, TheLibrarysOwnEnumsAndTypedefsKeepTheirSizeAndName)
 {
@@ -88,7 +89,7 @@ TEST(HeaderTypes, TheLibrarysOwnEnumsAndTypedefsKeepTheirSizeAndName)
                                    "BOOL ty_flag(int v);\nsmall_e ty_kind(int v);\nmed_e ty_med(med_e m);\n"
                                    "void ty_hold(struct holder* h);\n",
                                    {"ty_flag", "ty_kind", "ty_med", "ty_hold"}, {}, pe::kMachineAmd64);
-    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), "(v: LongInt):Byte; cdecl;");
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), "(v: LongInt):BOOL; cdecl;");
     EXPECT_EQ(filled.Table().Cell(ParmsColumn, 2), "(v: LongInt):small_e; cdecl;");
     EXPECT_EQ(filled.Table().Cell(ParmsColumn, 3), "(m: med_e):med_e; cdecl;");
     std::string types;
@@ -96,6 +97,7 @@ TEST(HeaderTypes, TheLibrarysOwnEnumsAndTypedefsKeepTheirSizeAndName)
         for (const std::string& line : declaration.lines)
             types += line + "\n";
     }
+    EXPECT_NE(types.find(" BOOL = Byte;\n"), std::string::npos) << types;
     EXPECT_NE(types.find(" small_e = Byte;\n"), std::string::npos) << types;
     EXPECT_NE(types.find(" med_e = LongInt;\n"), std::string::npos) << types;
     EXPECT_NE(types.find("  k: small_e;\n"), std::string::npos) << types;
@@ -103,6 +105,10 @@ TEST(HeaderTypes, TheLibrarysOwnEnumsAndTypedefsKeepTheirSizeAndName)
     for (const PascalDeclaration& declaration : filled.workspace.Bindings.constants)
         constants += declaration.lines.front() + "\n";
     EXPECT_NE(constants.find(" BIG_ = 18446744073709551615;\n"), std::string::npos) << constants;
+    const std::vector<std::string> lines = ReportLines("lib.h", filled.report);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "The library's own types under Windows' names, declared as C declares them: 1: BOOL"),
+              lines.end());
 }
 
 // On 32-bit Windows C and Free Pascal return a record of 5 to 8 bytes in

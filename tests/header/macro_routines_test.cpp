@@ -123,8 +123,8 @@ TEST(HeaderMacroRoutines, EveryOtherMacroIsReportedAndNotWritten)
 
 // sqlite3's SQLITE_STATIC and SQLITE_TRANSIENT: a constant of the procedural
 // type for Free Pascal, a Pointer for Delphi (see WritePointerConstants). The
-// header's own HANDLE is its own pointer type, not Windows' integer handle,
-// so a cast to it is such a constant too.
+// header's own HANDLE is its own pointer type, declared under its name, not
+// Windows' integer handle, so a cast to it is such a constant too.
 TEST(HeaderMacroRoutines, CastsOfNumbersToProceduralTypesArePointerConstants)
 {
     HeaderReport report;
@@ -136,7 +136,13 @@ TEST(HeaderMacroRoutines, CastsOfNumbersToProceduralTypesArePointerConstants)
     for (const PointerConstant& constant : workspace.Bindings.pointerConstants)
         constants.push_back(constant.name + ": " + constant.type + " = " + constant.value);
     EXPECT_EQ(constants, (std::vector<std::string>{"CB_STATIC: cb = Pointer(0)", "CB_TRANSIENT: cb = Pointer(-1)",
-                                                   "CB_HEX: cb = Pointer($10)", "NO_HANDLE: Pointer = Pointer(-1)"}));
+                                                   "CB_HEX: cb = Pointer($10)", "NO_HANDLE: HANDLE = Pointer(-1)"}));
+    const auto& types = workspace.Bindings.types;
+    EXPECT_NE(std::find_if(types.begin(), types.end(),
+                           [](const PascalDeclaration& type) {
+                               return type.lines == std::vector<std::string>{" HANDLE = Pointer;"};
+                           }),
+              types.end());
     EXPECT_TRUE(report.macrosWithoutValue.empty());
     ASSERT_EQ(workspace.Bindings.routines.size(), 1u);
     EXPECT_EQ(workspace.Bindings.routines[0].body[1], "  h(CB_TRANSIENT, r);");

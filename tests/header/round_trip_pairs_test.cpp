@@ -88,6 +88,19 @@ TEST(RoundTripPairs, ZlibUnitsFromZlibHReadBackIntoTheSameUnits)
     }
 }
 
+// The library's own BOOL declared under its name, its enumerations and their
+// constants come back with the sections, for each machine and for both.
+TEST(RoundTripPairs, TypesUnitsWithTheLibrarysOwnBoolReadBackIntoTheSameUnits)
+{
+    for (const Dlls& dlls : {Dlls{TYPES_DLL_X86_64}, Dlls{TYPES_DLL_I686}, Dlls{TYPES_DLL_I686, TYPES_DLL_X86_64}}) {
+        SCOPED_TRACE(dlls.front() + (dlls.size() > 1 ? " and the other" : ""));
+        const Workspace filled = FilledFromHeader(dlls, TYPES_HEADER);
+        ASSERT_EQ(filled.Procs.Cell(ParmsColumn, filled.Procs.FindRow("ty_flag")), "(v: LongInt):BOOL; cdecl;");
+        for (const UnitOptions& options : AllOptionSets)
+            ExpectRoundTrip(dlls, filled, options);
+    }
+}
+
 TEST(RoundTripPairs, Kernel32UnitsFromWindowsHReadBackIntoTheSameUnits)
 {
     const std::string dll = std::string(WINE_DLL_DIR) + "/kernel32.dll";

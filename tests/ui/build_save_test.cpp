@@ -13,6 +13,7 @@
 #include "form_fixture.h"
 #include "typing.h"
 #include "generator/unit_generator.h"
+#include "pascal_types/unknown_types.h"
 #include "support/file_size_limit.h"
 
 namespace vintrel::test {
@@ -85,6 +86,19 @@ TEST_F(BuildAndSave, LoaderBuildTellsOfVariadicRoutinesDeclaredExternal)
     EXPECT_EQ(PaneBytes(), GenerateUnit(form.CurrentWorkspace(), {.UseExternal = false}, &notes));
     ASSERT_EQ(notes.importedAtStart, 1);
     EXPECT_EQ(prompts->notices, QStringList{QString::fromStdString(ImportedAtStartNote(notes) + ".")});
+}
+
+// A text naming a type nothing declares gives a unit that does not compile:
+// the notice box names the type, and the unit is built all the same.
+TEST_F(BuildAndSave, BuildNamesTypesTheUnitDoesNotSeeDeclared)
+{
+    Press(Qt::LeftButton, CellCentre(3, 1));
+    Type("(a: TWidget; b: Integer): Integer");
+    Click(form.SetSource);
+    UnitNotes notes;
+    EXPECT_EQ(PaneBytes(), GenerateUnit(form.CurrentWorkspace(), {.UseExternal = true}, &notes));
+    ASSERT_EQ(notes.unknownTypes, std::vector<std::string>{"TWidget"});
+    EXPECT_EQ(prompts->notices, QStringList{QString::fromStdString(UnknownTypesNote(notes.unknownTypes) + ".")});
 }
 
 TEST_F(BuildAndSave, BuildingTwiceGivesTheSameText)

@@ -135,6 +135,31 @@ TEST(PageSession, ReadsAUnitFromItsBytesAndBuildsWhatTheCommandLineWrites)
     EXPECT_EQ(notices, (std::vector<std::string>{"UNIT not found"}));
 }
 
+// The notices of the page's Build with row 2, Beta, given `kind` and `parms`,
+// and vintrel-cli's standard error for the same row in a declarations list.
+struct BuildNotes {
+    std::vector<std::string> page;
+    std::string cli;
+};
+
+BuildNotes BuildBeta(PageSession& session, const std::string& kind, const std::string& parms, bool loader)
+{
+    BuildNotes notes;
+    session.SetCell(KindColumn, 2, kind);
+    session.SetCell(ParmsColumn, 2, parms);
+    session.Build({!loader, false, false}, [&](const std::string& notice) { notes.page.push_back(notice); });
+    const test::TempDir dir;
+    const std::string decls = dir.File("beta.decls");
+    test::WriteFileBytes(decls, kind + "\tBeta\t" + parms + "\n");
+    std::vector<std::string> command = {test::CliPath(), "unit", FooDll, "--decls", decls};
+    if (loader)
+        command.push_back("--loader");
+    const test::ProcessResult cli = test::RunProcess(command);
+    EXPECT_EQ(cli.exitCode, 0);
+    notes.cli = cli.err;
+    return notes;
+}
+
 // The page tells what the window tells after a Read and a Build: the notes
 // vintrel-cli writes on standard error.
 TEST(PageSession, NoticesAHeadingWithoutARowAndARoutineImportedAtStart)
@@ -148,17 +173,22 @@ TEST(PageSession, NoticesAHeadingWithoutARowAndARoutineImportedAtStart)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("Omega"), std::string::npos) << notices[0];
 
-    notices.clear();
-    session.SetCell(KindColumn, 2, "Procedure");
-    session.SetCell(ParmsColumn, 2, "(fmt: PChar); cdecl; varargs;");
-    session.Build({false, false, false}, keep);
-    const test::TempDir dir;
-    const std::string decls = dir.File("beta.decls");
-    test::WriteFileBytes(decls, "Procedure\tBeta\t(fmt: PChar); cdecl; varargs;\n");
-    const test::ProcessResult cli = test::RunProcess({test::CliPath(), "unit", FooDll, "--decls", decls, "--loader"});
-    ASSERT_EQ(cli.exitCode, 0);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(cli.err.find(notices[0].substr(0, notices[0].size() - 1)), std::string::npos) << cli.err;
+    const BuildNotes built = BuildBeta(session, "Procedure", "(fmt: PChar); cdecl; varargs;", true);
+    ASSERT_EQ(built.page.size(), 1u);
+    EXPECT_NE(built.cli.find(built.page[0].substr(0, built.page[0].size() - 1)), std::string::npos) << built.cli;
+}
+
+// A Build of a text naming a type nothing declares says which, as
+// vintrel-cli does on standard error.
+TEST(PageSession, BuildNamesTypesTheUnitDoesNotSeeDeclared)
+{
+    PageSession session;
+    const std::string dll = test::ReadFileBytes(FooDll);
+    session.Open("FOO.DLL", AsBytes(dll));
+    const BuildNotes built = BuildBeta(session, "Function", "(w: TWidget):LongInt; cdecl;", false);
+    ASSERT_EQ(built.page.size(), 1u);
+    EXPECT_NE(built.page[0].find(": 1: TWidget."), std::string::npos) << built.page[0];
+    EXPECT_EQ(built.cli, "vintrel-cli: " + built.page[0].substr(0, built.page[0].size() - 1) + "\n");
 }
 
 // A DLL with an export directory but no names: no row to give a kind, and

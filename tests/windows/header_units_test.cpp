@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "c_sizes.h"
 #include "support/run_process.h"
 #include "support/windows_toolchain.h"
 
@@ -327,36 +327,21 @@ TEST(HeaderLayout, RecordsHaveCsSizesAndOffsetsUnderWine)
                                                "constants=1.0 16 -3 4294967295 0.5 32 5"}));
 }
 
-// Each record's size as i686 gcc gives it, read from the assembly of an
-// array of sizeof values.
-std::vector<std::string> GccI686Sizes(const TempDir& dir)
+std::vector<std::string> LayoutPascalNames()
 {
-    std::string source = "#include \"layout.h\"\nconst int vintrel_sizes[] = {";
+    std::vector<std::string> names;
     for (const auto& [cName, pascalName] : LayoutRecords)
-        source += "sizeof(" + cName + "), ";
-    test::WriteFileBytes(dir.File("sizes.c"), source + "};\n");
-    const ProcessResult compiled = RunProcess({MINGW_I686_GCC, "-S", "-I", WINDOWS_FIXTURES, "-o", dir.File("sizes.s"),
-                                               dir.File("sizes.c")});
-    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
-    const std::string assembly = test::ReadFileBytes(dir.File("sizes.s"));
-    std::vector<std::string> sizes;
-    const std::regex longValue("\\.long\\s+([0-9]+)");
-    for (auto it = std::sregex_iterator(assembly.begin(), assembly.end(), longValue); it != std::sregex_iterator(); ++it)
-        sizes.push_back((*it)[1]);
-    return sizes;
+        names.push_back(pascalName);
+    return names;
 }
 
-// A program that fails to compile for win32 where a record's size is not
-// `sizes`' entry.
-std::string SizeCheckProgram(const std::vector<std::string>& sizes)
+// Each record's size as i686 gcc gives it.
+std::vector<std::string> GccI686Sizes(const TempDir& dir)
 {
-    std::string program = "program check_layout;\r\nuses layout;\r\n";
-    for (std::size_t i = 0; i < LayoutRecords.size(); ++i) {
-        const std::string& name = LayoutRecords[i].second;
-        program += "{$IF SizeOf(" + name + ") <> " + sizes[i] + "}{$MESSAGE ERROR '" + name + " is not " + sizes[i] +
-                   " bytes'}{$IFEND}\r\n";
-    }
-    return program + "begin\r\nend.\r\n";
+    std::vector<std::string> types;
+    for (const auto& [cName, pascalName] : LayoutRecords)
+        types.push_back(cName);
+    return test::GccSizes(MINGW_I686_GCC, dir, "#include \"layout.h\"\n", types, WINDOWS_FIXTURES);
 }
 
 // Nothing 32-bit runs here: the unit written for the i686 DLL must compile
@@ -370,12 +355,12 @@ TEST(HeaderLayout, RecordsHaveI686GccsSizesAtCompileTime)
     ASSERT_EQ(sizes.size(), LayoutRecords.size());
     EXPECT_EQ(sizes[0], "24") << "struct holes: a double is 8-aligned in i686 Windows' structs, not 4 as on Linux";
     const std::string program = dir.File("check_layout.pas");
-    test::WriteFileBytes(program, SizeCheckProgram(sizes));
+    test::WriteFileBytes(program, test::SizeCheckProgram("layout", LayoutPascalNames(), sizes));
     const ProcessResult build = test::CompileForWindows(WindowsTarget::Win32, program);
     EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
 
     sizes[0] = "16";
-    test::WriteFileBytes(program, SizeCheckProgram(sizes));
+    test::WriteFileBytes(program, test::SizeCheckProgram("layout", LayoutPascalNames(), sizes));
     const ProcessResult wrong = test::CompileForWindows(WindowsTarget::Win32, program);
     EXPECT_NE(wrong.exitCode, 0);
     EXPECT_NE(wrong.out.find("holes is not 16 bytes"), std::string::npos) << wrong.out;

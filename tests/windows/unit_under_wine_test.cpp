@@ -448,9 +448,9 @@ std::string WithLineEnds(const std::string& text, const std::vector<std::string>
 
 // A hand-written zlib unit in the usual lower-case `external ... name ...`
 // style, with LF, CR LF and mixed line ends, read into the table of the real
-// zlib1.dll: every heading finds its row, the external clauses stay out of
-// the texts, and the unit Vintrel builds compiles and runs.
-TEST(HandWrittenUnitOnWindows, Win64ZlibUnitReadsIntoTheRealDllsTable)
+// zlib1.dll of `target`: every heading finds its row, the external clauses
+// stay out of the texts, and the unit Vintrel builds compiles and runs.
+void ExpectHandWrittenZlibUnitRuns(WindowsTarget target, const std::string& zlibDll)
 {
     std::ifstream fixture(std::string(WINDOWS_FIXTURES) + "/zlib_by_hand.pas", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
@@ -458,7 +458,7 @@ TEST(HandWrittenUnitOnWindows, Win64ZlibUnitReadsIntoTheRealDllsTable)
         SCOPED_TRACE(ends.size() == 1 ? (ends[0] == "\n" ? "LF" : "CR LF") : "mixed");
         const test::TempDir dir;
         const std::string dll = dir.File("zlib1.dll");
-        std::filesystem::copy_file(ZLIB_DLL_X86_64, dll);
+        std::filesystem::copy_file(zlibDll, dll);
         test::WriteFileBytes(dir.File("by_hand.pas"), WithLineEnds(text, ends));
         const test::ProcessResult written =
             test::RunProcess({test::CliPath(), "unit", dll, "--read", dir.File("by_hand.pas"), "-o", dir.File("zlib1.pas")});
@@ -466,12 +466,23 @@ TEST(HandWrittenUnitOnWindows, Win64ZlibUnitReadsIntoTheRealDllsTable)
         EXPECT_EQ(written.err, "");
         const std::string program = dir.File("use_zlib_by_hand.pas");
         std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_zlib_by_hand.pas", program);
-        const test::ProcessResult build = test::CompileForWindows(WindowsTarget::Win64, program);
+        const test::ProcessResult build = test::CompileForWindows(target, program);
         ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
-        const test::ProcessResult run = test::RunUnderWine(WindowsTarget::Win64, test::ExeOf(program));
+        const test::ProcessResult run = test::RunUnderWine(target, test::ExeOf(program));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "version=TRUE\r\nadler32=3349613681\r\nbound=TRUE\r\ncompress=0\r\nuncompress=0\r\nsame=TRUE\r\n");
     }
+}
+
+TEST(HandWrittenUnitOnWindows, Win64ZlibUnitReadsIntoTheRealDllsTable)
+{
+    ExpectHandWrittenZlibUnitRuns(WindowsTarget::Win64, ZLIB_DLL_X86_64);
+}
+
+// The unit's cdecl directives count here: 32-bit Windows has more than one convention.
+TEST(HandWrittenUnitOnWindows, Win32WineZlibUnitReadsIntoTheRealDllsTable)
+{
+    ExpectHandWrittenZlibUnitRuns(WindowsTarget::Win32, ZLIB_DLL_I686);
 }
 
 }  // namespace
