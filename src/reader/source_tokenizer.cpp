@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/exception.h"
+#include "reader/byte_search.h"
 #include "table/latin1_case.h"
 
 namespace vintrel {
@@ -44,21 +45,11 @@ std::string_view CommentEnd(char opening)
     return opening == '{' ? "}" : "*)";
 }
 
-// The first "'", "{", "(", "/" or ")" of the line at or after `at`, or npos:
-// a search for ")" and one for each other character before it, which
-// outruns a test of every byte for all five on the common list that holds
-// none of the others.
+// The first "'", "{", "(", "/" or ")" of the line at or after `at`, or npos.
 std::size_t NextBracketRule(std::string_view line, std::size_t at)
 {
-    const std::size_t close = line.find(')', at);
-    const std::size_t end = close == std::string_view::npos ? line.size() : close;
-    std::size_t first = close;
-    for (const char c : {'\'', '{', '(', '/'}) {
-        const void* found = std::memchr(line.data() + at, c, end - at);
-        if (found != nullptr)
-            first = std::min(first, static_cast<std::size_t>(static_cast<const char*>(found) - line.data()));
-    }
-    return first;
+    const std::size_t found = FirstOf<'\'', '{', '(', '/', ')'>(line, at);
+    return found == line.size() ? std::string_view::npos : found;
 }
 
 void AppendWithoutTrailingBlanks(std::string& out, std::string_view text)
@@ -106,7 +97,7 @@ void SourceTokenizer::TakeToken()
         position_ = StringEnd(position_);
     else
         ++position_;
-    token_ = std::string_view(line_).substr(start, position_ - start);
+    token_ = line_.substr(start, position_ - start);
 }
 
 bool SourceTokenizer::SkipToToken()
@@ -131,7 +122,7 @@ bool SourceTokenizer::SkipToToken()
                 return false;
             continue;
         }
-        blanks_ = std::string_view(line_).substr(blanksStart, position_ - blanksStart);
+        blanks_ = line_.substr(blanksStart, position_ - blanksStart);
         return true;
     }
 }
@@ -173,9 +164,9 @@ bool SourceTokenizer::ReadNextLine()
     if (lines_.AtEnd())
         return false;
     if (recording_)
-        recorded_.push_back(line_);
+        recorded_.emplace_back(line_);
     passedLineEnd_ = lineEnd_;
-    lines_.ReadLine(line_);
+    line_ = lines_.NextLine();
     lineEnd_ = lines_.LastLineEnd();
     position_ = 0;
     return true;
@@ -233,7 +224,7 @@ void SourceTokenizer::AppendParenthesized(std::string& out)
                 at = StringEnd(at);
             } else if (CommentAt(at) && c == '/') {
                 // A // comment would swallow the rest of the joined text.
-                AppendWithoutTrailingBlanks(out, std::string_view(line_).substr(position_, at - position_));
+                AppendWithoutTrailingBlanks(out, line_.substr(position_, at - position_));
                 position_ = at = line_.size();
             } else if (CommentAt(at)) {
                 commentEnd = CommentEnd(c);
@@ -246,14 +237,14 @@ void SourceTokenizer::AppendParenthesized(std::string& out)
             } else if (c == ')') {
                 out.append(line_, position_, at + 1 - position_);
                 blanks_ = {};
-                token_ = std::string_view(line_).substr(at, 1);
+                token_ = line_.substr(at, 1);
                 position_ = at + 1;
                 return;
             } else {
                 ++at;
             }
         }
-        AppendWithoutTrailingBlanks(out, std::string_view(line_).substr(position_));
+        AppendWithoutTrailingBlanks(out, line_.substr(position_));
         if (!ReadNextLine())
             FailInvalidSource();
         // The unit writer breaks a long line with a line end and one blank.

@@ -80,7 +80,7 @@ private:
     }
 
     LineReader lines_;
-    std::string line_;          // one buffer for every line
+    std::string_view line_;     // lives in the line reader until the next line is read
     std::string_view lineEnd_;  // the line end of line_
     std::string_view passedLineEnd_;  // the line end of the line before line_
     std::size_t position_ = 0;  // 0-based index of the next character of line_
