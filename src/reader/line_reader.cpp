@@ -14,7 +14,6 @@ namespace {
 
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
-constexpr char EndOfFileMark = 26;
 
 #ifdef _WIN32
 std::FILE* StreamOf(int fd) { return _fdopen(fd, "rb"); }
@@ -46,12 +45,6 @@ std::FILE* OpenStream(const std::string& fileName)
 LineReader::LineReader(const std::string& fileName, std::size_t bufferSize)
     : fileName_(fileName), file_(OpenStream(fileName), &std::fclose), buffer_(std::max<std::size_t>(bufferSize, 1))
 {
-}
-
-bool LineReader::AtEnd()
-{
-    const int next = Peek();
-    return next < 0 || next == EndOfFileMark;
 }
 
 std::string_view LineReader::NextLine()
@@ -99,13 +92,6 @@ bool LineReader::RefillKeeping(std::string_view& line)
     if (line.data() != spill_.data())
         line = spill_.assign(line);
     return Refill();
-}
-
-int LineReader::Peek()
-{
-    if (next_ == filled_ && !Refill())
-        return -1;
-    return static_cast<unsigned char>(buffer_[next_]);
 }
 
 bool LineReader::Refill()

@@ -15,13 +15,16 @@ namespace vintrel {
 class LineReader {
 public:
     static constexpr std::size_t DefaultBufferSize = 65536;
+    // The character that ends a file wherever it stands.
+    static constexpr char EndOfFileMark = 26;
 
     // Opens the file for reading; throws vintrel::Exception naming the file
     // and the reason when it cannot be opened or is no regular file.
     explicit LineReader(const std::string& fileName, std::size_t bufferSize = DefaultBufferSize);
 
-    // True when no character is left or the next unread one is 26.
-    bool AtEnd();
+    // True when no character is left or the next unread one is 26 (asked
+    // before every line, and while a line is read, inline).
+    bool AtEnd() { return (next_ == filled_ && !Refill()) || buffer_[next_] == EndOfFileMark; }
     // The next line without its line end; the empty text at the end. A view
     // into the reader's buffer, not copied: valid until the next line is read.
     std::string_view NextLine();
@@ -32,8 +35,6 @@ public:
     std::string_view LastLineEnd() const { return lastLineEnd_; }
 
 private:
-    // The next unread character, or -1 when the file has none left.
-    int Peek();
     bool Refill();
     // Moves past the line end at next_ and, where the buffer is used up,
     // reads the next chunk.

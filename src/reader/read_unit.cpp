@@ -352,7 +352,8 @@ private:
         return IsChar(source_.Token(), ';') ? ReadDirectives() : Next::Walk;
     }
 
-    // Each directive up to its ";", as long as one follows.
+    // Each directive up to its ";", as long as one follows; a directive cut
+    // short by the file's end or the next declaration is left out.
     Next ReadDirectives()
     {
         for (;;) {
@@ -360,19 +361,20 @@ private:
                 return Next::Walk;
             if (!StartsDirective(source_.Token()))
                 return HandOver();
+            const std::size_t directiveStart = parms_.size();
             const bool importClause = StartsImportClause(source_.Token());
-            directive_.clear();
             while (true) {
-                AppendWithBlanks(directive_);
+                AppendWithBlanks(parms_);
                 if (IsChar(source_.Token(), ';'))
                     break;
-                if (!Advance())
-                    return Next::Walk;
-                if (StartsDeclaration(source_.Token()))
-                    return HandOver();
+                const bool more = Advance();
+                if (!more || StartsDeclaration(source_.Token())) {
+                    parms_.resize(directiveStart);
+                    return more ? HandOver() : Next::Walk;
+                }
             }
-            if (!importClause)
-                parms_ += directive_;
+            if (importClause)
+                parms_.resize(directiveStart);
         }
     }
 
@@ -435,7 +437,6 @@ private:
     const NoticeCallback& notice_;
     const std::string& fileName_;
     std::string parms_;
-    std::string directive_;
     std::string unitName_;
     std::string availabilityCheck_;
     bool loaderForm_ = false;

@@ -12,11 +12,11 @@ namespace vintrel {
 
 namespace {
 
-enum CharClass : unsigned char { Digit = 1, IdentStart = 2 };
+enum CharClass : unsigned char { Digit = 1, IdentStart = 2, CommentOpening = 4 };
 
 // Each byte's class, looked up instead of tested: every byte of every name
-// and number goes through it. Only the ASCII letters start or continue a
-// word: a Latin-1 letter never joins one.
+// and number goes through it, and every token's first. Only the ASCII
+// letters start or continue a word: a Latin-1 letter never joins one.
 constexpr std::array<unsigned char, 256> CharClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (int c = 0; c < 256; ++c) {
@@ -24,6 +24,8 @@ constexpr std::array<unsigned char, 256> CharClasses = [] {
             classes[static_cast<std::size_t>(c)] = Digit;
         else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
             classes[static_cast<std::size_t>(c)] = IdentStart;
+        else if (c == '{' || c == '(' || c == '/')
+            classes[static_cast<std::size_t>(c)] = CommentOpening;
     }
     return classes;
 }();
@@ -33,6 +35,8 @@ bool IsDigit(char c) { return HasClass(c, Digit); }
 bool IsIdentChar(char c) { return HasClass(c, IdentStart); }
 bool IsIdentTail(char c) { return HasClass(c, IdentStart | Digit); }
 bool IsBlank(char c) { return c == ' '; }
+// Whether a comment may start at `c`: most tokens are turned away by this alone.
+bool MayOpenComment(char c) { return HasClass(c, CommentOpening); }
 
 [[noreturn]] void FailInvalidSource()
 {
@@ -89,15 +93,15 @@ void SourceTokenizer::TakeToken()
 {
     const std::size_t start = position_;
     const char first = line_[position_];
-    if (IsDigit(first))
-        position_ = RunEnd(position_ + 1, IsDigit);
-    else if (IsIdentChar(first))
+    if (IsIdentChar(first))
         position_ = RunEnd(position_ + 1, IsIdentTail);
+    else if (IsDigit(first))
+        position_ = RunEnd(position_ + 1, IsDigit);
     else if (first == '\'')
         position_ = StringEnd(position_);
     else
         ++position_;
-    token_ = line_.substr(start, position_ - start);
+    token_ = std::string_view(line_.data() + start, position_ - start);
 }
 
 bool SourceTokenizer::SkipToToken()
@@ -115,14 +119,14 @@ bool SourceTokenizer::SkipToToken()
                 comments_ += passedLineEnd_;
             continue;
         }
-        if (CommentAt(position_)) {
+        if (MayOpenComment(line_[position_]) && CommentAt(position_)) {
             if (!comments_.empty())
                 comments_.append(line_, blanksStart, position_ - blanksStart);
             if (!SkipComment())
                 return false;
             continue;
         }
-        blanks_ = line_.substr(blanksStart, position_ - blanksStart);
+        blanks_ = std::string_view(line_.data() + blanksStart, position_ - blanksStart);
         return true;
     }
 }
