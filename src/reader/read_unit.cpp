@@ -111,7 +111,8 @@ bool StartsDirective(std::string_view token)
     // Most often the next heading follows: no reserved word's lookup for it.
     if (token == KindProcedure || token == KindFunction)
         return false;
-    return IsIdentifierSyntax(token) && !IsReservedWord(token);
+    // The tokenizer cuts a word whole, so its first character tells.
+    return IsIdentifierSyntax(token.substr(0, 1)) && !IsReservedWord(token);
 }
 
 bool StartsImportClause(std::string_view token)
