@@ -15,7 +15,8 @@ struct SearchCase {
 };
 
 // Stops before, on and after the edges of a sixteen-byte chunk, and in the
-// bytes left over after the last whole chunk, which are looked at one by one.
+// bytes left over after the last whole chunk, which are looked at again as
+// the text's last sixteen (one by one in a shorter text).
 const SearchCase SearchCases[] = {
     {"empty text", "", 0, 0},
     {"no stop", std::string(40, 'x'), 0, 40},
@@ -27,6 +28,8 @@ const SearchCase SearchCases[] = {
     {"stop in the bytes after the last chunk", std::string(35, 'x') + "(x", 0, 35},
     {"the first of several stops", std::string(20, 'x') + "/{(", 0, 20},
     {"a stop before the start is passed over", "(" + std::string(20, 'x') + ")" + std::string(20, 'x'), 1, 21},
+    {"a stop before the start among the last sixteen bytes is passed over",
+     std::string(10, 'x') + "(" + std::string(9, 'x'), 18, 20},
     {"start on a stop", std::string(20, 'x') + ")", 20, 20},
     {"start at the end", std::string(20, 'x'), 20, 20},
     {"bytes above 127 are no stops", std::string(40, '\xa9'), 0, 40},
