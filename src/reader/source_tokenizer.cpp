@@ -108,6 +108,19 @@ bool SourceTokenizer::SkipToToken()
 {
     comments_.clear();
     startsLine_ = false;
+    // Most tokens follow the one before on its line, after blanks only.
+    const std::size_t blanksStart = position_;
+    position_ = RunEnd(position_, IsBlank);
+    if (!LineUsedUp() && !MayOpenComment(line_[position_])) {
+        blanks_ = std::string_view(line_.data() + blanksStart, position_ - blanksStart);
+        return true;
+    }
+    position_ = blanksStart;
+    return SkipLinesAndComments();
+}
+
+bool SourceTokenizer::SkipLinesAndComments()
+{
     for (;;) {
         const std::size_t blanksStart = position_;
         position_ = RunEnd(position_, IsBlank);

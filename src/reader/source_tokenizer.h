@@ -61,6 +61,8 @@ private:
     // Skips blanks, comments and line ends up to the next token; false when
     // the file ends first.
     bool SkipToToken();
+    // The same where line ends or comments come first.
+    bool SkipLinesAndComments();
     // Entered on a comment's opening; adds its text to comments_. False when
     // the file ends inside it.
     bool SkipComment();
