@@ -66,6 +66,28 @@ TEST(LineReaderTest, SplitsLinesWhateverTheBufferSize)
     }
 }
 
+// A line is a view into the reader's buffer: asking for the end, which may
+// read the next chunk, must leave it as it was.
+TEST(LineReaderTest, ALineStaysWhileTheEndIsAskedFor)
+{
+    TempDir dir;
+    const std::string path = dir.File("unit.pas");
+    for (const LineCase& c : LineCases) {
+        WriteFileBytes(path, c.bytes);
+        for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, LineReader::DefaultBufferSize}) {
+            SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
+            LineReader reader(path, bufferSize);
+            std::vector<std::string> lines;
+            while (!reader.AtEnd()) {
+                const std::string_view line = reader.NextLine();
+                reader.AtEnd();
+                lines.emplace_back(line);
+            }
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+}
+
 // Each line end as the file has it, also where a chunk ends between CR and LF.
 TEST(LineReaderTest, TellsEachLineEndAsItStood)
 {
