@@ -18,12 +18,17 @@ namespace {
 using test::TempDir;
 using test::WriteFileBytes;
 
+// A line is a view into the reader's buffer: it is copied only after the
+// end was asked for, which may read the next chunk and must leave it as it was.
 std::vector<std::string> AllLines(const std::string& path, std::size_t bufferSize)
 {
     LineReader reader(path, bufferSize);
     std::vector<std::string> lines;
-    while (!reader.AtEnd())
-        lines.push_back(reader.ReadLine());
+    while (!reader.AtEnd()) {
+        const std::string_view line = reader.NextLine();
+        reader.AtEnd();
+        lines.emplace_back(line);
+    }
     return lines;
 }
 
@@ -62,28 +67,6 @@ TEST(LineReaderTest, SplitsLinesWhateverTheBufferSize)
         for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, LineReader::DefaultBufferSize}) {
             SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
             EXPECT_EQ(AllLines(path, bufferSize), c.lines);
-        }
-    }
-}
-
-// A line is a view into the reader's buffer: asking for the end, which may
-// read the next chunk, must leave it as it was.
-TEST(LineReaderTest, ALineStaysWhileTheEndIsAskedFor)
-{
-    TempDir dir;
-    const std::string path = dir.File("unit.pas");
-    for (const LineCase& c : LineCases) {
-        WriteFileBytes(path, c.bytes);
-        for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, LineReader::DefaultBufferSize}) {
-            SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
-            LineReader reader(path, bufferSize);
-            std::vector<std::string> lines;
-            while (!reader.AtEnd()) {
-                const std::string_view line = reader.NextLine();
-                reader.AtEnd();
-                lines.emplace_back(line);
-            }
-            EXPECT_EQ(lines, c.lines);
         }
     }
 }
