@@ -63,16 +63,10 @@ std::size_t FoldedHash(std::string_view text)
     }
     if (i < text.size()) {
         // The last bytes padded with zeros, which fold to zeros: the length
-        // in the seed keeps "A" and "A\0" apart. A text of eight bytes or
-        // more has them at the top of its last eight, folded in one go.
-        const std::size_t left = text.size() - i;
+        // in the seed keeps "A" and "A\0" apart.
         std::uint64_t word = 0;
-        if (text.size() >= 8) {
-            word = FoldedWord(text.data() + text.size() - 8) >> (8 * (8 - left));
-        } else {
-            for (std::size_t k = 0; k < left; ++k)
-                word |= std::uint64_t{FoldByte(text[i + k])} << (8 * k);
-        }
+        for (std::size_t k = 0; i + k < text.size(); ++k)
+            word |= std::uint64_t{FoldByte(text[i + k])} << (8 * k);
         hash = (hash ^ word) * Prime;
     }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
