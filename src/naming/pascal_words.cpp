@@ -1,8 +1,8 @@
 #include "naming/pascal_words.h"
 
 #include <algorithm>
-#include <array>
 
+#include "naming/word_set.h"
 #include "table/latin1_case.h"
 
 namespace vintrel {
@@ -20,7 +20,7 @@ namespace {
 //   its 3.2.2 compiler applies them (compiler/tokens.pas): objfpc mode adds
 //   OPERATOR and CPPCLASS. The guide's Turbo Pascal list also names ABSOLUTE,
 //   SELF and REINTRODUCE, which neither mode refuses, so they keep their names.
-constexpr std::array<std::string_view, 71> ReservedWords = {
+constexpr WordSet<71> ReservedWords({
     "AND", "ARRAY", "AS", "ASM", "AT", "BEGIN", "BITPACKED", "CASE", "CLASS", "CONST", "CONSTRUCTOR", "CPPCLASS",
     "DESTRUCTOR", "DISPINTERFACE", "DIV", "DO", "DOWNTO", "ELSE", "END", "EXCEPT", "EXPORTS", "FILE",
     "FINALIZATION", "FINALLY", "FOR", "FUNCTION", "GOTO", "IF", "IMPLEMENTATION", "IN", "INHERITED",
@@ -28,9 +28,7 @@ constexpr std::array<std::string_view, 71> ReservedWords = {
     "OPERATOR", "OR", "OTHERWISE", "OUT", "PACKED", "PROCEDURE", "PROGRAM", "PROPERTY", "RAISE", "RECORD",
     "REPEAT", "RESOURCESTRING", "SET", "SHL", "SHR", "STRING", "THEN", "THREADVAR", "TO", "TRY", "TYPE", "UNIT",
     "UNTIL", "USES", "VAR", "WHILE", "WITH", "XOR",
-};
-
-constexpr std::size_t LongestReservedWord = 14;
+});
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -66,9 +64,7 @@ bool IsIdentifierSyntax(std::string_view text)
 
 bool IsReservedWord(std::string_view text)
 {
-    if (text.size() > LongestReservedWord)
-        return false;
-    return std::binary_search(ReservedWords.begin(), ReservedWords.end(), UpperAscii(text));
+    return ReservedWords.Contains(text);
 }
 
 std::string IdentifierFrom(std::string_view text, std::size_t maxLength)

@@ -6,6 +6,7 @@
 
 #include "core/exception.h"
 #include "platform/regular_file.h"
+#include "reader/byte_search.h"
 
 namespace vintrel {
 
@@ -13,16 +14,12 @@ namespace {
 
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
-constexpr char EndOfFileMark = 26;
 
 #ifdef _WIN32
 std::FILE* StreamOf(int fd) { return _fdopen(fd, "rb"); }
 #else
 std::FILE* StreamOf(int fd) { return ::fdopen(fd, "rb"); }
 #endif
-
-// Marks a cached position as unknown: it lies beyond every buffer.
-constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
 
 [[noreturn]] void FailToOpen(const std::string& fileName, const std::string& reason)
 {
@@ -46,74 +43,60 @@ std::FILE* OpenStream(const std::string& fileName)
 }  // namespace
 
 LineReader::LineReader(const std::string& fileName, std::size_t bufferSize)
-    : fileName_(fileName), file_(OpenStream(fileName), &std::fclose), buffer_(std::max<std::size_t>(bufferSize, 1)),
-      nextCarriageReturn_(Unknown), nextLineFeed_(Unknown), nextEndOfFileMark_(Unknown)
+    : fileName_(fileName), file_(OpenStream(fileName), &std::fclose), buffer_(std::max<std::size_t>(bufferSize, 1))
 {
 }
 
-bool LineReader::AtEnd()
+std::string_view LineReader::NextLine()
 {
-    const int next = Peek();
-    return next < 0 || next == EndOfFileMark;
-}
-
-std::string LineReader::ReadLine()
-{
-    std::string line;
-    ReadLine(line);
-    return line;
-}
-
-void LineReader::ReadLine(std::string& line)
-{
-    line.clear();
+    spill_.clear();
     lastLineEnd_ = {};
     for (;;) {
         if (next_ == filled_ && !Refill())
-            return;
-        const std::size_t stop = std::min({NextOf(CarriageReturn, nextCarriageReturn_), NextOf(LineFeed, nextLineFeed_),
-                                           NextOf(EndOfFileMark, nextEndOfFileMark_)});
-        line.append(buffer_.data() + next_, buffer_.data() + stop);
-        next_ = stop;
-        if (stop == filled_)
+            return spill_;
+        const std::size_t stop =
+            FirstOf<CarriageReturn, LineFeed, EndOfFileMark>(std::string_view(buffer_.data(), filled_), next_);
+        if (stop == filled_) {
+            // The line goes on in the next chunk.
+            spill_.append(buffer_.data() + next_, buffer_.data() + stop);
+            next_ = stop;
             continue;
-        // The 26 stays unread: it ends the file for AtEnd and every later read.
-        const char stopChar = buffer_[stop];
-        if (stopChar == EndOfFileMark)
-            return;
-        ++next_;
-        if (stopChar == LineFeed) {
-            lastLineEnd_ = "\n";
-        } else if (Peek() == LineFeed) {
-            ++next_;
-            lastLineEnd_ = "\r\n";
-        } else {
-            lastLineEnd_ = "\r";
         }
-        return;
+        std::string_view line(buffer_.data() + next_, stop - next_);
+        if (!spill_.empty())
+            line = spill_.append(line);
+        next_ = stop;
+        // The 26 stays unread: it ends the file for AtEnd and every later read.
+        if (buffer_[stop] != EndOfFileMark)
+            PassLineEnd(line);
+        return line;
     }
 }
 
-std::size_t LineReader::NextOf(char c, std::size_t& found)
+void LineReader::PassLineEnd(std::string_view& line)
 {
-    if (found < next_ || found > filled_) {
-        const void* at = std::memchr(buffer_.data() + next_, c, filled_ - next_);
-        found = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - buffer_.data()) : filled_;
+    const bool carriageReturn = buffer_[next_] == CarriageReturn;
+    ++next_;
+    lastLineEnd_ = carriageReturn ? "\r" : "\n";
+    if (carriageReturn && RefillKeeping(line) && buffer_[next_] == LineFeed) {
+        ++next_;
+        lastLineEnd_ = "\r\n";
     }
-    return found;
+    RefillKeeping(line);
 }
 
-int LineReader::Peek()
+bool LineReader::RefillKeeping(std::string_view& line)
 {
-    if (next_ == filled_ && !Refill())
-        return -1;
-    return static_cast<unsigned char>(buffer_[next_]);
+    if (next_ < filled_)
+        return true;
+    if (line.data() != spill_.data())
+        line = spill_.assign(line);
+    return Refill();
 }
 
 bool LineReader::Refill()
 {
     next_ = 0;
-    nextCarriageReturn_ = nextLineFeed_ = nextEndOfFileMark_ = Unknown;
     filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
     if (filled_ == 0 && std::ferror(file_.get()))
         throw Exception("Couldn't read file " + fileName_ + ": " + std::strerror(errno));

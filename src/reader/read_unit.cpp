@@ -1,6 +1,7 @@
 #include "reader/read_unit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "core/exception.h"
 #include "naming/identifier_plan.h"
 #include "naming/pascal_words.h"
+#include "naming/word_set.h"
 #include "reader/exported_name.h"
 #include "reader/macro_routine_reader.h"
 #include "reader/source_tokenizer.h"
@@ -42,52 +44,64 @@ bool IsChar(std::string_view token, char c)
     return token.size() == 1 && token[0] == c;
 }
 
-// Length and first letter are compared in place first: every token of a
-// result type and every directive is looked up.
-bool IsAsciiLetter(char c)
+// The words the walk acts on. Every token of a heading is looked up, most
+// of them several times, so a set of them is a mask of bits, one for each
+// word's place in the list.
+constexpr WordSet<19> Keywords({"BEGIN", "CONST", "CONSTRUCTOR", "DELAYED", "DESTRUCTOR", "END", "EXTERNAL",
+                                "FUNCTION", "IMPLEMENTATION", "INDEX", "LABEL", "NAME", "PROCEDURE", "PROPERTY",
+                                "RESOURCESTRING", "THREADVAR", "TYPE", "USES", "VAR"});
+
+using KeywordMask = std::uint32_t;
+
+consteval KeywordMask MaskOf(std::initializer_list<std::string_view> words)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    KeywordMask mask = 0;
+    for (const std::string_view word : words) {
+        if (!Keywords.Contains(word))
+            throw "a keyword of the walk is in Keywords";
+        mask |= KeywordMask{1} << Keywords.Find(word);
+    }
+    return mask;
 }
 
-bool IsAnyKeyword(std::string_view token, std::initializer_list<std::string_view> upperKeywords)
+bool IsAnyKeyword(std::string_view token, KeywordMask keywords)
 {
-    // Every keyword is a word of at least three letters: punctuation and
-    // short names are turned away before the list is looked at.
-    if (token.size() < 3 || !IsAsciiLetter(token[0]))
-        return false;
-    const char first = UpperAscii(token[0]);
-    for (const std::string_view keyword : upperKeywords) {
-        if (keyword.size() == token.size() && keyword[0] == first && IsKeyword(token, keyword))
-            return true;
-    }
-    return false;
+    const std::size_t place = Keywords.Find(token);
+    return place != Keywords.NotFound && ((KeywordMask{1} << place) & keywords) != 0;
 }
 
 // A declaration section of the interface other than routine headings.
+constexpr KeywordMask SectionKeywords = MaskOf({"CONST", "TYPE", "VAR", "RESOURCESTRING", "THREADVAR", "LABEL"});
+// Words that cannot belong to the heading before them: what follows a
+// routine heading in an interface.
+constexpr KeywordMask DeclarationKeywords =
+    SectionKeywords | MaskOf({"PROCEDURE", "FUNCTION", "USES", "IMPLEMENTATION", "BEGIN", "END", "CONSTRUCTOR",
+                              "DESTRUCTOR", "PROPERTY"});
+// The clauses that say where a hand-written unit imports a routine from
+// (`external 'x.dll' name 'x'`, `index N`, `delayed`): Build writes the
+// unit's own, so they do not go into the parameter text.
+constexpr KeywordMask ImportClauseKeywords = MaskOf({"EXTERNAL", "NAME", "INDEX", "DELAYED"});
+
 bool StartsSection(std::string_view token)
 {
-    return IsAnyKeyword(token, {"CONST", "TYPE", "VAR", "RESOURCESTRING", "THREADVAR", "LABEL"});
+    return IsAnyKeyword(token, SectionKeywords);
 }
 
-// A word that cannot belong to the heading before it: what follows a
-// routine heading in an interface.
 bool StartsDeclaration(std::string_view token)
 {
-    return StartsSection(token) ||
-           IsAnyKeyword(token, {"PROCEDURE", "FUNCTION", "USES", "IMPLEMENTATION", "BEGIN", "END", "CONSTRUCTOR",
-                                "DESTRUCTOR", "PROPERTY"});
+    return IsAnyKeyword(token, DeclarationKeywords);
 }
 
 // A routine heading's keyword, in any letter case; the generator's spelling,
 // which every heading of its units has, is compared first.
 bool StartsHeading(std::string_view token)
 {
-    return token == KindProcedure || token == KindFunction || IsAnyKeyword(token, {"PROCEDURE", "FUNCTION"});
+    return token == KindProcedure || token == KindFunction || IsAnyKeyword(token, MaskOf({"PROCEDURE", "FUNCTION"}));
 }
 
 bool EndsInterface(std::string_view token)
 {
-    return IsAnyKeyword(token, {"IMPLEMENTATION"});
+    return IsKeyword(token, "IMPLEMENTATION");
 }
 
 // A directive after a heading starts with a word that is no reserved word:
@@ -97,15 +111,13 @@ bool StartsDirective(std::string_view token)
     // Most often the next heading follows: no reserved word's lookup for it.
     if (token == KindProcedure || token == KindFunction)
         return false;
-    return IsIdentifierSyntax(token) && !IsReservedWord(token);
+    // The tokenizer cuts a word whole, so its first character tells.
+    return IsIdentifierSyntax(token.substr(0, 1)) && !IsReservedWord(token);
 }
 
-// The clauses that say where a hand-written unit imports a routine from
-// (`external 'x.dll' name 'x'`, `index N`, `delayed`): Build writes the
-// unit's own, so they do not go into the parameter text.
 bool StartsImportClause(std::string_view token)
 {
-    return IsAnyKeyword(token, {"EXTERNAL", "NAME", "INDEX", "DELAYED"});
+    return IsAnyKeyword(token, ImportClauseKeywords);
 }
 
 // What the walk does after a part of the unit was read.
@@ -130,6 +142,8 @@ public:
         if (!SkipTo("INTERFACE", &unitName_))
             return std::move(report_);
         report_.interfaceFound = true;
+        // Headings fill the rows in order: each column grows once, not row by row.
+        table_.ReserveRows(table_.RowCount());
         availabilityCheck_ = AvailabilityCheckName(unitName_);
         Next next = Next::Walk;
         while (next == Next::HandleToken || (next == Next::Walk && !source_.AtEndOfFile())) {
@@ -349,7 +363,8 @@ private:
         return IsChar(source_.Token(), ';') ? ReadDirectives() : Next::Walk;
     }
 
-    // Each directive up to its ";", as long as one follows.
+    // Each directive up to its ";", as long as one follows; a directive cut
+    // short by the file's end or the next declaration is left out.
     Next ReadDirectives()
     {
         for (;;) {
@@ -357,19 +372,20 @@ private:
                 return Next::Walk;
             if (!StartsDirective(source_.Token()))
                 return HandOver();
+            const std::size_t directiveStart = parms_.size();
             const bool importClause = StartsImportClause(source_.Token());
-            directive_.clear();
             while (true) {
-                AppendWithBlanks(directive_);
+                AppendWithBlanks(parms_);
                 if (IsChar(source_.Token(), ';'))
                     break;
-                if (!Advance())
-                    return Next::Walk;
-                if (StartsDeclaration(source_.Token()))
-                    return HandOver();
+                const bool more = Advance();
+                if (!more || StartsDeclaration(source_.Token())) {
+                    parms_.resize(directiveStart);
+                    return more ? HandOver() : Next::Walk;
+                }
             }
-            if (!importClause)
-                parms_ += directive_;
+            if (importClause)
+                parms_.resize(directiveStart);
         }
     }
 
@@ -432,7 +448,6 @@ private:
     const NoticeCallback& notice_;
     const std::string& fileName_;
     std::string parms_;
-    std::string directive_;
     std::string unitName_;
     std::string availabilityCheck_;
     bool loaderForm_ = false;

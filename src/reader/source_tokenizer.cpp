@@ -5,17 +5,18 @@
 #include <cstring>
 
 #include "core/exception.h"
+#include "reader/byte_search.h"
 #include "table/latin1_case.h"
 
 namespace vintrel {
 
 namespace {
 
-enum CharClass : unsigned char { Digit = 1, IdentStart = 2 };
+enum CharClass : unsigned char { Digit = 1, IdentStart = 2, CommentOpening = 4 };
 
 // Each byte's class, looked up instead of tested: every byte of every name
-// and number goes through it. Only the ASCII letters start or continue a
-// word: a Latin-1 letter never joins one.
+// and number goes through it, and every token's first. Only the ASCII
+// letters start or continue a word: a Latin-1 letter never joins one.
 constexpr std::array<unsigned char, 256> CharClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (int c = 0; c < 256; ++c) {
@@ -23,6 +24,8 @@ constexpr std::array<unsigned char, 256> CharClasses = [] {
             classes[static_cast<std::size_t>(c)] = Digit;
         else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
             classes[static_cast<std::size_t>(c)] = IdentStart;
+        else if (c == '{' || c == '(' || c == '/')
+            classes[static_cast<std::size_t>(c)] = CommentOpening;
     }
     return classes;
 }();
@@ -32,6 +35,8 @@ bool IsDigit(char c) { return HasClass(c, Digit); }
 bool IsIdentChar(char c) { return HasClass(c, IdentStart); }
 bool IsIdentTail(char c) { return HasClass(c, IdentStart | Digit); }
 bool IsBlank(char c) { return c == ' '; }
+// Whether a comment may start at `c`: most tokens are turned away by this alone.
+bool MayOpenComment(char c) { return HasClass(c, CommentOpening); }
 
 [[noreturn]] void FailInvalidSource()
 {
@@ -44,21 +49,11 @@ std::string_view CommentEnd(char opening)
     return opening == '{' ? "}" : "*)";
 }
 
-// The first "'", "{", "(", "/" or ")" of the line at or after `at`, or npos:
-// a search for ")" and one for each other character before it, which
-// outruns a test of every byte for all five on the common list that holds
-// none of the others.
+// The first "'", "{", "(", "/" or ")" of the line at or after `at`, or npos.
 std::size_t NextBracketRule(std::string_view line, std::size_t at)
 {
-    const std::size_t close = line.find(')', at);
-    const std::size_t end = close == std::string_view::npos ? line.size() : close;
-    std::size_t first = close;
-    for (const char c : {'\'', '{', '(', '/'}) {
-        const void* found = std::memchr(line.data() + at, c, end - at);
-        if (found != nullptr)
-            first = std::min(first, static_cast<std::size_t>(static_cast<const char*>(found) - line.data()));
-    }
-    return first;
+    const std::size_t found = FirstOf<'\'', '{', '(', '/', ')'>(line, at);
+    return found == line.size() ? std::string_view::npos : found;
 }
 
 void AppendWithoutTrailingBlanks(std::string& out, std::string_view text)
@@ -98,21 +93,34 @@ void SourceTokenizer::TakeToken()
 {
     const std::size_t start = position_;
     const char first = line_[position_];
-    if (IsDigit(first))
-        position_ = RunEnd(position_ + 1, IsDigit);
-    else if (IsIdentChar(first))
+    if (IsIdentChar(first))
         position_ = RunEnd(position_ + 1, IsIdentTail);
+    else if (IsDigit(first))
+        position_ = RunEnd(position_ + 1, IsDigit);
     else if (first == '\'')
         position_ = StringEnd(position_);
     else
         ++position_;
-    token_ = std::string_view(line_).substr(start, position_ - start);
+    token_ = std::string_view(line_.data() + start, position_ - start);
 }
 
 bool SourceTokenizer::SkipToToken()
 {
     comments_.clear();
     startsLine_ = false;
+    // Most tokens follow the one before on its line, after blanks only.
+    const std::size_t blanksStart = position_;
+    position_ = RunEnd(position_, IsBlank);
+    if (!LineUsedUp() && !MayOpenComment(line_[position_])) {
+        blanks_ = std::string_view(line_.data() + blanksStart, position_ - blanksStart);
+        return true;
+    }
+    position_ = blanksStart;
+    return SkipLinesAndComments();
+}
+
+bool SourceTokenizer::SkipLinesAndComments()
+{
     for (;;) {
         const std::size_t blanksStart = position_;
         position_ = RunEnd(position_, IsBlank);
@@ -124,14 +132,14 @@ bool SourceTokenizer::SkipToToken()
                 comments_ += passedLineEnd_;
             continue;
         }
-        if (CommentAt(position_)) {
+        if (MayOpenComment(line_[position_]) && CommentAt(position_)) {
             if (!comments_.empty())
                 comments_.append(line_, blanksStart, position_ - blanksStart);
             if (!SkipComment())
                 return false;
             continue;
         }
-        blanks_ = std::string_view(line_).substr(blanksStart, position_ - blanksStart);
+        blanks_ = std::string_view(line_.data() + blanksStart, position_ - blanksStart);
         return true;
     }
 }
@@ -173,9 +181,9 @@ bool SourceTokenizer::ReadNextLine()
     if (lines_.AtEnd())
         return false;
     if (recording_)
-        recorded_.push_back(line_);
+        recorded_.emplace_back(line_);
     passedLineEnd_ = lineEnd_;
-    lines_.ReadLine(line_);
+    line_ = lines_.NextLine();
     lineEnd_ = lines_.LastLineEnd();
     position_ = 0;
     return true;
@@ -233,7 +241,7 @@ void SourceTokenizer::AppendParenthesized(std::string& out)
                 at = StringEnd(at);
             } else if (CommentAt(at) && c == '/') {
                 // A // comment would swallow the rest of the joined text.
-                AppendWithoutTrailingBlanks(out, std::string_view(line_).substr(position_, at - position_));
+                AppendWithoutTrailingBlanks(out, line_.substr(position_, at - position_));
                 position_ = at = line_.size();
             } else if (CommentAt(at)) {
                 commentEnd = CommentEnd(c);
@@ -246,14 +254,14 @@ void SourceTokenizer::AppendParenthesized(std::string& out)
             } else if (c == ')') {
                 out.append(line_, position_, at + 1 - position_);
                 blanks_ = {};
-                token_ = std::string_view(line_).substr(at, 1);
+                token_ = line_.substr(at, 1);
                 position_ = at + 1;
                 return;
             } else {
                 ++at;
             }
         }
-        AppendWithoutTrailingBlanks(out, std::string_view(line_).substr(position_));
+        AppendWithoutTrailingBlanks(out, line_.substr(position_));
         if (!ReadNextLine())
             FailInvalidSource();
         // The unit writer breaks a long line with a line end and one blank.

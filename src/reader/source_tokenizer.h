@@ -61,6 +61,8 @@ private:
     // Skips blanks, comments and line ends up to the next token; false when
     // the file ends first.
     bool SkipToToken();
+    // The same where line ends or comments come first.
+    bool SkipLinesAndComments();
     // Entered on a comment's opening; adds its text to comments_. False when
     // the file ends inside it.
     bool SkipComment();
@@ -80,7 +82,7 @@ private:
     }
 
     LineReader lines_;
-    std::string line_;          // one buffer for every line
+    std::string_view line_;     // lives in the line reader until the next line is read
     std::string_view lineEnd_;  // the line end of line_
     std::string_view passedLineEnd_;  // the line end of the line before line_
     std::size_t position_ = 0;  // 0-based index of the next character of line_

@@ -27,7 +27,10 @@ void DeclarationTable::SetCell(int col, int row, std::string text)
     // would only grow the column (an open empties every row's kind).
     if (index >= column.size() && text.empty())
         return;
-    if (index >= column.size())
+    // A read writes the rows in order: the next one is appended.
+    if (index == column.size())
+        column.emplace_back();
+    else if (index > column.size())
         column.resize(index + 1);
     column[index] = std::move(text);
     if (col == NameColumn)

@@ -87,15 +87,4 @@ std::string UpperAscii(std::string_view text)
     return upper;
 }
 
-bool EqualAsciiCaseBlind(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace vintrel

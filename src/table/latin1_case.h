@@ -31,7 +31,17 @@ constexpr char UpperAscii(char c)
 }
 std::string UpperAscii(std::string_view text);
 
-// Whether the texts are equal under Pascal's case rule.
-bool EqualAsciiCaseBlind(std::string_view a, std::string_view b);
+// Whether the texts are equal under Pascal's case rule. Inline: keywords
+// are looked up for every token a unit has.
+constexpr bool EqualAsciiCaseBlind(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace vintrel

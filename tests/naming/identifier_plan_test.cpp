@@ -96,10 +96,13 @@ TEST(IdentifierPlan, CountsRenamedRoutineRowsOnly)
 
 TEST(PascalWords, KnowsEveryReservedWordOfDelphiAndBothFreePascalModesInAnyCase)
 {
+    // Words are looked up among those of their first letter: the first and
+    // last of a letter's words, and words of letters that have none.
     for (const char* word : {"and", "BITPACKED", "dispinterface", "Otherwise", "threadvar", "xor", "with", "inline",
-                             "out", "at", "on", "Operator", "cppclass"})
+                             "out", "at", "on", "Operator", "cppclass", "asm", "downto", "Until", "uses"})
         EXPECT_TRUE(IsReservedWord(word)) << word;
-    for (const char* word : {"", "an", "exit", "Result", "absolute", "self", "generic", "specialize", "xors"})
+    for (const char* word : {"", "an", "exit", "Result", "absolute", "self", "generic", "specialize", "xors", "qword",
+                             "_and", "yield", "zero"})
         EXPECT_FALSE(IsReservedWord(word)) << word;
 }
 

@@ -18,12 +18,17 @@ namespace {
 using test::TempDir;
 using test::WriteFileBytes;
 
+// A line is a view into the reader's buffer: it is copied only after the
+// end was asked for, which may read the next chunk and must leave it as it was.
 std::vector<std::string> AllLines(const std::string& path, std::size_t bufferSize)
 {
     LineReader reader(path, bufferSize);
     std::vector<std::string> lines;
-    while (!reader.AtEnd())
-        lines.push_back(reader.ReadLine());
+    while (!reader.AtEnd()) {
+        const std::string_view line = reader.NextLine();
+        reader.AtEnd();
+        lines.emplace_back(line);
+    }
     return lines;
 }
 

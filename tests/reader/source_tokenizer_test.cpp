@@ -47,6 +47,8 @@ const TokenCase TokenCases[] = {
     {"identifiers and numbers", "A1B2_c 12ab _9 x.y",
      {"[A1B2_c]", " [12]", "[ab]", " [_9]", " [x]", "[.]", "[y]"}},
     {"no operators of two characters", ":= $FF", {"[:]", "[=]", " [$]", "[FF]"}},
+    {"blanks before a bracket or slash that opens no comment", "a (b) / c",
+     {"[a]", " [(]", "[b]", "[)]", " [/]", " [c]"}},
     {"comments are blanks", "a {x\r\ny} b (* c *) d // e\r\nf {", {"[a]", " [b]", " [d]", "[f]"}},
     {"a comment that never ends", "a (*)", {"[a]"}},
     {"strings are tokens", "'it''s' '{' 'open", {"['it''s']", " ['{']", " ['open]"}},
