@@ -38,6 +38,13 @@ namespace vintrel::ui {
 
 namespace {
 
+// Tool bar icons at the size a desktop tool bar gives them (the window was
+// drawn with 16-pixel glyphs); the SVGs scale without blurring. A button
+// leaves a 4-pixel frame round its icon, and the bar as much round a button.
+constexpr int IconSize = 24;
+constexpr int ButtonSize = IconSize + 8;
+constexpr int ToolBarHeight = ButtonSize + 8;
+
 // The window was drawn with Windows fonts; fontconfig picks the nearest face
 // here, and the style hint keeps it of the same kind.
 QFont NearestFont(const QString& family, QFont::StyleHint kind, int pixelSize)
@@ -107,7 +114,7 @@ QToolButton* MakeSpeedButton(const QString& name, const QString& icon, const QSt
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
-    button->setIconSize(QSize(16, 16));
+    button->setIconSize(QSize(IconSize, IconSize));
     button->setToolTip(tip);
     // A speed button never takes the keyboard focus.
     button->setFocusPolicy(Qt::NoFocus);
@@ -128,14 +135,15 @@ QCheckBox* MakeOptionBox(const QString& name, const QString& caption, int width,
 // last control ends.
 int PlaceToolBar(const std::vector<std::vector<QToolButton*>>& groups, const std::vector<QCheckBox*>& options)
 {
-    constexpr int buttonStep = 24;
+    // Neighbouring buttons share their edge pixel, as speed buttons do.
+    constexpr int buttonStep = ButtonSize - 1;
     constexpr int groupGap = 12;
     constexpr int optionsGap = 40;
     constexpr int optionStep = 80;
     int left = 4;
     for (const std::vector<QToolButton*>& group : groups) {
         for (QToolButton* button : group) {
-            button->setGeometry(left, 4, 25, 25);
+            button->setGeometry(left, 4, ButtonSize, ButtonSize);
             left += buttonStep;
         }
         left += groupGap;
@@ -143,7 +151,7 @@ int PlaceToolBar(const std::vector<std::vector<QToolButton*>>& groups, const std
     left += optionsGap - groupGap;
     int end = left;
     for (QCheckBox* box : options) {
-        box->move(left, 8);
+        box->move(left, (ToolBarHeight - box->height()) / 2);
         end = left + box->width();
         left += optionStep;
     }
@@ -226,7 +234,7 @@ void TForm1::BuildToolBar()
     window->setSpacing(0);
 
     Panel2 = MakePanel(QStringLiteral("Panel2"), QFrame::Raised, this);
-    Panel2->setFixedHeight(33);
+    Panel2->setFixedHeight(ToolBarHeight);
     window->addWidget(Panel2);
     // The label fills the bar behind the buttons, its text at the right end.
     CurrentDLL = new ElidedLabel(TextFromBytes(NoDLLCaption), Panel2);

@@ -1,7 +1,8 @@
 #include "web/page_session.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include "core/exception.h"
 #include "generator/unit_generator.h"
@@ -16,15 +17,16 @@ namespace vintrel::web {
 namespace {
 
 // A unit's bytes as a file that ReadUnit can read: in the browser the folder
-// lies in the module's memory, so nothing reaches the user's disk.
+// lies in the module's memory, so nothing reaches the user's disk. The bytes
+// go in one write: emscripten's memory file grows its storage by an eighth
+// at each of a file stream's buffer-sized writes, copying it every time.
 class ScratchFile {
 public:
     ScratchFile(const std::string& fileName, std::string_view text)
         : path_(std::filesystem::temp_directory_path() / std::filesystem::path(FileNamePart(fileName)).filename())
     {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush())
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path_.string().c_str(), "wb"), &std::fclose);
+        if (!out || std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() || std::fclose(out.release()) != 0)
             throw Exception("Couldn't write file " + path_.string());
     }
     ScratchFile(const ScratchFile&) = delete;

@@ -123,8 +123,11 @@ TEST_F(KeysAndView, TheKindColumnStaysInViewWhileAParameterCellIsCurrent)
 
 TEST_F(KeysAndView, APressWhileScrolledSidewaysKeepsTheCellsUnderThePointer)
 {
-    // Too narrow for the columns: the grid scrolls sideways.
+    // Too narrow for the columns (the window keeps the tool bar's width, and
+    // the name column is widened past the grid's): the grid scrolls sideways.
     form.resize(420, 463);
+    QCoreApplication::processEvents();
+    form.Procs->setColumnWidth(NameColumn, form.Procs->viewport()->width());
     QCoreApplication::processEvents();
     form.Procs->horizontalScrollBar()->setValue(form.Procs->horizontalScrollBar()->maximum());
     QCoreApplication::processEvents();

@@ -141,7 +141,24 @@ TEST_F(StartState, ToolBarStaysOnTopWhileTheWorkingAreaIsHidden)
 {
     form.resize(760, 560);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.Panel2->geometry(), QRect(0, 0, 760, 33));
+    // 24-pixel icons in 32-pixel buttons, 4 pixels round them.
+    EXPECT_EQ(form.Panel2->geometry(), QRect(0, 0, 760, 40));
+}
+
+// A desktop tool bar's icons are the style's tool bar size (24 pixels in
+// Fusion and Breeze), drawn at that size rather than a small glyph scaled up,
+// and each button lies whole inside the bar.
+TEST_F(StartState, ToolBarIconsHaveTheStylesToolBarSize)
+{
+    const int styleSize = form.style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, &form);
+    const QList<QToolButton*> buttons = form.Panel2->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 6);
+    for (const QToolButton* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_GE(button->iconSize().width(), styleSize);
+        EXPECT_EQ(button->icon().pixmap(button->iconSize()).size(), button->iconSize());
+        EXPECT_TRUE(form.Panel2->rect().contains(button->geometry()));
+    }
 }
 
 TEST_F(StartState, ShrinkingGivesAllLossToTheTableArea)
@@ -151,7 +168,7 @@ TEST_F(StartState, ShrinkingGivesAllLossToTheTableArea)
     for (const int height : {560, 400}) {
         form.resize(760, height);
         QCoreApplication::processEvents();
-        EXPECT_EQ(form.Panel2->height(), 33);
+        EXPECT_EQ(form.Panel2->height(), 40);
         EXPECT_EQ(form.SourcePanel->height(), 193);
         EXPECT_GT(form.Panel4->height(), 0);
     }
