@@ -84,6 +84,14 @@ struct Argument {
     std::string pointerValue;  // the number as a Pointer
 };
 
+// Aggregate braces would leave the pointer fields to a warning at every return.
+Argument TextArgument(std::string text, bool number = false) {
+    Argument argument;
+    argument.text = std::move(text);
+    argument.number = number;
+    return argument;
+}
+
 struct Call {
     std::string callee;
     bool parenthesized = false;  // "(f)(...)": a function, never a macro
@@ -245,7 +253,7 @@ private:
                 const std::string pointer = "Pointer(" + value.text + ")";
                 return {type.pascal.name + "(" + pointer + ")", -1, false, type.pascal.name, pointer};
             }
-            return {type.pascal.name + "(" + value.text + ")"};
+            return TextArgument(type.pascal.name + "(" + value.text + ")");
         }
         if (At("(")) {
             Take();
@@ -258,27 +266,30 @@ private:
             Expect("(");
             const NamedType type = TypeIn(needs);
             Expect(")");
-            return {"SizeOf(" + type.pascal.name + ")"};
+            return TextArgument("SizeOf(" + type.pascal.name + ")");
         }
         if (token.text == "-") {
             const MacroToken& number = Take();
             const std::optional<std::string> text = number.kind == CXToken_Literal ? NumberText(number.text) : std::nullopt;
             if (!text)
                 throw Untranslatable();
-            return {"-" + *text, -1, true};
+            return TextArgument("-" + *text, true);
         }
         if (token.kind == CXToken_Literal) {
             if (std::optional<std::string> number = NumberText(token.text))
-                return {*number, -1, true};
+                return TextArgument(*number, true);
             if (std::optional<std::string> string = StringText(token.text))
-                return {*string};
+                return TextArgument(*string);
             throw Untranslatable();
         }
         if (token.kind == CXToken_Identifier) {
-            if (const int index = ParameterIndex(token.text); index >= 0)
-                return {names_[static_cast<std::size_t>(index)], index};
+            if (const int index = ParameterIndex(token.text); index >= 0) {
+                Argument argument = TextArgument(names_[static_cast<std::size_t>(index)]);
+                argument.parameter = index;
+                return argument;
+            }
             if (const auto constant = scope_.constants.find(token.text); constant != scope_.constants.end())
-                return {constant->second};
+                return TextArgument(constant->second);
         }
         throw Untranslatable();
     }
