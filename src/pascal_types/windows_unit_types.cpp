@@ -1,5 +1,6 @@
 #include "pascal_types/windows_unit_types.h"
 
+#include <algorithm>
 #include <array>
 
 #include "table/latin1_case.h"
@@ -46,6 +47,12 @@ const std::unordered_map<std::string_view, std::string_view> Typedefs = {
     {"ssize_t", "NativeInt"},  {"uintptr_t", "NativeUInt"}, {"wchar_t", "WideChar"},
 };
 
+// Every type name of Free Pascal's Windows unit (HDC, LPDWORD, TRect...),
+// which texts written by hand name; upper-cased and sorted.
+constexpr std::string_view WindowsUnitNames[] = {
+#include "pascal_types/windows_unit_names.inc"
+};
+
 bool IsCName(std::string_view name)
 {
     return !name.empty() && name.front() >= 'a' && name.front() <= 'z';
@@ -74,6 +81,8 @@ const std::unordered_map<std::string_view, std::string_view>& WindowsTypedefs()
 
 bool DeclaredByWindowsUnit(std::string_view pascalName)
 {
+    if (std::binary_search(std::begin(WindowsUnitNames), std::end(WindowsUnitNames), UpperAscii(pascalName)))
+        return true;
     for (const auto& [c, pascal] : Mapped) {
         if (EqualAsciiCaseBlind(pascal, pascalName))
             return true;

@@ -36,6 +36,9 @@ TEST(UnknownTypes, NamesWhatNothingTheUnitSeesDeclares)
         {"Windows' types where the unit does not use Windows", "(h: HWND; d: DWORD; p: TPoint)", false, {},
          {"HWND", "DWORD", "TPoint"}},
         {"a loader unit uses Windows", "(h: HWND; d: DWORD; p: TPoint; c: WINBOOL)", true, {}, {}},
+        // Texts written by hand name any type of the Windows unit, not only those the header maps to.
+        {"a loader unit sees every type of the Windows unit", "(dc: HDC; r: PRect; k: hkey; n: LPDWORD; s: TSize)",
+         true, {}, {}},
         {"an external unit uses Windows for its Windows unit types", "(h: hwnd; p: TPoint)", false, {"TPoint"}, {}},
         // size_t is SIZE_T to a compiler that ignores case.
         {"C's names are no Windows unit's", "(a: uint32_t; b: intptr_t; c: size_t)", true, {},
