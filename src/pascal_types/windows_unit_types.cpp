@@ -83,10 +83,8 @@ bool DeclaredByWindowsUnit(std::string_view pascalName)
 {
     if (std::binary_search(std::begin(WindowsUnitNames), std::end(WindowsUnitNames), UpperAscii(pascalName)))
         return true;
-    for (const auto& [c, pascal] : Mapped) {
-        if (EqualAsciiCaseBlind(pascal, pascalName))
-            return true;
-    }
+    // Mapped's records are all in that list; a few of Windows' typedef names
+    // (SIZE_T, PSIZE_T) Free Pascal declares in System, Delphi in Windows.
     for (const auto& [c, pascal] : Typedefs) {
         if (!IsCName(c) && EqualAsciiCaseBlind(c, pascalName))
             return true;

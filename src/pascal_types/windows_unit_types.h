@@ -24,8 +24,9 @@ std::vector<std::pair<std::string_view, std::string_view>> WindowsUnitTypes();
 const std::unordered_map<std::string_view, std::string_view>& WindowsTypedefs();
 
 // Whether the `Windows` unit declares a type of this name, case ignored: one
-// of WindowsUnitTypes' Pascal names or of Windows' typedef names above (not
-// C's own, which only C's headers declare).
+// of Free Pascal's Windows unit's type names (WindowsUnitTypes' among them)
+// or of Windows' typedef names above (not C's own, which only C's headers
+// declare).
 bool DeclaredByWindowsUnit(std::string_view pascalName);
 
 }  // namespace vintrel

@@ -6,6 +6,7 @@
 #include "generator/unit_generator.h"
 #include "generator_fixtures.h"
 #include "pascal_types/unknown_types.h"
+#include "pascal_types/windows_unit_types.h"
 
 namespace vintrel {
 namespace {
@@ -65,6 +66,14 @@ TEST(UnknownTypes, TheSectionsDeclareAndOnlyRoutinesCount)
     EXPECT_EQ(UnknownTypes(workspace, false), (std::vector<std::string>{"Ptagged", "small_e", "bool"}));
     workspace.Bindings.types = {{"tagged", {}}, {"Ptagged", {}}, {"BOOL", {}}};
     EXPECT_EQ(UnknownTypes(workspace, false), std::vector<std::string>{"small_e"});
+}
+
+// The header maps records to these names, so a unit that uses Windows must
+// see them declared, whatever list they are found in.
+TEST(UnknownTypes, TheWindowsUnitDeclaresEveryTypeTheHeaderMapsTo)
+{
+    for (const auto& [c, pascal] : WindowsUnitTypes())
+        EXPECT_TRUE(DeclaredByWindowsUnit(pascal)) << pascal;
 }
 
 // Build tells it as it tells of the routines a loader imports at start.
