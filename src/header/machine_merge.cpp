@@ -138,7 +138,7 @@ std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function,
             return;
         MachineTypedef& typedefType = named.emplace_back(MachineTypedef{typedefName, {}});
         typedefType.types[machine] = type;
-        typedefType.types[machine == Win32 ? Win64 : Win32] = otherType;
+        typedefType.types[OtherMachine(machine)] = otherType;
         type = otherType = typedefName;
     };
     nameByTypedef(neutral.resultType, function.resultTypedef, otherNeutral.resultType, match->resultTypedef);
@@ -179,7 +179,7 @@ int AddMachineTypedefs(HeaderBindings& bindings, const std::vector<MachineTypede
             bindings.win32Types[typedefType.name] = {line(Win32)};
             continue;
         }
-        const WindowsMachine otherMachine = *alone == Win32 ? Win64 : Win32;
+        const WindowsMachine otherMachine = OtherMachine(*alone);
         bindings.types.push_back({typedefType.name,
                                   {" { " + typedefType.name + " is " + typedefType.types[otherMachine] +
                                        " on " + MachineBits(otherMachine) + "-bit Windows: this is it on " +

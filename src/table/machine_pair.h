@@ -11,6 +11,11 @@ namespace vintrel {
 // The two machines a unit for both is right on, as indexes into the arrays below.
 enum WindowsMachine : int { Win32 = 0, Win64 = 1 };
 
+constexpr WindowsMachine OtherMachine(WindowsMachine machine)
+{
+    return machine == Win32 ? Win64 : Win32;
+}
+
 // One machine's export of a routine; no name where that machine's DLL lacks it.
 struct MachineExport {
     std::string name;

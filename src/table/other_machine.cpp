@@ -99,7 +99,7 @@ struct PairedRow {
 std::vector<PairedRow> PairRows(const std::vector<Export>& first, WindowsMachine firstMachine,
                                 const std::vector<Export>& other)
 {
-    const WindowsMachine otherMachine = firstMachine == Win32 ? Win64 : Win32;
+    const WindowsMachine otherMachine = OtherMachine(firstMachine);
     const std::unordered_set<std::string> win64Names = NameSet(firstMachine == Win64 ? first : other);
     const std::vector<std::string> firstNames = CNames(first, firstMachine, win64Names);
     const std::vector<std::string> otherNames = CNames(other, otherMachine, win64Names);
@@ -173,7 +173,7 @@ void LoadOther(Workspace& workspace, const std::string& path, const TDLLScanner&
     const WindowsMachine firstMachine = FirstMachine(workspace);
     if (otherMachine == firstMachine)
         throw Exception(fileName + " is a DLL for " + MachineWord(otherMachine) + " like " + workspace.CurrentDLL +
-                        "; the other machine's DLL is one for " + MachineWord(firstMachine == Win32 ? Win64 : Win32));
+                        "; the other machine's DLL is one for " + MachineWord(OtherMachine(firstMachine)));
 
     const std::vector<Export> first = FirstExports(workspace, firstMachine);
     const std::vector<PairedRow> rows = PairRows(first, firstMachine, ScannedExports(scanner));
