@@ -61,6 +61,8 @@ struct BothCase {
     // The win64 DLL's file name; the win32 one is pair.dll, whose name the
     // unit takes.
     const char* win64File = "pair.dll";
+    // Compiled as Delphi would have it ({$J-}, Unicode strings) instead of in `mode`.
+    bool delphiDefaults = false;
 };
 
 void PrintTo(const BothCase& c, std::ostream* out)
@@ -75,6 +77,9 @@ const BothCase BothCases[] = {
     // Each machine's program must load its own file.
     {"ExternalTwoFileNames", {}, "delphi", "pair64.dll"},
     {"LoaderTwoFileNames", {"--loader"}, "delphi", "pair64.dll"},
+    // The branched typedef, DLL names and loader handle under Delphi's switches.
+    {"ExternalDelphiDefaults", {}, "delphi", "pair64.dll", true},
+    {"LoaderDelphiDefaults", {"--loader"}, "delphi", "pair64.dll", true},
 };
 
 class BothMachinesUnit : public testing::TestWithParam<BothCase> {
@@ -98,10 +103,13 @@ protected:
         args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
         const ProcessResult unit = RunProcess(args);
         EXPECT_EQ(unit.exitCode, 0) << unit.err;
-        test::WriteFileBytes(folder + "/call_pair.pas", PairProgram);
-        const ProcessResult build = test::CompileForWindows(target, folder + "/call_pair.pas", GetParam().mode);
+        const std::string program = folder + "/call_pair.pas";
+        test::WriteFileBytes(program, PairProgram);
+        const ProcessResult build = GetParam().delphiDefaults
+                                        ? test::CompileWithDelphiDefaults(target, program)
+                                        : test::CompileForWindows(target, program, GetParam().mode);
         EXPECT_EQ(build.exitCode, 0) << build.out << build.err;
-        return test::ExeOf(folder + "/call_pair.pas");
+        return test::ExeOf(program);
     }
 
     void ExpectRightAnswers(WindowsTarget target, const std::string& printed)
