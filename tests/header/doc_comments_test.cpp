@@ -157,7 +157,7 @@ std::vector<std::string> XmlBlockProblems(const std::string& unit)
 {
     const std::string script = R"(
 import sys, re, xml.etree.ElementTree as ET
-text = open(sys.argv[1], encoding='latin-1').read().split('\r\n')
+text = open(sys.argv[1], encoding='latin-1', newline='').read().split('\r\n')
 i = 0
 while i < len(text):
     if not text[i].lstrip().startswith('///'):
@@ -173,8 +173,8 @@ while i < len(text):
         print('not well-formed before', text[i][:60], e)
         continue
     names = [p.get('name') for p in root.iter('param')]
-    m = re.match(r'(Function|Procedure) \w+\((.*)\)', text[i])
-    heading = [p.split(':')[0].strip() for p in m.group(2).split(';')] if m else []
+    m = re.match(r' *(?:(?:Function|Procedure) \w+|\w+ = (?:function|procedure))\((.*?)\)', text[i])
+    heading = [p.split(':')[0].strip() for p in m.group(1).split(';')] if m else []
     if names and names != heading:
         print('parameters', names, 'against', heading, 'in', text[i][:60])
 )";
@@ -204,8 +204,12 @@ TEST(DocComments, TheXmlFormIsWellFormedAndNamesThePascalParameters)
         EXPECT_FALSE(XmlBlockProblems(broken).empty());
     }
     const std::string unit = UnitText(Filled({DOCUMENTED_DLL_X86_64}, DOCUMENTED_HEADER), DocForm::Xml);
-    // "type" is a reserved word: the parameter is type_ in Pascal, and so in its <param>.
-    EXPECT_NE(unit.find("/// <param name=\"type_\">the kind of seal, 0 &lt; type &lt; 4</param>\r\nFunction doc_seal("),
+    // "type" is a reserved word: the parameter is type_ in Pascal, and so in
+    // its <param>; the C name there would be a problem.
+    std::string cName = unit;
+    cName.replace(cName.find("name=\"type_\""), 12, "name=\"type\"");
+    EXPECT_EQ(XmlBlockProblems(cName).size(), 1u);
+    EXPECT_NE(unit.find("/// <param name=\"type_\">the kind of seal, 0 &lt; type &lt; 4</param>\r\n"),
               std::string::npos);
     EXPECT_NE(unit.find("/// <returns>0 on success, -1 when the block was sealed already }</returns>"), std::string::npos);
     EXPECT_NE(unit.find(" /// <summary>\r\n /// sealed: no more writes, &lt;ever&gt;\r\n /// </summary>\r\n DOC_SEALED = "),
