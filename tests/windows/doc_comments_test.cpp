@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct DocumentedLibrary {
     std::string dll64;
     std::string header;
 };
+
+void PrintTo(const DocumentedLibrary& library, std::ostream* out)
+{
+    *out << library.name;
+}
 
 std::string WriteBothMachinesUnit(const DocumentedLibrary& library, const TempDir& dir, const std::string& form,
                                   const std::vector<std::string>& more)
