@@ -25,7 +25,7 @@ constexpr const char* Usage =
     "                               print KIND<TAB>NAME<TAB>INDEX<TAB>PARMS for every row, with --other\n"
     "                               then WIN32NAME<TAB>ORDINAL<TAB>WIN64NAME<TAB>ORDINAL\n"
     "  unit FILE [--other OTHER] [--read UNIT | --header H.h]... [-I DIR]... [-D NAME[=VALUE]]...\n"
-    "       [--decls DECLS] [--loader] [--index] [--stdcall] [--fpc] [-o OUT]\n"
+    "       [--decls DECLS] [--loader] [--index] [--stdcall] [--fpc] [--doc FORM] [-o OUT]\n"
     "                               write the Pascal unit to standard output or to OUT\n"
     "\n"
     "Options:\n"
@@ -49,6 +49,8 @@ constexpr const char* Usage =
     "  --stdcall      add the stdcall directive to rows that name no calling convention\n"
     "  --fpc          add {$IFDEF FPC}{$MODE DELPHI}{$ENDIF} so the unit compiles in any Free Pascal\n"
     "                 mode (Lazarus projects default to objfpc), and still in Delphi\n"
+    "  --doc FORM     how the header's comments go before their declarations: plain (// lines,\n"
+    "                 the default), xml (Delphi's /// XML documentation) or none\n"
     "  -o OUT         replace OUT with the unit\n"
     "  --help         show this text\n"
     "  --version      show the version\n";

@@ -5,6 +5,7 @@
 #include "generator/unit_generator.h"
 #include "pascal_types/unknown_types.h"
 #include "platform/atomic_write.h"
+#include "table/doc_comment.h"
 
 namespace vintrel::cli {
 
@@ -29,12 +30,23 @@ void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
         PrintDiagnostic(unknown);
 }
 
+DocForm DocFormNamed(const std::string& name)
+{
+    if (name.empty() || name == "plain")
+        return DocForm::Plain;
+    if (name == "xml")
+        return DocForm::Xml;
+    if (name == "none")
+        return DocForm::None;
+    throw UsageError("--doc takes plain, xml or none, not " + name);
+}
+
 }  // namespace
 
 int RunUnit(const std::vector<std::string>& args)
 {
     const Arguments arguments =
-        ParseArguments(args, WorkspaceOptions({"-o"}), {"--loader", "--index", "--stdcall", "--fpc"});
+        ParseArguments(args, WorkspaceOptions({"-o", "--doc"}), {"--loader", "--index", "--stdcall", "--fpc"});
     const std::string output = arguments.Single("-o");
     const Workspace workspace = PrepareWorkspace(arguments);
 
@@ -43,6 +55,7 @@ int RunUnit(const std::vector<std::string>& args)
     options.UseIndex = arguments.Has("--index");
     options.UseStdCall = arguments.Has("--stdcall");
     options.UseFpcMode = arguments.Has("--fpc");
+    options.Doc = DocFormNamed(arguments.Single("--doc"));
     UnitNotes notes;
     const std::string unit = GenerateUnit(workspace, options, &notes);
     ReportNotes(workspace, notes);

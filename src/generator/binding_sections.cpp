@@ -5,6 +5,24 @@ namespace vintrel {
 
 namespace {
 
+// The lines of a declaration with each field's documentation before the
+// first line that declares the field ("  name: type;").
+void WriteLinesWithFieldDocs(const UnitWriter& w, const PascalDeclaration& declaration)
+{
+    std::vector<bool> written(declaration.fieldDocs.size(), false);
+    for (const std::string& line : declaration.lines) {
+        for (std::size_t i = 0; i < declaration.fieldDocs.size(); ++i) {
+            const std::string& field = declaration.fieldDocs[i].first;
+            if (!written[i] && line.starts_with("  ") && line.compare(2, field.size(), field) == 0 &&
+                line.compare(2 + field.size(), 1, ":") == 0) {
+                WriteDoc(w, declaration.fieldDocs[i].second, "  ");
+                written[i] = true;
+            }
+        }
+        w.out.AddLine(line);
+    }
+}
+
 // A type declared otherwise for each machine is a branch of both declarations.
 void WriteSection(const UnitWriter& w, const char* keyword, const std::vector<PascalDeclaration>& declarations,
                   const std::unordered_map<std::string, std::vector<std::string>>& win32Lines = {})
@@ -15,10 +33,15 @@ void WriteSection(const UnitWriter& w, const char* keyword, const std::vector<Pa
     for (const PascalDeclaration& declaration : declarations) {
         const auto win32 = declaration.name.empty() ? win32Lines.end() : win32Lines.find(declaration.name);
         const bool branch = win32 != win32Lines.end();
+        WriteDoc(w, declaration.doc, " ");
         if (branch)
             w.out.AddLine(Win64Condition);
-        for (const std::string& line : declaration.lines)
-            w.out.AddLine(line);
+        if (declaration.fieldDocs.empty() || w.options.Doc == DocForm::None) {
+            for (const std::string& line : declaration.lines)
+                w.out.AddLine(line);
+        } else {
+            WriteLinesWithFieldDocs(w, declaration);
+        }
         if (!branch)
             continue;
         w.out.AddLine("{$ELSE}");
@@ -63,6 +86,12 @@ void WritePointerConstants(const UnitWriter& w)
 }
 
 }  // namespace
+
+void WriteDoc(const UnitWriter& w, const DocLines& doc, std::string_view indent)
+{
+    for (const std::string& line : DocCommentLines(doc, w.options.Doc, indent))
+        w.out.AddWholeLine(line);
+}
 
 // The loader form uses Windows anyway; the external form only for the
 // Windows unit's types, so a unit without them keeps its bytes.

@@ -61,6 +61,13 @@ void LineSink::MakeRoom(std::size_t bytes)
         text_.reserve(std::max(needed, 2 * text_.capacity()));
 }
 
+void LineSink::AddWholeLine(std::string_view text)
+{
+    MakeRoom(text.size() + LineEnd.size());
+    text_.append(text);
+    text_.append(LineEnd);
+}
+
 void LineSink::AddLine(std::initializer_list<std::string_view> parts)
 {
     parts_.clear();

@@ -16,6 +16,9 @@ public:
     // buffer kept for the next line, so a line made of pieces costs no
     // allocation of its own.
     void AddLine(std::initializer_list<std::string_view> parts);
+    // A text that no break may cut, such as a "//" comment, which a break
+    // would end.
+    void AddWholeLine(std::string_view text);
 
     // Room for `bytes` more, so that a unit whose size is guessed well is
     // allocated once instead of copied at every doubling.

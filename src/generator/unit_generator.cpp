@@ -20,6 +20,16 @@ void WriteHead(const UnitWriter& w)
     WriteOtherMachineGuard(w);
 }
 
+// Above the "Exported as" line, which Read looks for just before the heading.
+void WriteRoutineDoc(const UnitWriter& w, int row)
+{
+    const auto& docs = w.workspace.Bindings.routineDocs;
+    if (docs.empty())
+        return;
+    if (const auto doc = docs.find(w.ExportName(row)); doc != docs.end())
+        WriteDoc(w, doc->second, "");
+}
+
 // The declarations and comment lines, mixed in the table's row order. A
 // routine whose identifier is not its export name has that name in a comment
 // line above it.
@@ -30,6 +40,7 @@ void WriteInterfacePass(const UnitWriter& w)
         const std::string& kind = w.Kind(row);
         if (IsRoutineKind(kind)) {
             WriteOnItsMachines(w, row, [&] {
+                WriteRoutineDoc(w, row);
                 if (w.identifiers.Renamed(row))
                     w.out.AddLine(PascalComment(" Exported as " + w.ExportName(row) + " "));
                 w.out.AddLine({kind, " ", w.Identifier(row), Signature(table, row, w.options.UseStdCall)});

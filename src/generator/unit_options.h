@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/doc_comment.h"
+
 namespace vintrel {
 
 // The checked states of the option boxes, read when a unit is built.
@@ -10,6 +12,8 @@ struct UnitOptions {
     // "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}" after the Unit line, so the unit
     // compiles in any Free Pascal mode (Lazarus projects default to objfpc).
     bool UseFpcMode = false;
+    // How the header's documentation is written before its declarations.
+    DocForm Doc = DocForm::Plain;
 };
 
 }  // namespace vintrel

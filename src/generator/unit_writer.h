@@ -74,6 +74,10 @@ int FetchedRowCount(const UnitWriter& w);
 // identifier is not the export name.
 void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& library);
 
+// The header's documentation in the unit's form, before a declaration
+// indented by `indent`.
+void WriteDoc(const UnitWriter& w, const DocLines& doc, std::string_view indent);
+
 // `Uses Windows;` in the external form's interface when the header's
 // bindings take types from the Windows unit.
 void WriteWindowsUses(const UnitWriter& w);

@@ -123,6 +123,7 @@ PascalType BindingTypes::Record(CXType record, const std::string& nameIfAnonymou
         entry.started = true;
         TranslatedType translated = TranslateRecord(canonical, name, *this);
         translated.userHeader = !InSystemHeader(declaration);
+        translated.declaration.doc = DocOf(declaration);
         types.push_back(std::move(translated));
     }
     return {name, {}, name};
@@ -213,7 +214,8 @@ void BindingTypes::AddEnumeration(CXCursor declaration)
     const PascalType integer = MapCType(clang_getEnumDeclIntegerType(declaration));
     if (named) {
         const std::string name = EntryOf(declaration, {}).name;
-        types.push_back({{name, {" " + name + " = " + integer.name + ";"}}, TypeKind::Enumeration, {}, true, {}});
+        types.push_back({{name, {" " + name + " = " + integer.name + ";"}, DocOf(declaration)},
+                         TypeKind::Enumeration, {}, true, {}});
     }
     std::pair<BindingTypes*, bool> context(this, IsUnsignedInteger(integer.name));
     clang_visitChildren(
@@ -227,7 +229,7 @@ void BindingTypes::AddEnumeration(CXCursor declaration)
             self.first->constantNames.emplace(cName, name);
             const std::string value = self.second ? std::to_string(clang_getEnumConstantDeclUnsignedValue(child))
                                                   : std::to_string(clang_getEnumConstantDeclValue(child));
-            self.first->constants.push_back({name, {" " + name + " = " + value + ";"}});
+            self.first->constants.push_back({name, {" " + name + " = " + value + ";"}, self.first->DocOf(child)});
             return CXChildVisit_Continue;
         },
         &context);

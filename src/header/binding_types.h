@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "header/c_types.h"
+#include "header/doc_comments.h"
 #include "header/translated_type.h"
 
 namespace vintrel {
@@ -58,6 +59,11 @@ public:
     std::vector<TranslatedType> types;
     std::vector<PascalDeclaration> constants;
     std::unordered_map<std::string, std::string> constantNames;  // C's name to Pascal's
+    // Where the header's documentation is looked up; none when it is not.
+    const DocComments* docs = nullptr;
+    DocLines DocOf(CXCursor cursor) const { return docs != nullptr ? docs->Of(cursor) : DocLines(); }
+    // The documentation of the object-like macros, by their C names.
+    std::unordered_map<std::string, DocLines> macroDocs;
 
 private:
     struct Entry {

@@ -85,7 +85,9 @@ std::optional<TranslatedType> TranslateCallback(CXCursor declaration, const std:
     const bool isFunction = !result.name.empty();
     const std::string line = " " + name + " = " + (isFunction ? "function" : "procedure") + text +
                              (isFunction ? ": " + result.name : std::string()) + "; " + directive + ";";
-    callback.declaration = {name, {line}};
+    // A typedef's comment documents the type; a parameter's or field's its own.
+    callback.declaration = {name, {line},
+                            clang_getCursorKind(declaration) == CXCursor_TypedefDecl ? types.DocOf(declaration) : DocLines()};
     return callback;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "table/doc_comment.h"
+
 namespace vintrel {
 
 // How a routine passes its arguments, as the header declares it for the
@@ -38,6 +40,9 @@ struct DeclaredFunction {
     bool systemHeadersOnly = true;
     // The header's own types its parameters and result use.
     std::vector<std::string> needs;
+    // The header's documentation of it, its \param lines naming the Pascal
+    // parameters.
+    DocLines doc;
 };
 
 }  // namespace vintrel

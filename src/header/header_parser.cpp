@@ -125,12 +125,36 @@ struct Collector {
 void CollectMacro(Collector& collector, CXTranslationUnit unit, CXCursor cursor)
 {
     MacroDefinition macro = ReadMacro(unit, cursor);
+    if (DocLines doc = collector.bindings.DocOf(cursor); !doc.empty())
+        collector.bindings.macroDocs.emplace(macro.name, std::move(doc));
     if (clang_Cursor_isMacroFunctionLike(cursor)) {
         collector.functionMacros.push_back(std::move(macro));
     } else if (!macro.body.empty()) {
         collector.macros.push_back(macro.name);
         collector.objectMacros.push_back(std::move(macro));
     }
+}
+
+// The header's names of the parameters of one declaration.
+std::vector<std::string> ArgumentNames(CXCursor cursor)
+{
+    std::vector<std::string> names;
+    const int count = clang_Cursor_getNumArguments(cursor);
+    for (int i = 0; i < count; ++i)
+        names.push_back(TakeText(clang_getCursorSpelling(clang_Cursor_getArgument(cursor, static_cast<unsigned>(i)))));
+    return names;
+}
+
+// The first of the user's declarations that has a comment documents it.
+void TakeDoc(DeclaredFunction& function, CXCursor cursor, const BindingTypes& bindings)
+{
+    if (!function.doc.empty())
+        return;
+    function.doc = bindings.DocOf(cursor);
+    std::vector<std::string> pascalNames;
+    for (const DeclaredParameter& parameter : function.parameters)
+        pascalNames.push_back(parameter.name);
+    RenameDocParameters(function.doc, ArgumentNames(cursor), pascalNames);
 }
 
 // The first declaration describes a function; every declaration may add an
@@ -144,8 +168,10 @@ void CollectFunction(Collector& collector, CXCursor cursor)
     DeclaredFunction& function = collector.functions[entry->second];
     if (function.error.empty())
         function.error = collector.errors.FirstInFunction(cursor);
-    if (clang_Location_isInSystemHeader(clang_getCursorLocation(cursor)) == 0)
+    if (clang_Location_isInSystemHeader(clang_getCursorLocation(cursor)) == 0) {
         function.systemHeadersOnly = false;
+        TakeDoc(function, cursor, collector.bindings);
+    }
 }
 
 void NoteTypeName(Collector& collector, CXCursor cursor, CXCursorKind kind)
@@ -251,6 +277,8 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     ParsedHeader parsed;
     parsed.errors = errors.All();
     BindingTypes bindings(target.pointerBytes, taken);
+    const DocComments docs(unit.get());
+    bindings.docs = &docs;
     const CXCursor top = clang_getTranslationUnitCursor(unit.get());
     clang_visitChildren(top, LearnTypedefs, &bindings);
     Collector collector{errors, bindings, {}, {}, {}, {}, {}, {}};

@@ -7,6 +7,7 @@
 #include "header/translated_type.h"
 #include "header/declared_function.h"
 #include "header/macro_routine.h"
+#include "table/doc_comment.h"
 
 namespace vintrel {
 
@@ -15,6 +16,9 @@ namespace vintrel {
 struct HeaderOptions {
     std::vector<std::string> includeDirs;
     std::vector<std::string> defines;
+    // How Build writes the headers' documentation: the parse does not look at
+    // it; the window keeps it in the Header dialog beside the folders and macros.
+    DocForm doc = DocForm::Plain;
 };
 
 struct ParsedHeader {

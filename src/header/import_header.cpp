@@ -289,6 +289,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             ++report.differences.routines;
         } else {
             FillRow(table, row, *text);
+            if (!function.doc.empty())
+                workspace.Bindings.routineDocs[name] = function.doc;
             filled.push_back(&function);
             filledRows.emplace_back(row, function.name);
             if (target.pointerBytes == 4 && function.resultRecordBytes > 4 && function.resultRecordBytes <= 8)

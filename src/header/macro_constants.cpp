@@ -119,7 +119,9 @@ MacroValues EvaluateMacros(CXIndex index, const std::string& headerPath, const s
         }
         const std::string pascalName = types.Claim(name);
         types.constantNames.emplace(name, pascalName);
-        values.constants.push_back({pascalName, {" " + pascalName + " = " + value->second + ";"}});
+        const auto doc = types.macroDocs.find(name);
+        values.constants.push_back({pascalName, {" " + pascalName + " = " + value->second + ";"},
+                                    doc != types.macroDocs.end() ? doc->second : DocLines()});
     }
     return values;
 }

@@ -83,6 +83,8 @@ public:
     bool underAligned = false;  // a field below its natural alignment
     long long fieldAlignment = 1;
     std::vector<std::string> needs;
+    // The header's documentation of the fields, by their Pascal names.
+    std::vector<std::pair<std::string, DocLines>> fieldDocs;
 
 private:
     void AddMember(CXCursor field, long long offset, bool inUnion, FieldList& list);
@@ -165,6 +167,8 @@ void Layout::AddField(CXCursor field, long long offset, FieldList& list)
     }
     const std::string text = callback ? callback->name : TypeText(type, cName);
     list.fields.push_back({FieldName(cName), text, offset, clang_Type_getSizeOf(type)});
+    if (DocLines doc = types_.DocOf(field); !doc.empty())
+        fieldDocs.emplace_back(list.fields.back().name, std::move(doc));
 }
 
 std::string Layout::TypeText(CXType type, const std::string& fieldName)
@@ -314,6 +318,7 @@ TranslatedType TranslateRecord(CXType canonicalRecord, const std::string& name, 
         lines = OpaqueLines(name, size, alignment);
     } else {
         translated.needs = layout.needs;
+        translated.declaration.fieldDocs = std::move(layout.fieldDocs);
         const bool packed = layout.underAligned || alignment != layout.fieldAlignment;
         lines.push_back(" " + name + " = " + (packed ? "packed record" : "record"));
         for (const std::string& field : written.fixed)

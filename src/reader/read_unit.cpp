@@ -247,7 +247,8 @@ private:
     // the heading: a section's own lines start with a blank.
     static std::vector<std::string> WithoutCommentLinesAtEnd(std::vector<std::string> lines)
     {
-        while (!lines.empty() && lines.back().starts_with('{') && lines.back().ends_with('}'))
+        while (!lines.empty() && ((lines.back().starts_with('{') && lines.back().ends_with('}')) ||
+                                  IsDocCommentLine(lines.back(), "")))
             lines.pop_back();
         return lines;
     }
@@ -316,11 +317,15 @@ private:
         // two keywords differ in length.
         const std::string_view kind = source_.Token().size() == KindProcedure.size() ? KindProcedure : KindFunction;
         const std::optional<std::string> exportedAs = ExportedNameIn(source_.Comments());
+        if (writtenByVintrel_)
+            commentsBeforeHeading_ = source_.Comments();
         source_.NextToken();
         if (!exportedAs && IsAvailabilityCheck(source_.Token()))
             return ReadParameterText();
         const int row = FindRoutineRow(exportedAs, source_.Token());
         if (row >= 0) {
+            if (writtenByVintrel_)
+                TakeRoutineDoc(row);
             table_.SetCell(KindColumn, row, std::string(kind));
             report_.placed = true;
         } else
@@ -329,6 +334,32 @@ private:
         if (row >= 0)
             table_.SetCell(ParmsColumn, row, parms_);
         return next;
+    }
+
+    // The "//" lines the generator wrote above the heading and its "Exported
+    // as" line go with the row.
+    void TakeRoutineDoc(int row)
+    {
+        const std::string& comments = commentsBeforeHeading_;
+        if (comments.find("//") == std::string::npos)
+            return;
+        std::vector<std::string_view> lines;
+        for (std::size_t from = 0; from < comments.size();) {
+            const std::size_t end = std::min(comments.find('\n', from), comments.size());
+            std::string_view line(comments.data() + from, end - from);
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            lines.push_back(line);
+            from = end + 1;
+        }
+        while (!lines.empty() && !IsDocCommentLine(lines.back(), ""))
+            lines.pop_back();
+        std::size_t first = lines.size();
+        while (first > 0 && IsDocCommentLine(lines[first - 1], ""))
+            --first;
+        if (first < lines.size())
+            report_.sections.routineDocs[table_.Cell(NameColumn, row)] =
+                DocOfCommentLines({lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()}, "");
     }
 
     // The loader unit's own function beside the routines: a routine of that
@@ -448,6 +479,7 @@ private:
     const NoticeCallback& notice_;
     const std::string& fileName_;
     std::string parms_;
+    std::string commentsBeforeHeading_;
     std::string unitName_;
     std::string availabilityCheck_;
     bool loaderForm_ = false;

@@ -36,7 +36,42 @@ std::string DeclaredName(std::string_view line)
 
 bool IsCommentLine(std::string_view line)
 {
-    return line.starts_with(" {") && !line.starts_with(" {$");
+    return (line.starts_with(" {") && !line.starts_with(" {$")) || IsDocCommentLine(line, " ");
+}
+
+// A record's field line ("  name: type;"): the field's name.
+std::string_view FieldNameOf(std::string_view line)
+{
+    if (line.size() < 3 || !line.starts_with("  ") || !IsIdentChar(line[2]))
+        return {};
+    std::size_t end = 2;
+    while (end < line.size() && IsIdentChar(line[end]))
+        ++end;
+    return line.compare(end, 1, ":") == 0 ? line.substr(2, end - 2) : std::string_view();
+}
+
+// The documentation the generator wrote before the declaration and before
+// its fields, out of its lines.
+void TakeDocs(PascalDeclaration& declaration)
+{
+    std::vector<std::string> lines;
+    std::vector<std::string_view> doc;
+    for (const std::string& line : declaration.lines) {
+        const bool own = lines.empty() && IsDocCommentLine(line, " ");
+        if (own || IsDocCommentLine(line, "  ")) {
+            doc.push_back(line);
+            continue;
+        }
+        if (!doc.empty() && lines.empty() && declaration.doc.empty()) {
+            declaration.doc = DocOfCommentLines(doc, " ");
+            doc.clear();
+        } else if (!doc.empty()) {
+            declaration.fieldDocs.emplace_back(FieldNameOf(line), DocOfCommentLines(doc, "  "));
+            doc.clear();
+        }
+        lines.push_back(line);
+    }
+    declaration.lines = std::move(lines);
 }
 
 // " NAME: TYPE = TYPE(VALUE);" back into its parts.
@@ -131,6 +166,8 @@ std::vector<PascalDeclaration> DeclarationsOf(const std::vector<std::string>& se
         }
         declarations.back().lines.push_back(line);
     }
+    for (PascalDeclaration& declaration : declarations)
+        TakeDocs(declaration);
     return declarations;
 }
 

@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "table/doc_comment.h"
 
 namespace vintrel {
 
@@ -12,6 +15,10 @@ namespace vintrel {
 struct PascalDeclaration {
     std::string name;
     std::vector<std::string> lines;
+    // The header's documentation of it, written before its lines, and of a
+    // record's fields by their Pascal names, each before the field's line.
+    DocLines doc{};
+    std::vector<std::pair<std::string, DocLines>> fieldDocs{};
 };
 
 // A routine of the unit's own, made from a header's function-like macro: its
@@ -64,11 +71,14 @@ struct HeaderBindings {
     // In a unit for both machines, by name, the win32 lines of each type
     // declared otherwise for win64 (whose lines the type's declaration holds).
     std::unordered_map<std::string, std::vector<std::string>> win32Types;
+    // The header's documentation of the rows' routines, by their export names.
+    std::unordered_map<std::string, DocLines> routineDocs;
 
     bool Empty() const
     {
         return constants.empty() && types.empty() && windowsTypes.empty() && pointerConstants.empty() &&
-               routines.empty();
+               routines.empty() &&
+               routineDocs.empty();
     }
 };
 

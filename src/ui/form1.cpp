@@ -49,7 +49,8 @@ TForm1::~TForm1()
 
 UnitOptions TForm1::CheckedOptions() const
 {
-    return {UseExternal->isChecked(), UseIndex->isChecked(), UseStdCall->isChecked(), UseFpcMode->isChecked()};
+    return {UseExternal->isChecked(), UseIndex->isChecked(), UseStdCall->isChecked(), UseFpcMode->isChecked(),
+            headerOptions_.doc};
 }
 
 void TForm1::RunCommand(const std::function<void()>& command)

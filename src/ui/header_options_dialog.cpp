@@ -1,5 +1,6 @@
 #include "ui/header_options_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -65,6 +66,13 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
     AddFolder->setAutoDefault(false);
     connect(AddFolder, &QPushButton::clicked, this, &HeaderOptionsDialog::AddFolderClick);
 
+    Documentation = new QComboBox(this);
+    Documentation->setObjectName(QStringLiteral("Documentation"));
+    // In DocForm's order.
+    Documentation->addItems({QStringLiteral("Plain comments (//)"), QStringLiteral("Delphi's XML documentation (///)"),
+                             QStringLiteral("None")});
+    Documentation->setCurrentIndex(static_cast<int>(options.doc));
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -73,6 +81,7 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
     fields->addRow(QStringLiteral("Include folders (-I):"), IncludeFolders);
     fields->addRow(QString(), AddFolder);
     fields->addRow(QStringLiteral("Macros (-D):"), Macros);
+    fields->addRow(QStringLiteral("Documentation (--doc):"), Documentation);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);
@@ -85,6 +94,7 @@ HeaderOptions HeaderOptionsDialog::Options() const
         options.includeDirs.push_back(PathBytes(folder));
     for (const QString& macro : Lines(*Macros))
         options.defines.push_back(macro.toStdString());
+    options.doc = static_cast<DocForm>(Documentation->currentIndex());
     return options;
 }
 

@@ -5,6 +5,7 @@
 
 #include "header/header_parser.h"
 
+class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -29,6 +30,8 @@ public:
 
     QPlainTextEdit* IncludeFolders;
     QPlainTextEdit* Macros;
+    // How Build writes the header's comments: plain, Delphi's XML, none.
+    QComboBox* Documentation;
     QPushButton* AddFolder;
 
 private:

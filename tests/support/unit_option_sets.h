@@ -17,13 +17,17 @@ inline const UnitOptions AllOptionSets[] = {
     {.UseExternal = false, .UseIndex = false, .UseStdCall = true},
     {.UseExternal = true, .UseIndex = true, .UseStdCall = true, .UseFpcMode = true},
     {.UseExternal = false, .UseIndex = false, .UseStdCall = true, .UseFpcMode = true},
+    {.UseExternal = true, .UseIndex = false, .UseStdCall = false, .UseFpcMode = false, .Doc = DocForm::Xml},
+    {.UseExternal = false, .UseIndex = false, .UseStdCall = false, .UseFpcMode = false, .Doc = DocForm::Xml},
+    {.UseExternal = true, .UseIndex = false, .UseStdCall = false, .UseFpcMode = false, .Doc = DocForm::None},
 };
 
 // The options as a trace line names them.
 inline std::string OptionsName(const UnitOptions& options)
 {
     return std::string(options.UseExternal ? "external" : "loader") + (options.UseIndex ? ", index" : "") +
-           (options.UseStdCall ? ", stdcall" : "") + (options.UseFpcMode ? ", FPC" : "");
+           (options.UseStdCall ? ", stdcall" : "") + (options.UseFpcMode ? ", FPC" : "") +
+           (options.Doc == DocForm::Xml ? ", XML doc" : options.Doc == DocForm::None ? ", no doc" : "");
 }
 
 }  // namespace vintrel::test

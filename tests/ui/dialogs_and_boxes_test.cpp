@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -120,6 +121,20 @@ TEST(HeaderOptionsDialog, ShowsTheOptionsOneALineAndGivesBackTheLinesTrimmed)
     dialog.Macros->setPlainText(QStringLiteral("\n \n"));
     EXPECT_TRUE(dialog.Options().includeDirs.empty());
     EXPECT_TRUE(dialog.Options().defines.empty());
+}
+
+// The Documentation box shows the form given and gives back the one chosen.
+TEST(HeaderOptionsDialog, DocumentationChoosesTheFormOfTheHeadersComments)
+{
+    HeaderOptions proposed;
+    proposed.doc = DocForm::Xml;
+    ui::HeaderOptionsDialog dialog(nullptr, QStringLiteral("lib.h"), proposed);
+    EXPECT_EQ(dialog.Documentation->currentText(), "Delphi's XML documentation (///)");
+    EXPECT_EQ(dialog.Options().doc, DocForm::Xml);
+    dialog.Documentation->setCurrentText(QStringLiteral("None"));
+    EXPECT_EQ(dialog.Options().doc, DocForm::None);
+    dialog.Documentation->setCurrentText(QStringLiteral("Plain comments (//)"));
+    EXPECT_EQ(dialog.Options().doc, DocForm::Plain);
 }
 
 }  // namespace
