@@ -10,5 +10,6 @@ namespace vintrel::cli {
 int RunExports(const std::vector<std::string>& args);
 int RunTable(const std::vector<std::string>& args);
 int RunUnit(const std::vector<std::string>& args);
+int RunBuild(const std::vector<std::string>& args);
 
 }  // namespace vintrel::cli

@@ -25,8 +25,9 @@ constexpr const char* Usage =
     "                               print KIND<TAB>NAME<TAB>INDEX<TAB>PARMS for every row, with --other\n"
     "                               then WIN32NAME<TAB>ORDINAL<TAB>WIN64NAME<TAB>ORDINAL\n"
     "  unit FILE [--other OTHER] [--read UNIT | --header H.h]... [-I DIR]... [-D NAME[=VALUE]]...\n"
-    "       [--decls DECLS] [--loader] [--index] [--stdcall] [--fpc] [-o OUT]\n"
+    "       [--decls DECLS] [--loader] [--index] [--stdcall] [--fpc] [-o OUT] [--save-binding FILE]\n"
     "                               write the Pascal unit to standard output or to OUT\n"
+    "  build FILE [--check]         write the unit the binding file FILE (.vintrel) names\n"
     "\n"
     "Options:\n"
     "  --all          exports: also the address-table slots no name points to (INDEX<TAB>),\n"
@@ -50,6 +51,10 @@ constexpr const char* Usage =
     "  --fpc          add {$IFDEF FPC}{$MODE DELPHI}{$ENDIF} so the unit compiles in any Free Pascal\n"
     "                 mode (Lazarus projects default to objfpc), and still in Delphi\n"
     "  -o OUT         replace OUT with the unit\n"
+    "  --save-binding FILE\n"
+    "                 unit: also write the binding file of this command line, for build\n"
+    "  --check        build: write nothing; exit 1 naming what differs when the unit on disk\n"
+    "                 is not the one FILE makes now\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 
@@ -73,6 +78,8 @@ int Dispatch(const std::vector<std::string>& args)
         return vintrel::cli::RunTable(rest);
     if (command == "unit")
         return vintrel::cli::RunUnit(rest);
+    if (command == "build")
+        return vintrel::cli::RunBuild(rest);
     throw vintrel::cli::UsageError("unknown command " + command);
 }
 

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+
+// vintrel-cli build, build --check and unit --save-binding over Debian's
+// zlib for both machines and the Pair.dll fixtures.
+
+namespace vintrel {
+namespace {
+
+const std::string Zlib64 = ZLIB_DLL_X86_64;
+const std::string Zlib32 = ZLIB_DLL_I686;
+const std::string ZlibHeader = ZLIB_HEADER;
+
+// The var stream of Free Pascal's hand-written zlib unit, in the header's own types.
+const std::string DeflateParms = "(var strm: z_stream; flush: LongInt):LongInt; cdecl;";
+const std::string InflateParms = "(var strm: z_stream; flush: LongInt):LongInt; cdecl;";
+
+test::ProcessResult Cli(std::vector<std::string> args, const std::string& workingDir = {})
+{
+    args.insert(args.begin(), test::CliPath());
+    return test::RunProcess(args, workingDir);
+}
+
+std::string Folder(const std::string& path)
+{
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// zlib's binding: both DLLs, its header, the gz* routines left out and
+// deflate and inflate given a var stream.
+std::string ZlibBinding(const std::string& output)
+{
+    return "output = \"" + output + "\"\n"
+           "first = \"win64\"\n"
+           "[win64]\ndll = \"" + Zlib64 + "\"\n"
+           "[win32]\ndll = \"" + Zlib32 + "\"\n"
+           "[header]\nfiles = [\"" + ZlibHeader + "\"]\ninclude = [\"" + Folder(ZlibHeader) + "\"]\n"
+           "[exports]\nblock = [\"gz*\"]\n"
+           "[routines.deflate]\nparms = \"" + DeflateParms + "\"\n"
+           "[routines.inflate]\nparms = \"" + InflateParms + "\"\n";
+}
+
+// The same choices as a declarations list for vintrel-cli unit: an (Ignore)
+// line for each gz* export the DLL lists, and the two texts.
+std::string ZlibDeclarations()
+{
+    const test::ProcessResult exports = Cli({"exports", Zlib64});
+    EXPECT_EQ(exports.exitCode, 0) << exports.err;
+    std::istringstream lines(exports.out);
+    std::string decls;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(line.find('\t') + 1);
+        if (name.rfind("gz", 0) == 0)
+            decls += "(Ignore)\t" + name + "\n";
+    }
+    EXPECT_NE(decls, "");
+    return decls + "Function\tdeflate\t" + DeflateParms + "\nFunction\tinflate\t" + InflateParms + "\n";
+}
+
+TEST(CliBuild, WritesTheBytesOfTheEquivalentCommandLine)
+{
+    const test::TempDir dir;
+    test::WriteFileBytes(dir.File("zlib.vintrel"), ZlibBinding("zlib.pas"));
+    test::WriteFileBytes(dir.File("zlib.decls"), ZlibDeclarations());
+    const test::ProcessResult built = Cli({"build", dir.File("zlib.vintrel")});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(built.out, "");
+    const test::ProcessResult unit = Cli({"unit", Zlib64, "--other", Zlib32, "--header", ZlibHeader, "-I",
+                                          Folder(ZlibHeader), "--decls", dir.File("zlib.decls")});
+    ASSERT_EQ(unit.exitCode, 0) << unit.err;
+    const std::string fromFile = test::ReadFileBytes(dir.File("zlib.pas"));
+    EXPECT_EQ(fromFile, unit.out);
+    // The choices took effect: no gz routine, deflate's var stream.
+    EXPECT_EQ(fromFile.find("gzopen"), std::string::npos);
+    EXPECT_NE(fromFile.find("Function deflate" + DeflateParms), std::string::npos);
+    // The same reports on standard error, the header's path included.
+    EXPECT_EQ(built.err, unit.err);
+}
+
+TEST(CliBuild, CheckPassesThenFailsNamingWhatDiffersAndWritesNothing)
+{
+    const test::TempDir dir;
+    const std::string file = dir.File("zlib.vintrel");
+    test::WriteFileBytes(file, ZlibBinding("zlib.pas"));
+    ASSERT_EQ(Cli({"build", file}).exitCode, 0);
+    const std::string built = test::ReadFileBytes(dir.File("zlib.pas"));
+    const test::ProcessResult same = Cli({"build", file, "--check"});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+
+    // inflate loses its var stream: the header's pointer comes back.
+    std::string changed = ZlibBinding("zlib.pas");
+    changed.erase(changed.find("[routines.inflate]"));
+    test::WriteFileBytes(file, changed);
+    const test::ProcessResult differs = Cli({"build", file, "--check"});
+    EXPECT_EQ(differs.exitCode, 1);
+    EXPECT_EQ(differs.out, "");
+    EXPECT_NE(differs.err.find("vintrel-cli: " + dir.File("zlib.pas") + " is not the unit " + file + " makes now:\n"),
+              std::string::npos)
+        << differs.err;
+    EXPECT_NE(differs.err.find("first difference at line"), std::string::npos);
+    EXPECT_NE(differs.err.find("made now \"Function inflate(strm: z_streamp; flush: LongInt):LongInt; cdecl;\""),
+              std::string::npos)
+        << differs.err;
+    EXPECT_EQ(test::ReadFileBytes(dir.File("zlib.pas")), built);
+
+    std::filesystem::remove(dir.File("zlib.pas"));
+    const test::ProcessResult missing = Cli({"build", file, "--check"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(dir.File("zlib.pas") + " does not exist"), std::string::npos) << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("zlib.pas")));
+}
+
+// A wrong file stops before anything is written, naming the file, the line and the key.
+TEST(CliBuild, RefusesAWrongFileAndWritesNothing)
+{
+    const test::TempDir dir;
+    const std::string file = dir.File("zlib.vintrel");
+    const std::string good = ZlibBinding("zlib.pas");
+    const std::pair<std::string, std::string> cases[] = {
+        {good + "[routines.deflat]\nkind = \"Function\"\n", ":16: routines.deflat: no export is named deflat.\n"},
+        {"colour = \"red\"\n" + good, ":1: colour: unknown key.\n"},
+        {"index = 1\n" + good, ":1: index: expected true or false.\n"},
+    };
+    for (const auto& [text, message] : cases) {
+        test::WriteFileBytes(file, text);
+        const test::ProcessResult built = Cli({"build", file});
+        EXPECT_EQ(built.exitCode, 1);
+        EXPECT_NE(built.err.find("vintrel-cli: " + file + message), std::string::npos) << built.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("zlib.pas")));
+    }
+}
+
+}  // namespace
+}  // namespace vintrel
