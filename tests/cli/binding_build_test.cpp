@@ -33,7 +33,7 @@ std::string Folder(const std::string& path)
 }
 
 // zlib's binding: both DLLs, its header, the gz* routines left out and
-// deflate and inflate given a var stream.
+// deflate and inflate given a var stream, deflate's by its parameter's mode.
 std::string ZlibBinding(const std::string& output)
 {
     return "output = \"" + output + "\"\n"
@@ -42,7 +42,7 @@ std::string ZlibBinding(const std::string& output)
            "[win32]\ndll = \"" + Zlib32 + "\"\n"
            "[header]\nfiles = [\"" + ZlibHeader + "\"]\ninclude = [\"" + Folder(ZlibHeader) + "\"]\n"
            "[exports]\nblock = [\"gz*\"]\n"
-           "[routines.deflate]\nparms = \"" + DeflateParms + "\"\n"
+           "[routines.deflate.parameters.strm]\nmode = \"var\"\n"
            "[routines.inflate]\nparms = \"" + InflateParms + "\"\n";
 }
 
@@ -124,6 +124,9 @@ TEST(CliBuild, RefusesAWrongFileAndWritesNothing)
     const std::string good = ZlibBinding("zlib.pas");
     const std::pair<std::string, std::string> cases[] = {
         {good + "[routines.deflat]\nkind = \"Function\"\n", ":16: routines.deflat: no export is named deflat.\n"},
+        {good + "[routines.deflateBound.parameters.sourceLen]\nmode = \"var\"\n",
+         ":16: routines.deflateBound.parameters.sourceLen: deflateBound, parameter sourceLen: its type Cardinal is no "
+         "pointer to one object.\n"},
         {"colour = \"red\"\n" + good, ":1: colour: unknown key.\n"},
         {"index = 1\n" + good, ":1: index: expected true or false.\n"},
     };
@@ -134,6 +137,43 @@ TEST(CliBuild, RefusesAWrongFileAndWritesNothing)
         EXPECT_NE(built.err.find("vintrel-cli: " + file + message), std::string::npos) << built.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("zlib.pas")));
     }
+}
+
+// The file of a command line: paths relative to the file's folder, only the
+// options given, and build makes the same unit from it.
+TEST(CliBuild, SaveBindingWritesTheFileOfTheCommandLine)
+{
+    const test::TempDir dir;
+    std::filesystem::create_directories(dir.File("sub"));
+    std::filesystem::copy_file(std::string(CLI_FIXTURES) + "/win32/Pair.dll", dir.File("p32.dll"));
+    std::filesystem::copy_file(std::string(CLI_FIXTURES) + "/win64/Pair.dll", dir.File("p64.dll"));
+    const test::ProcessResult unit = Cli({"unit", "p32.dll", "--other", "p64.dll", "-I", "inc", "-D", "A=1",
+                                          "--loader", "--fpc", "-o", "u.pas", "--save-binding", "sub/pair.vintrel"},
+                                         dir.Path());
+    ASSERT_EQ(unit.exitCode, 0) << unit.err;
+    // toml++ writes the keys in order, the tables after the values.
+    EXPECT_EQ(test::ReadFileBytes(dir.File("sub/pair.vintrel")),
+              "first = 'win32'\nform = 'loader'\nfpc = true\noutput = '../u.pas'\n\n"
+              "[header]\ndefines = [ 'A=1' ]\ninclude = [ '../inc' ]\n\n"
+              "[win32]\ndll = '../p32.dll'\n\n[win64]\ndll = '../p64.dll'\n");
+    const std::string written = test::ReadFileBytes(dir.File("u.pas"));
+    std::filesystem::remove(dir.File("u.pas"));
+    const test::ProcessResult built = Cli({"build", "sub/pair.vintrel"}, dir.Path());
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(test::ReadFileBytes(dir.File("u.pas")), written);
+}
+
+TEST(CliBuild, SaveBindingRefusesAUnitReadAfterAHeaderAndWritesNothing)
+{
+    const test::TempDir dir;
+    ASSERT_EQ(Cli({"unit", Zlib64, "-o", dir.File("old.pas")}).exitCode, 0);
+    const test::ProcessResult unit =
+        Cli({"unit", Zlib64, "--header", ZlibHeader, "--read", dir.File("old.pas"), "-o", dir.File("z.pas"),
+             "--save-binding", dir.File("z.vintrel")});
+    EXPECT_EQ(unit.exitCode, 1);
+    EXPECT_NE(unit.err.find("A binding file reads its units before its headers"), std::string::npos) << unit.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("z.pas")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("z.vintrel")));
 }
 
 }  // namespace
