@@ -1,5 +1,7 @@
 #include "binding/binding_workspace.h"
 
+#include <algorithm>
+
 #include "binding/name_pattern.h"
 #include "core/exception.h"
 #include "reader/read_unit.h"
@@ -92,13 +94,17 @@ void ApplyParameterModes(Workspace& workspace, int row, const Binding& binding, 
     workspace.Procs.SetCell(ParmsColumn, row, std::move(text));
 }
 
-void ApplyRoutines(Workspace& workspace, const Binding& binding, const BindingNotice& notice)
+void ApplyRoutines(Workspace& workspace, const Binding& binding, const BindingNotice& notice,
+                   const std::vector<std::string>& goneRoutines)
 {
     DeclarationTable& table = workspace.Procs;
     for (const RoutineBinding& routine : binding.routines) {
         const DeclarationTable::Match match = table.MatchName(routine.exportName);
-        if (match.row < 0)
+        if (match.row < 0) {
+            if (std::find(goneRoutines.begin(), goneRoutines.end(), routine.exportName) != goneRoutines.end())
+                continue;
             Fail(binding, routine.place, "no export is named " + routine.exportName);
+        }
         if (match.caseTwins)
             notice(binding.file + ":" + std::to_string(routine.place.line) + ": " + routine.exportName +
                    " matches exports that differ only in case; applied to " + table.Cell(NameColumn, match.row));
@@ -117,7 +123,8 @@ const char* OpenedMachineKey(const Workspace& workspace)
     return workspace.Machine == pe::kMachineI386 ? "win32" : "win64";
 }
 
-Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader, const BindingNotice& notice)
+Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader, const BindingNotice& notice,
+                        const std::vector<std::string>& goneRoutines)
 {
     RefuseKeysNotYetApplied(binding);
     Workspace workspace;
@@ -126,7 +133,7 @@ Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader
     if (!binding.decls.empty())
         ApplyDeclarations(workspace.Procs, binding.decls, notice);
     ApplyExportLists(workspace.Procs, binding);
-    ApplyRoutines(workspace, binding, notice);
+    ApplyRoutines(workspace, binding, notice, goneRoutines);
     if (!binding.unit.empty())
         workspace.DLLName = binding.unit;
     return workspace;

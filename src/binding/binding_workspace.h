@@ -26,7 +26,10 @@ const char* OpenedMachineKey(const Workspace& workspace);
 // (Ignore)), each routine's kind and text, the unit's name. Throws
 // vintrel::Exception "FILE:LINE: KEY: reason" for a routine no export is
 // named by, a DLL of the other machine than its key, and keys this version
-// cannot apply yet.
-Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader, const BindingNotice& notice);
+// cannot apply yet. A routine named in `goneRoutines` (those of the unit made
+// before that no export is now) is no error: its choices are stale, and the
+// change report says so.
+Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader, const BindingNotice& notice,
+                        const std::vector<std::string>& goneRoutines = {});
 
 }  // namespace vintrel

@@ -1,8 +1,11 @@
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "binding/binding_file.h"
+#include "binding/change_report.h"
 #include "binding/unit_difference.h"
+#include "cli/change_output.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/unit_notes.h"
@@ -38,19 +41,43 @@ int CheckUnit(const std::string& file, const std::string& output, const std::str
 
 int RunBuild(const std::vector<std::string>& args)
 {
-    const Arguments arguments = ParseArguments(args, {}, {"--check"});
+    const Arguments arguments = ParseArguments(args, {}, {"--check", "--json"});
     const std::string& file = SingleFile(arguments);
     const Binding binding = ReadBindingFile(file);
-    const Workspace workspace = PrepareWorkspace(binding);
+    // The unit it replaces, read first: its routines that no export is now
+    // make the file's choices for them stale, not wrong.
+    std::optional<OldUnit> old;
+    if (!binding.output.empty() && std::filesystem::exists(binding.output))
+        old = ReadOldUnit(binding.output, binding);
+    const Workspace workspace =
+        PrepareWorkspace(binding, old ? old->read.unfound : std::vector<std::string>());
     UnitNotes notes;
     const std::string unit = GenerateUnit(workspace, binding.options, &notes);
     ReportNotes(workspace, notes);
+    if (old)
+        PrintChangeReport(CompareWithOldUnit(*old, workspace, binding), arguments.Has("--json"));
     if (arguments.Has("--check"))
         return CheckUnit(file, binding.output, unit);
     if (binding.output.empty())
         WriteStdout(unit);
     else
         WriteFileAtomically(binding.output, unit);
+    return 0;
+}
+
+// Without a binding file: the unit on disk against the DLLs and headers of a
+// command line.
+int RunDiff(const std::vector<std::string>& args)
+{
+    Arguments arguments = ParseArguments(args, WorkspaceOptions({}), {"--json"});
+    if (arguments.positional.size() != 2)
+        throw UsageError("expected OLD.pas and DLL");
+    const std::string oldUnit = arguments.positional.front();
+    arguments.positional.erase(arguments.positional.begin());
+    const Binding binding = BindingFromArguments(arguments);
+    const OldUnit old = ReadOldUnit(oldUnit, binding);
+    const Workspace workspace = PrepareWorkspace(binding);
+    PrintChangeReport(CompareWithOldUnit(old, workspace, binding), arguments.Has("--json"));
     return 0;
 }
 

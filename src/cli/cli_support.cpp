@@ -97,9 +97,9 @@ Binding BindingFromArguments(const Arguments& arguments)
     return binding;
 }
 
-Workspace PrepareWorkspace(const Binding& binding)
+Workspace PrepareWorkspace(const Binding& binding, const std::vector<std::string>& goneRoutines)
 {
-    return MakeWorkspace(binding, ImportHeaderFile, PrintDiagnostic);
+    return MakeWorkspace(binding, ImportHeaderFile, PrintDiagnostic, goneRoutines);
 }
 
 Workspace PrepareWorkspace(const Arguments& arguments)

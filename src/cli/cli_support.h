@@ -46,7 +46,8 @@ Binding BindingFromArguments(const Arguments& arguments);
 // Opens the DLL as the window's Open does, then reads each --read unit and
 // --header in command-line order and applies --decls, then the binding's
 // own choices. Notices, reports and warnings go to standard error.
-Workspace PrepareWorkspace(const Binding& binding);
+// Routines in `goneRoutines` may be named by the binding though no export is (see MakeWorkspace).
+Workspace PrepareWorkspace(const Binding& binding, const std::vector<std::string>& goneRoutines = {});
 Workspace PrepareWorkspace(const Arguments& arguments);
 
 // Every byte of a command's output goes through these two: a failed write or
