@@ -38,6 +38,7 @@ struct RoutineBinding {
         BindingPlace place;
     };
     std::vector<Parameter> parameters;
+    std::string pascalName;  // the identifier the unit declares it under; empty: the one made from its name
 };
 
 // A unit read (--read) or a header (--header), applied in their order.

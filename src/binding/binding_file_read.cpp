@@ -8,6 +8,7 @@
 #include "binding/binding_file.h"
 #include "binding/latin1_text.h"
 #include "core/exception.h"
+#include "naming/pascal_words.h"
 #include "platform/read_file.h"
 #include "table/kinds.h"
 
@@ -70,6 +71,15 @@ public:
         if (!Utf8ToLatin1(Text(value, key), latin1))
             Fail(LineOf(value), key, "holds a character past U+00FF, which a unit cannot hold");
         return latin1;
+    }
+
+    std::string Identifier(const toml::node& value, const std::string& key) const
+    {
+        std::string name = Text(value, key);
+        if (name.size() > MaxRoutineIdentifier || !IsIdentifierSyntax(name) || IsReservedWord(name))
+            Fail(LineOf(value), key, "\"" + name + "\" is no Pascal identifier of at most " +
+                                         std::to_string(MaxRoutineIdentifier) + " characters");
+        return name;
     }
 
     bool Flag(const toml::node& value, const std::string& key) const
@@ -218,6 +228,10 @@ void ReadRoutines(BindingReader& reader, const toml::node& value, const std::str
             {"kind", [&](const toml::node& v, const std::string& k) {
                  routine.kind = reader.Choice(v, k, Kinds);
                  routine.hasKind = true;
+             }},
+            {"name", [&](const toml::node& v, const std::string& k) {
+                 routine.pascalName = reader.Identifier(v, k);
+                 binding.options.ChosenIdentifiers[routine.exportName] = routine.pascalName;
              }},
             {"parms", [&](const toml::node& v, const std::string& k) {
                  routine.parms = reader.Latin1(v, k);

@@ -74,6 +74,7 @@ toml::table RoutinesTable(const std::vector<RoutineBinding>& routines)
         toml::table entry;
         if (routine.hasKind)
             entry.insert("kind", routine.kind);
+        PutUnlessEmpty(entry, "name", routine.pascalName);
         if (routine.hasParms)
             entry.insert("parms", Latin1ToUtf8(routine.parms));
         toml::table parameters;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 namespace vintrel {
 
 // The checked states of the option boxes, read when a unit is built.
@@ -10,6 +13,9 @@ struct UnitOptions {
     // "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}" after the Unit line, so the unit
     // compiles in any Free Pascal mode (Lazarus projects default to objfpc).
     bool UseFpcMode = false;
+    // Identifiers the user chose for exports, by export name (a binding
+    // file's routine names); the others are made as ever.
+    std::map<std::string, std::string> ChosenIdentifiers{};
 };
 
 }  // namespace vintrel

@@ -163,7 +163,7 @@ TEST_F(BindingFile, KeepsLatin1BytesOfNamesAndTextsThroughTheFile)
     Binding binding;
     binding.dll = "x.dll";
     binding.first = "win64";
-    binding.routines.push_back({"caf\xE9", {}, false, "", true, "(s: PAnsiChar); cdecl; { \xA9 }", {}});
+    binding.routines.push_back({"caf\xE9", {}, false, "", true, "(s: PAnsiChar); cdecl; { \xA9 }", {}, "Cafe"});
     const std::string path = Write("", "latin1.vintrel");
     const std::string text = BindingFileText(binding, path);
     EXPECT_NE(text.find("caf\xC3\xA9"), std::string::npos) << text;
@@ -172,6 +172,9 @@ TEST_F(BindingFile, KeepsLatin1BytesOfNamesAndTextsThroughTheFile)
     ASSERT_EQ(again.routines.size(), 1u);
     EXPECT_EQ(again.routines[0].exportName, "caf\xE9");
     EXPECT_EQ(again.routines[0].parms, "(s: PAnsiChar); cdecl; { \xA9 }");
+    EXPECT_EQ(again.routines[0].pascalName, "Cafe");
+    // The unit is to declare it under that identifier.
+    EXPECT_EQ(again.options.ChosenIdentifiers.at("caf\xE9"), "Cafe");
 }
 
 TEST_F(BindingFile, RefusesToWriteAUnitReadAfterAHeader)
@@ -210,6 +213,10 @@ TEST_F(BindingFile, RefusesEveryMistakeNamingTheLineAndTheKey)
         {"[routines.deflate]\nparms = \"(s: \xE2\x82\xAC)\"\n",
          "2: routines.deflate.parms: holds a character past U+00FF, which a unit cannot hold"},
         {"first = \"win32\"\n", "1: first: win32.dll is not given"},
+        {"[routines.deflate]\nname = \"begin\"\n",
+         "2: routines.deflate.name: \"begin\" is no Pascal identifier of at most 126 characters"},
+        {"[routines.deflate]\nname = \"z.deflate\"\n",
+         "2: routines.deflate.name: \"z.deflate\" is no Pascal identifier of at most 126 characters"},
         {"[routines.deflate.parameters.strm]\nmode = \"ref\"\n",
          "2: routines.deflate.parameters.strm.mode: expected one of \"var\", \"const\", \"out\", \"pointer\", found \"ref\""},
         {"[routines.deflate.parameters.strm]\ntype = \"z_stream\"\n",

@@ -79,8 +79,8 @@ TEST_F(BindingWorkspace, LeavesOutWhatTheListsExcludeThenAppliesEachRoutine)
 {
     binding_.allow = {"PairAdd", "PairNeg", "PairF*", "PairVoid"};
     binding_.block = {"*Void", "PairF?st"};
-    RoutineBinding add{"PairAdd", {7, "routines.PairAdd"}, true, "Function", true, "(a, b: Integer): Integer; stdcall;", {}};
-    RoutineBinding fast{"PairFast", {9, "routines.PairFast"}, true, "Procedure", false, "", {}};
+    RoutineBinding add{"PairAdd", {7, "routines.PairAdd"}, true, "Function", true, "(a, b: Integer): Integer; stdcall;", {}, ""};
+    RoutineBinding fast{"PairFast", {9, "routines.PairFast"}, true, "Procedure", false, "", {}, ""};
     binding_.routines = {add, fast};
     const Workspace workspace = Make();
     EXPECT_EQ(Kind(workspace, "PairAdd"), "Function");
@@ -108,14 +108,14 @@ TEST_F(BindingWorkspace, PassesTheHeaderInputsInOrderAndNamesTheUnit)
 
 TEST_F(BindingWorkspace, RefusesARoutineNoExportIsNamedBy)
 {
-    binding_.routines = {{"PairMul", {12, "routines.PairMul"}, true, "Function", false, "", {}}};
+    binding_.routines = {{"PairMul", {12, "routines.PairMul"}, true, "Function", false, "", {}, ""}};
     EXPECT_EQ(Failure(), "pair.vintrel:12: routines.PairMul: no export is named PairMul");
 }
 
 // The mode applies to the text the routine ends with, its own parms here.
 TEST_F(BindingWorkspace, GivesParametersTheirModesAndNamesTheRoutineOfOneThatCannotTakeIt)
 {
-    RoutineBinding neg{"PairNeg", {6, "routines.PairNeg"}, true, "Function", true, "(a: PInteger; b: LongInt):LongInt; cdecl;", {}};
+    RoutineBinding neg{"PairNeg", {6, "routines.PairNeg"}, true, "Function", true, "(a: PInteger; b: LongInt):LongInt; cdecl;", {}, ""};
     neg.parameters.push_back({{"a", "out", ""}, {8, "routines.PairNeg.parameters.a"}});
     binding_.routines = {neg};
     const Workspace workspace = Make();

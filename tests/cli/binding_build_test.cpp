@@ -116,6 +116,26 @@ TEST(CliBuild, CheckPassesThenFailsNamingWhatDiffersAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(dir.File("zlib.pas")));
 }
 
+// A routine renamed by the file: declared under the chosen identifier with
+// its export name beside it, and Read takes the unit back into that row.
+TEST(CliBuild, DeclaresARenamedRoutineUnderItsNewIdentifier)
+{
+    const test::TempDir dir;
+    const std::string file = dir.File("zlib.vintrel");
+    test::WriteFileBytes(file, ZlibBinding("zlib.pas") + "[routines.zlibVersion]\nname = \"ZVersion\"\n");
+    const test::ProcessResult built = Cli({"build", file});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    const std::string unit = test::ReadFileBytes(dir.File("zlib.pas"));
+    EXPECT_NE(unit.find("Function ZVersion:PAnsiChar; cdecl;"), std::string::npos);
+    EXPECT_NE(unit.find("Function ZVersion; external ZLIB1DLL name 'zlibVersion';"), std::string::npos) << unit;
+    EXPECT_EQ(unit.find("Function zlibVersion"), std::string::npos);
+    const test::ProcessResult table = Cli({"table", Zlib64, "--read", dir.File("zlib.pas")});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_NE(table.out.find("Function\tzlibVersion\t"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Function\tdeflate\t"), std::string::npos);
+    EXPECT_NE(table.out.find("\t(var strm: z_stream; flush: LongInt):LongInt; cdecl;\n"), std::string::npos);
+}
+
 // A wrong file stops before anything is written, naming the file, the line and the key.
 TEST(CliBuild, RefusesAWrongFileAndWritesNothing)
 {

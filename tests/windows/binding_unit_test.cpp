@@ -9,7 +9,8 @@
 // The unit vintrel-cli build makes from zlib's binding file, with var
 // streams given by the parameters' modes, compiled unchanged for both
 // machines in both forms and run under both Wines: zlib reads and writes
-// the caller's record through the reference as through the header's pointer.
+// the caller's record through the reference as through the header's pointer,
+// and zlibVersion answers under the identifier the file chose for it.
 
 namespace vintrel {
 namespace {
@@ -27,7 +28,7 @@ std::string Binding(bool loader)
                        "[exports]\nblock = [\"gz*\"]\n";
     for (const char* routine : {"deflate", "deflateEnd", "inflate", "inflateEnd"})
         text += "[routines." + std::string(routine) + ".parameters.strm]\nmode = \"var\"\n";
-    return text;
+    return text + "[routines.zlibVersion]\nname = \"ZVersion\"\n";
 }
 
 class BindingUnitUnderWine : public testing::TestWithParam<WindowsTarget> {};
@@ -54,7 +55,7 @@ TEST_P(BindingUnitUnderWine, ZlibStreamsThroughVarRecords)
         EXPECT_EQ(run.out,
                   "deflateInit=TRUE\r\ndeflate=TRUE total_in=63 smaller=TRUE\r\ndeflateEnd=TRUE\r\n"
                   "inflateInit=TRUE\r\ninflate=TRUE\r\nvintrel vintrel vintrel vintrel vintrel vintrel vintrel vintrel\r\n"
-                  "inflateEnd=TRUE\r\n");
+                  "inflateEnd=TRUE\r\nversion=" ZLIB_HEADER_VERSION "\r\n");
     }
 }
 
