@@ -4,14 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "binding/binding_workspace.h"
 #include "core/exception.h"
 #ifdef VINTREL_HEADER
 #include "header_loader/header_loader.h"
 #endif
-#include "reader/read_unit.h"
-#include "table/declarations_file.h"
-#include "table/load_dll.h"
-#include "table/other_machine.h"
 
 namespace vintrel::cli {
 
@@ -68,50 +65,46 @@ std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 
 namespace {
 
-// Builds without libclang (the Windows one) know the option but refuse it.
-void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& header,
-                 [[maybe_unused]] const Arguments& arguments)
+void ImportHeaderFile([[maybe_unused]] Workspace& workspace, const std::string& header,
+                      [[maybe_unused]] const std::vector<std::string>& include,
+                      [[maybe_unused]] const std::vector<std::string>& defines)
 {
 #ifdef VINTREL_HEADER
-    const HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
+    const HeaderOptions options{include, defines};
     const HeaderModule& parser = LoadHeaderModule();
     const HeaderReport report = parser.ImportHeader(workspace, header, options);
     for (const std::string& line : parser.ReportLines(header, report))
         PrintDiagnostic(line);
 #else
+    // Builds without libclang (the Windows one) know the option but refuse it.
     throw Exception("Cannot read " + header + ": this build of vintrel-cli has no libclang to parse C headers");
 #endif
 }
 
-void ReadUnitFile(Workspace& workspace, const std::string& unit)
+}  // namespace
+
+Binding BindingFromArguments(const Arguments& arguments)
 {
-    const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace, unit, PrintDiagnostic));
-    if (!unfound.empty())
-        PrintDiagnostic(unit + ": " + unfound);
+    Binding binding;
+    binding.dll = SingleFile(arguments);
+    binding.other = arguments.Single("--other");
+    for (const auto& [option, value] : arguments.ordered)
+        if (option == "--read" || option == "--header")
+            binding.sources.push_back({option == "--header", value});
+    binding.include = arguments.All("-I");
+    binding.defines = arguments.All("-D");
+    binding.decls = arguments.Single("--decls");
+    return binding;
 }
 
-}  // namespace
+Workspace PrepareWorkspace(const Binding& binding, const std::vector<std::string>& goneRoutines)
+{
+    return MakeWorkspace(binding, ImportHeaderFile, PrintDiagnostic, goneRoutines);
+}
 
 Workspace PrepareWorkspace(const Arguments& arguments)
 {
-    Workspace workspace;
-    LoadDLL(workspace, SingleFile(arguments));
-    const std::string other = arguments.Single("--other");
-    if (!other.empty()) {
-        LoadOtherMachineDLL(workspace, other);
-        for (const std::string& line : MachinePairReportLines(workspace))
-            PrintDiagnostic(line);
-    }
-    for (const auto& [option, value] : arguments.ordered) {
-        if (option == "--read")
-            ReadUnitFile(workspace, value);
-        else if (option == "--header")
-            ApplyHeader(workspace, value, arguments);
-    }
-    const std::string decls = arguments.Single("--decls");
-    if (!decls.empty())
-        ApplyDeclarations(workspace.Procs, decls, PrintDiagnostic);
-    return workspace;
+    return PrepareWorkspace(BindingFromArguments(arguments));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding/binding.h"
 #include "table/workspace.h"
 
 namespace vintrel::cli {
@@ -38,9 +39,15 @@ const std::string& SingleFile(const Arguments& arguments);
 // The options with a value that PrepareWorkspace reads, and `more`.
 std::set<std::string> WorkspaceOptions(std::set<std::string> more);
 
+// The binding a command line's DLL, --other, --read, --header, -I, -D and
+// --decls give (the unit's options and output are the command's own).
+Binding BindingFromArguments(const Arguments& arguments);
+
 // Opens the DLL as the window's Open does, then reads each --read unit and
-// --header in command-line order and applies --decls last. Notices, reports
-// and warnings go to standard error.
+// --header in command-line order and applies --decls, then the binding's
+// own choices. Notices, reports and warnings go to standard error.
+// Routines in `goneRoutines` may be named by the binding though no export is (see MakeWorkspace).
+Workspace PrepareWorkspace(const Binding& binding, const std::vector<std::string>& goneRoutines = {});
 Workspace PrepareWorkspace(const Arguments& arguments);
 
 // Every byte of a command's output goes through these two: a failed write or

@@ -10,5 +10,7 @@ namespace vintrel::cli {
 int RunExports(const std::vector<std::string>& args);
 int RunTable(const std::vector<std::string>& args);
 int RunUnit(const std::vector<std::string>& args);
+int RunBuild(const std::vector<std::string>& args);
+int RunDiff(const std::vector<std::string>& args);
 
 }  // namespace vintrel::cli

@@ -25,13 +25,19 @@ constexpr const char* Usage =
     "                               print KIND<TAB>NAME<TAB>INDEX<TAB>PARMS for every row, with --other\n"
     "                               then WIN32NAME<TAB>ORDINAL<TAB>WIN64NAME<TAB>ORDINAL\n"
     "  unit FILE [--other OTHER] [--read UNIT | --header H.h]... [-I DIR]... [-D NAME[=VALUE]]...\n"
-    "       [--decls DECLS] [--loader] [--index] [--stdcall] [--fpc] [--doc FORM] [-o OUT]\n"
+    "       [--decls DECLS] [--loader] [--index] [--stdcall] [--fpc] [--doc FORM] [-o OUT] [--save-binding FILE]\n"
     "                               write the Pascal unit to standard output or to OUT\n"
+    "  build FILE [--check] [--json]\n"
+    "                               write the unit the binding file FILE (.vintrel) names; when it\n"
+    "                               replaces one, say what the new DLL and header changed\n"
+    "  diff FILE DLL [--other OTHER] [--header H.h]... [-I DIR]... [-D NAME[=VALUE]]... [--json]\n"
+    "                               say what DLL and the headers change in the unit FILE\n"
     "\n"
     "Options:\n"
     "  --all          exports: also the address-table slots no name points to (INDEX<TAB>),\n"
     "                 and <TAB>-> TARGET on every line of a forwarded export\n"
     "  --json         exports, table: one JSON document (file, machine, base, exports or rows);\n"
+    "                 build, diff: the report of what changed as one JSON document;\n"
     "                 names are bytes, written as the Latin-1 characters of the same numbers\n"
     "  --other OTHER  the same library's DLL for the other Windows machine (win32 beside win64, or\n"
     "                 win64 beside win32): rows are routines matched by C name, and the unit is one\n"
@@ -52,6 +58,10 @@ constexpr const char* Usage =
     "  --doc FORM     how the header's comments go before their declarations: plain (// lines,\n"
     "                 the default), xml (Delphi's /// XML documentation) or none\n"
     "  -o OUT         replace OUT with the unit\n"
+    "  --save-binding FILE\n"
+    "                 unit: also write the binding file of this command line, for build\n"
+    "  --check        build: write nothing; exit 1 naming what differs when the unit on disk\n"
+    "                 is not the one FILE makes now\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 
@@ -75,6 +85,10 @@ int Dispatch(const std::vector<std::string>& args)
         return vintrel::cli::RunTable(rest);
     if (command == "unit")
         return vintrel::cli::RunUnit(rest);
+    if (command == "build")
+        return vintrel::cli::RunBuild(rest);
+    if (command == "diff")
+        return vintrel::cli::RunDiff(rest);
     throw vintrel::cli::UsageError("unknown command " + command);
 }
 

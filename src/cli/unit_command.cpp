@@ -1,69 +1,50 @@
+#include <optional>
 #include <string>
 
+#include "binding/binding_file.h"
+#include "binding/binding_workspace.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/unit_notes.h"
 #include "generator/unit_generator.h"
-#include "pascal_types/unknown_types.h"
 #include "platform/atomic_write.h"
 #include "table/doc_comment.h"
 
 namespace vintrel::cli {
 
-namespace {
-
-// These notes say where the unit differs from the DLL's names, where a loader
-// unit imports a routine at the program's start, and which types keep it
-// from compiling.
-void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
-{
-    if (notes.unit != workspace.DLLName)
-        PrintDiagnostic("the unit is named " + notes.unit + ", as \"" + workspace.DLLName +
-                        "\" is no Pascal identifier; Free Pascal wants it saved as " + notes.unit + ".pas");
-    const int renamed = notes.renamedRoutines;
-    if (renamed > 0)
-        PrintDiagnostic(std::to_string(renamed) + (renamed == 1 ? " identifier differs" : " identifiers differ") +
-                        " from the export name; the unit gives each export name in a comment above its declaration");
-    const std::string importedAtStart = ImportedAtStartNote(notes);
-    if (!importedAtStart.empty())
-        PrintDiagnostic(importedAtStart);
-    if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
-        PrintDiagnostic(unknown);
-}
-
-DocForm DocFormNamed(const std::string& name)
-{
-    if (name.empty() || name == "plain")
-        return DocForm::Plain;
-    if (name == "xml")
-        return DocForm::Xml;
-    if (name == "none")
-        return DocForm::None;
-    throw UsageError("--doc takes plain, xml or none, not " + name);
-}
-
-}  // namespace
-
 int RunUnit(const std::vector<std::string>& args)
 {
-    const Arguments arguments =
-        ParseArguments(args, WorkspaceOptions({"-o", "--doc"}), {"--loader", "--index", "--stdcall", "--fpc"});
-    const std::string output = arguments.Single("-o");
-    const Workspace workspace = PrepareWorkspace(arguments);
+    const Arguments arguments = ParseArguments(args, WorkspaceOptions({"-o", "--save-binding", "--doc"}),
+                                               {"--loader", "--index", "--stdcall", "--fpc"});
+    Binding binding = BindingFromArguments(arguments);
+    binding.output = arguments.Single("-o");
+    binding.options.UseExternal = !arguments.Has("--loader");
+    binding.options.UseIndex = arguments.Has("--index");
+    binding.options.UseStdCall = arguments.Has("--stdcall");
+    binding.options.UseFpcMode = arguments.Has("--fpc");
+    binding.doc = arguments.Single("--doc");
+    const std::optional<DocForm> doc = DocFormNamed(binding.doc);
+    if (!doc)
+        throw UsageError("--doc takes plain, xml or none, not " + binding.doc);
+    binding.options.Doc = *doc;
+    const std::string bindingFile = arguments.Single("--save-binding");
+    const Workspace workspace = PrepareWorkspace(binding);
 
-    UnitOptions options;
-    options.UseExternal = !arguments.Has("--loader");
-    options.UseIndex = arguments.Has("--index");
-    options.UseStdCall = arguments.Has("--stdcall");
-    options.UseFpcMode = arguments.Has("--fpc");
-    options.Doc = DocFormNamed(arguments.Single("--doc"));
     UnitNotes notes;
-    const std::string unit = GenerateUnit(workspace, options, &notes);
+    const std::string unit = GenerateUnit(workspace, binding.options, &notes);
     ReportNotes(workspace, notes);
+    std::string bindingText;
+    if (!bindingFile.empty()) {
+        binding.first = OpenedMachineKey(workspace);
+        bindingText = BindingFileText(binding, bindingFile);
+    }
 
-    if (output.empty())
+    if (binding.output.empty())
         WriteStdout(unit);
     else
-        WriteFileAtomically(output, unit);
+        WriteFileAtomically(binding.output, unit);
+    if (!bindingFile.empty())
+        WriteFileAtomically(bindingFile, bindingText);
     return 0;
 }
 

@@ -95,7 +95,7 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
 {
     LineSink out;
     const std::string unit = UnitIdentifier(workspace);
-    const IdentifierPlan identifiers(workspace.Procs, unit, !options.UseExternal);
+    const IdentifierPlan identifiers(workspace.Procs, unit, !options.UseExternal, options.ChosenIdentifiers);
     const std::vector<bool> variadic = options.UseExternal ? std::vector<bool>() : VariadicRows(workspace.Procs);
     const UnitWriter w{workspace, options, unit, identifiers, variadic, out};
     if (notes != nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <string>
 #include "table/doc_comment.h"
 
 namespace vintrel {
@@ -14,6 +16,9 @@ struct UnitOptions {
     bool UseFpcMode = false;
     // How the header's documentation is written before its declarations.
     DocForm Doc = DocForm::Plain;
+    // Identifiers the user chose for exports, by export name (a binding
+    // file's routine names); the others are made as ever.
+    std::map<std::string, std::string> ChosenIdentifiers{};
 };
 
 }  // namespace vintrel

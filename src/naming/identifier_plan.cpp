@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/exception.h"
 #include "naming/pascal_words.h"
 #include "table/kinds.h"
 #include "table/latin1_case.h"
@@ -102,6 +103,28 @@ bool EveryNameKeptAsItIs(const DeclarationTable& table, const std::vector<std::s
     return true;
 }
 
+// The user's identifiers, each taken for the row of its export; a row that
+// keeps its own name as its choice stays unrenamed.
+void TakeChosen(const DeclarationTable& table, const std::map<std::string, std::string>& chosen, TakenNames& taken,
+                std::vector<bool>& kept, std::vector<std::string>& made)
+{
+    for (const auto& [name, identifier] : chosen) {
+        const DeclarationTable::Match match = table.MatchName(name);
+        if (match.row < 0)
+            continue;
+        // Another row's own name is never taken from it: choosing renames no other row.
+        const int holder = table.FindRow(identifier);
+        if (!KeepsItsName(identifier) || !taken.Free(identifier) || (holder >= 0 && holder != match.row))
+            throw Exception("The identifier " + identifier + " chosen for " + name +
+                            (KeepsItsName(identifier) ? " is taken" : " is no Pascal identifier"));
+        taken.Take(identifier, true);
+        const auto index = static_cast<std::size_t>(match.row);
+        kept[index] = true;
+        if (identifier != table.Cell(NameColumn, match.row))
+            made[index] = identifier;
+    }
+}
+
 }  // namespace
 
 std::string UnitIdentifier(const Workspace& workspace)
@@ -133,11 +156,12 @@ std::vector<std::string> OwnIdentifiers(std::string_view unit, bool loader)
     return own;
 }
 
-IdentifierPlan::IdentifierPlan(const DeclarationTable& table, std::string_view unit, bool loader)
+IdentifierPlan::IdentifierPlan(const DeclarationTable& table, std::string_view unit, bool loader,
+                               const std::map<std::string, std::string>& chosen)
     : table_(table)
 {
     const std::vector<std::string> own = OwnIdentifiers(unit, loader);
-    if (EveryNameKeptAsItIs(table, own, loader))
+    if (chosen.empty() && EveryNameKeptAsItIs(table, own, loader))
         return;
     made_.resize(static_cast<std::size_t>(table.RowCount()));
     // Each row takes one name at most, besides the unit's own.
@@ -145,11 +169,14 @@ IdentifierPlan::IdentifierPlan(const DeclarationTable& table, std::string_view u
     for (const std::string& name : own)
         taken.Take(name, false);
 
-    // Names that can be their own identifiers claim them first, so a made
-    // identifier never takes a name that a later row holds.
+    // The user's choices first, then names that can be their own identifiers
+    // claim them, so a made identifier never takes a name that a later row holds.
     std::vector<bool> kept(made_.size(), false);
+    TakeChosen(table, chosen, taken, kept, made_);
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
+        if (kept[static_cast<std::size_t>(row)])
+            continue;
         if (KeepsItsName(name) && taken.Free(name)) {
             taken.Take(name, true);
             kept[static_cast<std::size_t>(row)] = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +39,14 @@ std::vector<std::string> OwnIdentifiers(std::string_view unit, bool loader);
 // row is its own identifier; in loader form its variable "_" + name must be
 // free too. Every other name gets IdentifierFrom(name), numbered "_1", "_2",
 // ... until it is free. Made identifiers never equal another row's name.
+//
+// A row whose name `chosen` maps to an identifier takes that one before any
+// other; a chosen identifier that is no identifier, or taken, throws
+// vintrel::Exception naming the export.
 class IdentifierPlan {
 public:
-    IdentifierPlan(const DeclarationTable& table, std::string_view unit, bool loader);
+    IdentifierPlan(const DeclarationTable& table, std::string_view unit, bool loader,
+                   const std::map<std::string, std::string>& chosen = {});
 
     const std::string& Identifier(int row) const;
     bool Renamed(int row) const;

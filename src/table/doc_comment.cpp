@@ -262,4 +262,15 @@ DocLines DocOfCommentLines(const std::vector<std::string_view>& lines, std::stri
     return doc;
 }
 
+std::optional<DocForm> DocFormNamed(std::string_view name)
+{
+    if (name.empty() || name == "plain")
+        return DocForm::Plain;
+    if (name == "xml")
+        return DocForm::Xml;
+    if (name == "none")
+        return DocForm::None;
+    return std::nullopt;
+}
+
 }  // namespace vintrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ using DocLines = std::vector<std::string>;
 // Delphi's XML documentation ("///" with <summary>, <param>, <returns>), or
 // not at all.
 enum class DocForm { Plain, Xml, None };
+
+// The form a name gives, as the command line and the binding file spell it:
+// "plain" (or nothing), "xml" or "none"; nullopt for any other.
+std::optional<DocForm> DocFormNamed(std::string_view name);
 
 // The comment lines of `doc` for a declaration indented by `indent`, in
 // `form`. Line comments, so no text of a header can end one early. Read

@@ -18,13 +18,14 @@ for command in $commands; do
 done
 
 # Each source's options, one a line, sorted.
-help_options=$(grep -oE -- '(^| |\[)--?[a-zA-Z]+' <<<"$help" | tr -d ' [' | sort -u)
+# Options may hold hyphens inside (--save-binding).
+help_options=$(grep -oE -- '(^| |\[)--?[a-zA-Z]+(-[a-zA-Z]+)*' <<<"$help" | tr -d ' [' | sort -u)
 # The page's: the tags of OPTIONS' paragraphs (.TP, then .B or .BI and the option; roff spells - as \-).
 page_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" |
   awk 'tag { print $2 } { tag = ($0 == ".TP") }' | sed 's/\\-/-/g' | sort -u)
 # The guide's: every option in backticks in its Command line section.
 guide_options=$(sed -n '/^## Command line/,/^## [^#]/p' "$guide" |
-  grep -oE -- "\`--?[a-zA-Z]+[\` ]" | tr -d '` ' | sort -u)
+  grep -oE -- "\`--?[a-zA-Z]+(-[a-zA-Z]+)*[\` ]" | tr -d '` ' | sort -u)
 # compare SOURCE OPTIONS: SOURCE names exactly the options of --help.
 compare() {
   [[ -n "$2" ]] || { echo "FAIL: no options found in the $1"; return 1; }

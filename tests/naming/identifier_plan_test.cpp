@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/exception.h"
 #include "naming/identifier_plan.h"
 #include "naming/pascal_words.h"
 
@@ -92,6 +94,39 @@ TEST(IdentifierPlan, CountsRenamedRoutineRowsOnly)
     EXPECT_TRUE(plan.Renamed(1));
     EXPECT_FALSE(plan.Renamed(2));
     EXPECT_EQ(plan.RenamedRoutineCount(), 1);
+}
+
+// A binding file's routine names: each row takes the identifier chosen for
+// it before any other, and the rest are made as ever.
+TEST(IdentifierPlan, GivesChosenIdentifiersFirst)
+{
+    const DeclarationTable table = TableOf({"div", "foo", "zlibVersion", "ZVersion_x"});
+    const IdentifierPlan plan(table, "LIB", false,
+                              std::map<std::string, std::string>{{"zlibVersion", "ZVersion"}, {"DIV", "DivideIt"}, {"foo", "foo"}});
+    EXPECT_EQ(plan.Identifier(1), "DivideIt");  // found with case ignored, as --decls finds names
+    EXPECT_FALSE(plan.Renamed(2));              // its own name chosen
+    EXPECT_EQ(plan.Identifier(3), "ZVersion");
+    EXPECT_EQ(plan.Identifier(4), "ZVersion_x");
+}
+
+TEST(IdentifierPlan, RefusesAChosenIdentifierThatIsTakenOrNone)
+{
+    const DeclarationTable table = TableOf({"a", "b"});
+    using Chosen = std::map<std::string, std::string>;
+    const std::pair<Chosen, const char*> cases[] = {
+        {Chosen{{"a", "b"}}, "The identifier b chosen for a is taken"},          // another row's own name
+        {Chosen{{"a", "FOODLL"}}, "The identifier FOODLL chosen for a is taken"},  // the library constant
+        {Chosen{{"a", "c"}, {"b", "C"}}, "The identifier C chosen for b is taken"},
+        {Chosen{{"a", "end"}}, "The identifier end chosen for a is no Pascal identifier"},
+    };
+    for (const auto& [chosen, message] : cases) {
+        try {
+            const IdentifierPlan plan(table, "FOO", false, chosen);
+            ADD_FAILURE() << message;
+        } catch (const Exception& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
 }
 
 TEST(PascalWords, KnowsEveryReservedWordOfDelphiAndBothFreePascalModesInAnyCase)
