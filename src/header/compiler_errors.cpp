@@ -9,6 +9,10 @@ namespace vintrel {
 
 namespace {
 
+// The clang driver's default -ferror-limit: the error after that many is
+// fatal ("too many errors emitted").
+constexpr std::size_t ErrorLimit = 19;
+
 struct Place {
     CXFile file = nullptr;
     unsigned offset = 0;
@@ -49,19 +53,21 @@ std::string DiagnosticText(CXDiagnostic diagnostic)
 
 }  // namespace
 
-CompilerErrors::CompilerErrors(CXTranslationUnit unit, const std::string& path)
+CompilerErrors::CompilerErrors(CXTranslationUnit unit, const std::string& path, unsigned ignoredFrom)
 {
+    const CXFile mainFile = clang_getFile(unit, path.c_str());
     const unsigned count = clang_getNumDiagnostics(unit);
     for (unsigned i = 0; i < count; ++i) {
         const CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
         const CXDiagnosticSeverity severity = clang_getDiagnosticSeverity(diagnostic);
-        if (severity >= CXDiagnostic_Error) {
-            const Place place = ExpansionPlace(clang_getDiagnosticLocation(diagnostic));
+        const Place place = ExpansionPlace(clang_getDiagnosticLocation(diagnostic));
+        const bool appended = place.file == mainFile && place.offset >= ignoredFrom;
+        if (severity >= CXDiagnostic_Error && !appended) {
             places_[place.file].emplace(place.offset, texts_.size());
             texts_.push_back(DiagnosticText(diagnostic));
         }
         clang_disposeDiagnostic(diagnostic);
-        if (severity == CXDiagnostic_Fatal)
+        if ((severity == CXDiagnostic_Fatal && !appended) || texts_.size() > ErrorLimit)
             throw Exception("Cannot parse the header " + path + ": " + texts_.front());
     }
 }

@@ -12,9 +12,11 @@ namespace vintrel {
 // to, so a declaration that one points into can be told.
 class CompilerErrors {
 public:
-    // Throws vintrel::Exception for a fatal error, with the first error,
-    // which tells more than "too many errors".
-    CompilerErrors(CXTranslationUnit unit, const std::string& path);
+    // Throws vintrel::Exception for a fatal error or more errors than the
+    // compiler's default limit, with the first error, which tells more than
+    // "too many errors". Errors in the main file from `ignoredFrom` on (text
+    // appended to the header) are not the header's.
+    CompilerErrors(CXTranslationUnit unit, const std::string& path, unsigned ignoredFrom);
 
     // "FILE:LINE:COLUMN: error: message", in the compiler's order.
     const std::vector<std::string>& All() const { return texts_; }

@@ -2,16 +2,20 @@
 
 #include <clang-c/Index.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
 #include "core/exception.h"
+#include "platform/read_file.h"
 #include "header/c_types.h"
 #include "header/clang_text.h"
 #include "header/compiler_errors.h"
 #include "header/macro_definition.h"
 #include "header/macro_constants.h"
+#include "header/macro_name_guess.h"
 #include "header/macro_routines.h"
 #include "header/header_target.h"
 #include "header/parameter_names.h"
@@ -28,7 +32,10 @@ std::vector<std::string> CompilerArguments(const HeaderTarget& target, const Hea
     // No include folder of the build machine: only clang's own headers and
     // Windows' from mingw-w64, then the user's.
     std::vector<std::string> args = {"-x", "c", "-target", target.triple, "-resource-dir",
-                                     VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", target.windowsHeaders};
+                                     VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", target.windowsHeaders,
+                                     // Errors in the macros' snippet must not count: CompilerErrors
+                                     // keeps the compiler's own limit for the header's.
+                                     "-ferror-limit=0"};
     for (const std::string& dir : options.includeDirs)
         args.push_back("-I" + dir);
     for (const std::string& define : options.defines)
@@ -249,6 +256,16 @@ CXChildVisitResult LearnTypedefs(CXCursor cursor, CXCursor, CXClientData data)
     return CXChildVisit_Continue;
 }
 
+
+std::string ReadHeader(const std::string& path)
+{
+    try {
+        return ReadWholeFile(path);
+    } catch (const Exception&) {
+        throw Exception("Cannot open the header " + path);
+    }
+}
+
 }  // namespace
 
 ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
@@ -264,16 +281,24 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
 
+    // The macros are evaluated in the header's own parse, by a snippet after
+    // its text; those the guess missed take a second parse.
+    const MacroNameGuess guess = GuessMacroNames(path, options.includeDirs);
+    std::string source = ReadHeader(path);
+    const std::size_t snippetStart = source.size();
+    source += MacroSnippet(guess.inOrder);
+    CXUnsavedFile file{path.c_str(), source.c_str(), static_cast<unsigned long>(source.size())};
+
     const IndexHandle index(clang_createIndex(0, 0), clang_disposeIndex);
     CXTranslationUnit raw = nullptr;
     const CXErrorCode code = clang_parseTranslationUnit2(
-        index.get(), path.c_str(), argv.data(), static_cast<int>(argv.size()), nullptr, 0,
+        index.get(), path.c_str(), argv.data(), static_cast<int>(argv.size()), &file, 1,
         CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_DetailedPreprocessingRecord, &raw);
     if (code != CXError_Success || raw == nullptr)
         throw Exception("Cannot parse the header " + path);
     const UnitHandle unit(raw, clang_disposeTranslationUnit);
 
-    const CompilerErrors errors(unit.get(), path);
+    const CompilerErrors errors(unit.get(), path, static_cast<unsigned>(snippetStart));
     ParsedHeader parsed;
     parsed.errors = errors.All();
     BindingTypes bindings(target.pointerBytes, taken);
@@ -283,7 +308,12 @@ ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const H
     clang_visitChildren(top, LearnTypedefs, &bindings);
     Collector collector{errors, bindings, {}, {}, {}, {}, {}, {}};
     clang_visitChildren(top, VisitTopLevel, &collector);
-    MacroValues macros = EvaluateMacros(index.get(), path, args, collector.macros, bindings);
+    MacroValueTexts values = FindMacroValues(unit.get());
+    std::vector<std::string> missed;
+    std::copy_if(collector.macros.begin(), collector.macros.end(), std::back_inserter(missed),
+                 [&](const std::string& name) { return guess.names.count(name) == 0; });
+    values.merge(EvaluateMacrosApart(index.get(), path, args, missed));
+    MacroValues macros = NameMacroValues(collector.macros, values, bindings);
     TranslateMacros(collector, bindings, macros, parsed);
     parsed.functions = std::move(collector.functions);
     parsed.types = std::move(bindings.types);

@@ -19,14 +19,6 @@ constexpr std::string_view VariablePrefix = "vintrel_macro_";
 using UnitHandle = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
 using ResultHandle = std::unique_ptr<void, decltype(&clang_EvalResult_dispose)>;
 
-std::string Snippet(const std::string& headerPath, const std::vector<std::string>& macroNames)
-{
-    std::string text = "#include \"" + std::filesystem::absolute(headerPath).string() + "\"\n";
-    for (const std::string& name : macroNames)
-        text += "static const __auto_type " + std::string(VariablePrefix) + name + " = " + name + ";\n";
-    return text;
-}
-
 // The shortest text that gives the same value back in the constant's own C
 // type (0.1f is 0.1, not 0.10000000149011612); always with a point or an
 // exponent, as Pascal's real constants need.
@@ -75,8 +67,6 @@ std::string ValueText(CXCursor variable)
     }
 }
 
-using Values = std::unordered_map<std::string, std::string>;
-
 CXChildVisitResult CollectValue(CXCursor cursor, CXCursor, CXClientData data)
 {
     if (clang_getCursorKind(cursor) != CXCursor_VarDecl)
@@ -84,20 +74,40 @@ CXChildVisitResult CollectValue(CXCursor cursor, CXCursor, CXClientData data)
     const std::string name = TakeText(clang_getCursorSpelling(cursor));
     if (name.compare(0, VariablePrefix.size(), VariablePrefix) == 0) {
         if (std::string value = ValueText(cursor); !value.empty())
-            static_cast<Values*>(data)->emplace(name.substr(VariablePrefix.size()), std::move(value));
+            static_cast<MacroValueTexts*>(data)->emplace(name.substr(VariablePrefix.size()), std::move(value));
     }
     return CXChildVisit_Continue;
 }
 
 }  // namespace
 
-MacroValues EvaluateMacros(CXIndex index, const std::string& headerPath, const std::vector<std::string>& compilerArgs,
-                           const std::vector<std::string>& macroNames, BindingTypes& types)
+std::string MacroSnippet(const std::vector<std::string>& macroNames)
 {
-    MacroValues values;
+    // Only at the end of the outermost file: a header that includes itself
+    // again past its guard must not evaluate the macros half way.
+    std::string text = "\n#if __INCLUDE_LEVEL__ == 0\n";
+    for (const std::string& name : macroNames) {
+        text += "#ifdef " + name + "\nstatic const __auto_type " + std::string(VariablePrefix) + name + " = " + name +
+                ";\n#endif\n";
+    }
+    return text + "#endif\n";
+}
+
+MacroValueTexts FindMacroValues(CXTranslationUnit unit)
+{
+    MacroValueTexts found;
+    clang_visitChildren(clang_getTranslationUnitCursor(unit), CollectValue, &found);
+    return found;
+}
+
+MacroValueTexts EvaluateMacrosApart(CXIndex index, const std::string& headerPath,
+                                    const std::vector<std::string>& compilerArgs,
+                                    const std::vector<std::string>& macroNames)
+{
     if (macroNames.empty())
-        return values;
-    const std::string snippet = Snippet(headerPath, macroNames);
+        return {};
+    const std::string snippet =
+        "#include \"" + std::filesystem::absolute(headerPath).string() + "\"\n" + MacroSnippet(macroNames);
     const std::string snippetName = "vintrel-macros.c";
     CXUnsavedFile file{snippetName.c_str(), snippet.c_str(), static_cast<unsigned long>(snippet.size())};
     std::vector<const char*> argv;
@@ -106,24 +116,29 @@ MacroValues EvaluateMacros(CXIndex index, const std::string& headerPath, const s
     CXTranslationUnit raw = nullptr;
     clang_parseTranslationUnit2(index, snippetName.c_str(), argv.data(), static_cast<int>(argv.size()), &file, 1,
                                 CXTranslationUnit_SkipFunctionBodies, &raw);
-    Values found;
-    if (raw != nullptr) {
-        const UnitHandle unit(raw, clang_disposeTranslationUnit);
-        clang_visitChildren(clang_getTranslationUnitCursor(unit.get()), CollectValue, &found);
-    }
+    if (raw == nullptr)
+        return {};
+    const UnitHandle unit(raw, clang_disposeTranslationUnit);
+    return FindMacroValues(unit.get());
+}
+
+MacroValues NameMacroValues(const std::vector<std::string>& macroNames, const MacroValueTexts& values,
+                            BindingTypes& types)
+{
+    MacroValues named;
     for (const std::string& name : macroNames) {
-        const auto value = found.find(name);
-        if (value == found.end()) {
-            values.withoutValue.push_back(name);
+        const auto value = values.find(name);
+        if (value == values.end()) {
+            named.withoutValue.push_back(name);
             continue;
         }
         const std::string pascalName = types.Claim(name);
         types.constantNames.emplace(name, pascalName);
         const auto doc = types.macroDocs.find(name);
-        values.constants.push_back({pascalName, {" " + pascalName + " = " + value->second + ";"},
+        named.constants.push_back({pascalName, {" " + pascalName + " = " + value->second + ";"},
                                     doc != types.macroDocs.end() ? doc->second : DocLines()});
     }
-    return values;
+    return named;
 }
 
 }  // namespace vintrel
