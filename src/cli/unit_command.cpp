@@ -5,6 +5,7 @@
 #include "generator/unit_generator.h"
 #include "pascal_types/unknown_types.h"
 #include "platform/atomic_write.h"
+#include "table/result_types.h"
 
 namespace vintrel::cli {
 
@@ -27,6 +28,8 @@ void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
         PrintDiagnostic(importedAtStart);
     if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
         PrintDiagnostic(unknown);
+    for (const std::string& note : KindAndResultNotes(workspace))
+        PrintDiagnostic(note);
 }
 
 }  // namespace
