@@ -145,6 +145,14 @@ async function messageBox() {
   return text;
 }
 
+// Open with unsaved work asks first: the answer by its button.
+async function answerUnsavedWork(name) {
+  const box = page.locator('#unsaved-box');
+  await box.waitFor({ state: 'visible' });
+  await box.getByRole('button', { name, exact: true }).click();
+  await settled();
+}
+
 function cliUnit(dll, args) {
   return execFileSync(cli, ['unit', dll, ...args], { maxBuffer: 1 << 30 });
 }
@@ -256,11 +264,13 @@ test('a text file opened as a DLL shows the scanner\'s message and the table sta
   writeFileSync(text, 'This is no library.\n');
 
   await chooseFile('Open', text);
+  await answerUnsavedWork('Discard');
   assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'notes.dll is not a DLL: Not a MZ file.' });
   assert.equal(await caption(), 'FOO.DLL');
   assert.deepEqual(await drawnRows(), rowsBefore);
 
   await dropFile(text, 'notes.dll');
+  await answerUnsavedWork('Discard');
   assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'notes.dll is not a DLL: Not a MZ file.' });
   assert.deepEqual(await drawnRows(), rowsBefore);
 });
@@ -383,6 +393,7 @@ test('Save waits for a Build after Open, an option change, a table edit, Read an
 
   // zlib1 built, then another DLL opened: its Save never hands over zlib1's unit.
   await chooseFile('Open', bigDll);
+  await answerUnsavedWork('Discard');
   assert.ok(await saveDisabled(), 'after Open');
   assert.ok(await page.locator('#source-panel').isHidden());
 });
@@ -391,6 +402,7 @@ test('the same DLL opened again keeps each row\'s kind as well as its parameters
   await chooseFile('Open', fooDll);
   await typeFooDeclarations();
   await chooseFile('Open', fooDll);
+  await answerUnsavedWork('Discard');
   const saved = await buildAndSave();
   assert.ok(saved.bytes.equals(cliUnit(fooDll, ['--decls', fooDecls])), 'the saved unit differs');
 });
@@ -675,7 +687,9 @@ test('after every Open, Other Machine, Read, undo and redo the page shows exactl
   await expect([fooDll], 'undo of Read');
   await page.keyboard.press('Control+y');
   await expect([fooDll, '--read', unit], 'redo of Read');
+  // Read's step is unsaved work: the page asks first.
   await chooseFile('Open', noNamesDll);
+  await answerUnsavedWork('Discard');
   await messageBox();
   await expect([noNamesDll], 'Open of a DLL without names');
   await chooseFile('Open', pair64);
@@ -691,11 +705,7 @@ test('Open with unsaved work asks to Save, Discard or Cancel; Cancel changes not
   const rows = await drawnRows();
   const built = await page.locator('#source').inputValue();
   const box = page.locator('#unsaved-box');
-  const answer = async name => {
-    await box.waitFor({ state: 'visible' });
-    await box.getByRole('button', { name, exact: true }).click();
-    await settled();
-  };
+  const answer = answerUnsavedWork;
 
   await chooseFile('Open', pair32);
   await box.waitFor({ state: 'visible' });
@@ -752,8 +762,7 @@ test('an empty file, a file too large for the page and a text file are named wit
       await chooseFile(button, path);
       if (button === 'Open') {
         // The kind given is unsaved work: the page asks first.
-        await page.getByRole('button', { name: 'Discard', exact: true }).click();
-        await settled();
+        await answerUnsavedWork('Discard');
       }
       const box = await messageBox();
       if (button === 'Read' && path === empty)
