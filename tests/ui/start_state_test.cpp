@@ -187,6 +187,23 @@ TEST(WindowStart, MapsNeitherLibclangNorLLVM)
     EXPECT_EQ(result.err.find("file=libLLVM"), std::string::npos) << result.err;
 }
 
+// The window's first size (before the desktop maximises it) shows every
+// column whole, with the parameter texts at least as much room as the names.
+TEST(WindowStart, TheFirstSizeShowsEveryColumnWhole)
+{
+    auto* prompts = new FakePrompts;
+    ui::TForm1 form{std::unique_ptr<ui::UserPrompts>(prompts)};
+    form.show();
+    prompts->dllToOpen = ToolsDll();
+    form.FileOpenClick();
+    QCoreApplication::processEvents();
+    const QHeaderView& header = *form.Procs->horizontalHeader();
+    EXPECT_FALSE(form.Procs->horizontalScrollBar()->isVisible());
+    EXPECT_LE(header.sectionViewportPosition(ParmsColumn) + header.sectionSize(ParmsColumn),
+              form.Procs->viewport()->width());
+    EXPECT_GE(header.sectionSize(ParmsColumn), header.sectionSize(NameColumn));
+}
+
 // The help and the version are text: they need no display (nor Qt's
 // offscreen stand-in for one), as in a terminal over ssh.
 TEST(WindowStart, HelpAndVersionNeedNoDisplay)
