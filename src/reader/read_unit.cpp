@@ -493,8 +493,9 @@ std::string UnfoundHeadingsNotice(const UnitReadReport& report)
         return text;
     text += std::to_string(count) + (count == 1 ? " heading names" : " headings name") +
             " no exported name of the DLL, and " + (count == 1 ? "was" : "were") + " not read";
-    std::vector<std::string> shown;
-    std::ranges::transform(report.unfound, std::back_inserter(shown), WithControlCharactersVisible);
+    // std::transform, not std::ranges::transform: the page's emscripten ships a libc++ without it.
+    std::vector<std::string> shown(count);
+    std::transform(report.unfound.begin(), report.unfound.end(), shown.begin(), WithControlCharactersVisible);
     return text + ": " + FirstNames(shown);
 }
 
