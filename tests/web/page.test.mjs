@@ -141,7 +141,11 @@ async function messageBox() {
   await box.waitFor({ state: 'visible' });
   const text = { caption: await box.locator('h1').textContent(), text: await box.locator('#message-text').textContent() };
   await box.getByRole('button', { name: 'OK' }).click();
-  await box.waitFor({ state: 'hidden' });
+  // The page shows a queued notice (Build's, one a sentence) in the same task
+  // as it closes the box before: the box may never be seen hidden, only
+  // holding the next text.
+  await page.waitForFunction(shown => !document.getElementById('message-box').open ||
+    document.getElementById('message-text').textContent !== shown, text.text);
   return text;
 }
 
@@ -646,7 +650,8 @@ test('Other Machine opens the other machine\'s DLL beside the open one, as vintr
   await (await chooserShown).setFiles(pair32);
   await settled();
   await messageBox();
-  assert.equal(await caption(), 'Pair.dll (Win32) + Pair.dll (Win64)');
+  // The DLL open first is named first, as in the window.
+  assert.equal(await caption(), 'Pair.dll (Win64) + Pair.dll (Win32)');
 });
 
 // ---- Exactly the open DLL's rows after every reload.
