@@ -9,6 +9,7 @@
 #include "cli/json_text.h"
 #include "scanner/dll_scanner.h"
 #include "table/load_dll.h"
+#include "table/scan_dll.h"
 
 namespace vintrel::cli {
 
@@ -106,7 +107,7 @@ int RunExports(const std::vector<std::string>& args)
     const Arguments arguments = ParseArguments(args, {}, {"--all", "--json"});
     const std::string& path = SingleFile(arguments);
     const bool all = arguments.Has("--all");
-    const TDLLScanner scanner(path, all ? ExportTables::NamesAndAddresses : ExportTables::Names);
+    const TDLLScanner scanner = ScanDllFile(path, all ? ExportTables::NamesAndAddresses : ExportTables::Names);
     ExportWriter writer(scanner, FileNamePart(path), arguments.Has("--json"), all);
 
     std::vector<bool> named(scanner.AddressCount());

@@ -4,6 +4,7 @@
 
 #include "cli/cli_support.h"
 #include "pascal_types/unknown_types.h"
+#include "table/result_types.h"
 
 namespace vintrel::cli {
 
@@ -21,6 +22,8 @@ void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
         PrintDiagnostic(importedAtStart);
     if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
         PrintDiagnostic(unknown);
+    for (const std::string& note : KindAndResultNotes(workspace))
+        PrintDiagnostic(note);
 }
 
 }  // namespace vintrel::cli

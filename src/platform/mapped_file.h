@@ -37,8 +37,11 @@ private:
 #endif
 };
 
-// The read-only mapping object of the whole file. Throws
-// "CreateFileMapping failed", also for a file of length 0.
+// What a file of length 0 is refused with, wherever it is met.
+inline constexpr const char* EmptyFileMessage = "The file is empty";
+
+// The read-only mapping object of the whole file. Throws EmptyFileMessage
+// for a file of length 0, else (on Windows) "CreateFileMapping failed".
 class FileMapping {
 public:
     explicit FileMapping(const FileHandle& file);

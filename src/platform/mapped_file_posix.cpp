@@ -33,12 +33,12 @@ FileHandle::~FileHandle()
     CloseRegularFile(fd_);
 }
 
-// POSIX has no mapping object: the size is the one the open learnt, and an
-// empty file is refused as CreateFileMapping does.
+// POSIX has no mapping object: the size is the one the open learnt. An empty
+// file cannot be mapped (on Windows either), and is said to be empty.
 FileMapping::FileMapping(const FileHandle& file) : fd_(file.Native()), size_(file.Size())
 {
     if (size_ == 0)
-        throw Exception("CreateFileMapping failed");
+        throw Exception(EmptyFileMessage);
 }
 
 FileMapping::~FileMapping() = default;

@@ -39,6 +39,9 @@ FileMapping::FileMapping(const FileHandle& file)
     LARGE_INTEGER length{};
     if (!::GetFileSizeEx(file.Native(), &length))
         throw Exception("CreateFileMapping failed");
+    // Said in words, as on Linux, rather than as the mapping's failure.
+    if (length.QuadPart == 0)
+        throw Exception(EmptyFileMessage);
     // Maximum size 0: the mapping covers the whole file, and fails when it is empty.
     handle_ = ::CreateFileMappingA(file.Native(), nullptr, PAGE_READONLY, 0, 0, nullptr);
     if (handle_ == nullptr)

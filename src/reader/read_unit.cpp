@@ -18,13 +18,11 @@
 #include "reader/written_sections.h"
 #include "table/latin1_case.h"
 #include "table/kinds.h"
+#include "table/name_list.h"
 
 namespace vintrel {
 
 namespace {
-
-// Names of unfound headings the notice lists.
-constexpr std::size_t FirstNames = 5;
 
 // A control character as Pascal writes it, #N, so a name shows on one line.
 std::string WithControlCharactersVisible(std::string_view name)
@@ -327,7 +325,7 @@ private:
             if (writtenByVintrel_)
                 TakeRoutineDoc(row);
             table_.SetCell(KindColumn, row, std::string(kind));
-            report_.placed = true;
+            ++report_.placed;
         } else
             report_.unfound.push_back(exportedAs ? *exportedAs : std::string(source_.Token()));
         const Next next = ReadParameterText();
@@ -507,6 +505,16 @@ UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const
     return report;
 }
 
+std::string ReadNotice(const UnitReadReport& report)
+{
+    const std::string unfound = UnfoundHeadingsNotice(report);
+    if (unfound.empty() || report.placed == 0)
+        return unfound;
+    const bool one = report.placed == 1;
+    return std::to_string(report.placed) + (one ? " row got its" : " rows got their") +
+           " kind and parameter text from the unit; " + unfound;
+}
+
 std::string UnfoundHeadingsNotice(const UnitReadReport& report)
 {
     const std::size_t count = report.unfound.size();
@@ -517,11 +525,10 @@ std::string UnfoundHeadingsNotice(const UnitReadReport& report)
         return text;
     text += std::to_string(count) + (count == 1 ? " heading names" : " headings name") +
             " no exported name of the DLL, and " + (count == 1 ? "was" : "were") + " not read";
-    for (std::size_t i = 0; i < count && i < FirstNames; ++i)
-        text += (i == 0 ? ": " : ", ") + WithControlCharactersVisible(report.unfound[i]);
-    if (count > FirstNames)
-        text += ", ...";
-    return text;
+    // std::transform, not std::ranges::transform: the page's emscripten ships a libc++ without it.
+    std::vector<std::string> shown(count);
+    std::transform(report.unfound.begin(), report.unfound.end(), shown.begin(), WithControlCharactersVisible);
+    return text + ": " + FirstNames(shown);
 }
 
 }  // namespace vintrel

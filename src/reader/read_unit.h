@@ -14,11 +14,11 @@ namespace vintrel {
 using NoticeCallback = std::function<void(const std::string& notice)>;
 
 // What a reading did: the headings it found no row for, by their export
-// names, and whether it reached the interface and placed any heading.
+// names, whether it reached the interface, and how many headings it placed.
 struct UnitReadReport {
     std::vector<std::string> unfound;
     bool interfaceFound = false;
-    bool placed = false;
+    int placed = 0;
     // The Const and Type sections of a unit Vintrel wrote from a header, and
     // the routines its macros gave it (see ReadMacroRoutines).
     HeaderBindings sections;
@@ -49,5 +49,9 @@ UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const
 // that the news stays one line; and, when the interface was read but no
 // heading placed, that nothing was read.
 std::string UnfoundHeadingsNotice(const UnitReadReport& report);
+
+// The window's and the page's notice after a Read that left headings out:
+// how many rows got their texts, then UnfoundHeadingsNotice; empty when that is.
+std::string ReadNotice(const UnitReadReport& report);
 
 }  // namespace vintrel

@@ -1,6 +1,7 @@
 #include "scanner/dll_scanner.h"
 
 #include "core/exception.h"
+#include "platform/mapped_file.h"
 #include "scanner/pe_layout.h"
 
 namespace vintrel {
@@ -28,6 +29,8 @@ struct SectionHeader {
 
 std::int64_t PeHeaderPosition(const PeReader& file)
 {
+    if (!file.Holds(0, 1))
+        throw Exception(EmptyFileMessage);
     if (!file.Holds(0, 2) || file.U16(0, "MS-DOS header") != kMzSignature)
         throw Exception("Not a MZ file");
     if (!file.Holds(pe::kPeHeaderPosition, 4))

@@ -11,7 +11,8 @@ namespace {
 
 [[noreturn]] void ThrowDamaged(std::string_view structure, std::string_view fault)
 {
-    std::string message = "Damaged PE file: the ";
+    std::string message(DamagedPeFile);
+    message += "the ";
     message += structure;
     message += fault;
     throw Exception(message);

@@ -11,6 +11,8 @@ namespace vintrel {
 // read names the structure it belongs to, so that a field reaching past the
 // end of the file fails with "Damaged PE file: the <structure> lies outside
 // the file". Positions are 64-bit, so no sum of 32-bit fields can wrap.
+inline constexpr std::string_view DamagedPeFile = "Damaged PE file: ";
+
 class PeReader {
 public:
     PeReader(const unsigned char* data, std::size_t size) : data_(data), size_(static_cast<std::int64_t>(size)) {}

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "scanner/dll_scanner.h"
+#include "table/scan_dll.h"
 
 namespace vintrel {
 
@@ -143,7 +144,7 @@ std::string FileNamePart(const std::string& path)
 
 void LoadDLL(Workspace& workspace, const std::string& path, LoadDLLWindowSteps& window)
 {
-    LoadFrom(workspace, path, window, TDLLScanner(path));
+    LoadFrom(workspace, path, window, ScanDllFile(path));
 }
 
 void LoadDLL(Workspace& workspace, const std::string& path)
@@ -155,7 +156,7 @@ void LoadDLL(Workspace& workspace, const std::string& path)
 void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes,
              LoadDLLWindowSteps& window)
 {
-    LoadFrom(workspace, fileName, window, TDLLScanner(bytes));
+    LoadFrom(workspace, fileName, window, ScanDllBytes(fileName, bytes));
 }
 
 void LoadDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes)

@@ -5,18 +5,24 @@ namespace vintrel {
 namespace {
 
 // Long lists show their count and this many names.
-constexpr std::size_t FirstNames = 5;
+constexpr std::size_t Shown = 5;
 
 }  // namespace
 
+std::string FirstNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < Shown; ++i)
+        text += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > Shown)
+        text += " and " + std::to_string(names.size() - Shown) + " more";
+    return text;
+}
+
 std::string CountAndFirstNames(const std::vector<std::string>& names)
 {
-    std::string text = std::to_string(names.size());
-    for (std::size_t i = 0; i < names.size() && i < FirstNames; ++i)
-        text += (i == 0 ? ": " : ", ") + names[i];
-    if (names.size() > FirstNames)
-        text += ", ...";
-    return text;
+    const std::string text = std::to_string(names.size());
+    return names.empty() ? text : text + ": " + FirstNames(names);
 }
 
 }  // namespace vintrel

@@ -5,8 +5,13 @@
 
 namespace vintrel {
 
-// A list of names as a report line tells it: the count, then the first five
-// ("7: a, b, c, d, e, ..."); "0" for none.
+// The first five names of a list as a report line tells them, the rest
+// counted ("a, b, c, d, e and 2 more"): a line that ends in "..." would end
+// in "...." with its full stop.
+std::string FirstNames(const std::vector<std::string>& names);
+
+// A list of names with its count first ("7: a, b, c, d, e and 2 more"); "0"
+// for none.
 std::string CountAndFirstNames(const std::vector<std::string>& names);
 
 }  // namespace vintrel

@@ -7,6 +7,7 @@
 #include "scanner/dll_scanner.h"
 #include "scanner/pe_layout.h"
 #include "table/load_dll.h"
+#include "table/scan_dll.h"
 
 namespace vintrel {
 
@@ -186,17 +187,6 @@ void LoadOther(Workspace& workspace, const std::string& path, const TDLLScanner&
     FillRows(workspace, rows, static_cast<int>(first.size()), firstMachine);
 }
 
-// The scanner's own message says what is wrong but not with which of the two files.
-template <typename MakeScanner>
-TDLLScanner Scan(const std::string& path, MakeScanner makeScanner)
-{
-    try {
-        return makeScanner();
-    } catch (const Exception& error) {
-        throw Exception(FileNamePart(path) + " is not a DLL: " + error.what());
-    }
-}
-
 }  // namespace
 
 const char* MachineWord(WindowsMachine machine)
@@ -206,12 +196,12 @@ const char* MachineWord(WindowsMachine machine)
 
 void LoadOtherMachineDLL(Workspace& workspace, const std::string& path)
 {
-    LoadOther(workspace, path, Scan(path, [&] { return TDLLScanner(path); }));
+    LoadOther(workspace, path, ScanDllFile(path));
 }
 
 void LoadOtherMachineDLL(Workspace& workspace, const std::string& fileName, std::span<const unsigned char> bytes)
 {
-    LoadOther(workspace, fileName, Scan(fileName, [&] { return TDLLScanner(bytes); }));
+    LoadOther(workspace, fileName, ScanDllBytes(fileName, bytes));
 }
 
 MachinePairReport ReportMachinePair(const Workspace& workspace)
@@ -259,9 +249,27 @@ std::string MachinePairNotice(const Workspace& workspace)
     return notice + ".";
 }
 
+std::string MachineExportsText(const MachinePair& pair, int row)
+{
+    if (!pair.Open() || row < 1 || row > static_cast<int>(pair.rows.size()))
+        return {};
+    std::string text;
+    for (const WindowsMachine machine : {Win32, Win64}) {
+        const MachineExport& e = pair.Row(row)[machine];
+        text += std::string(machine == Win32 ? "" : "\n") + MachineWord(machine) + ": ";
+        text += e.Exported() ? e.name + ", ordinal " + std::to_string(e.index + pair.ordinalBases[machine])
+                             : std::string("not exported");
+    }
+    return text;
+}
+
 std::string MachinePairCaption(const MachinePair& pair)
 {
-    return pair.fileNames[pair.first] + " + " + pair.fileNames[1 - pair.first];
+    // The two files are often named alike: each says its machine.
+    const auto named = [&](WindowsMachine machine) {
+        return pair.fileNames[machine] + " (" + MachineWord(machine) + ")";
+    };
+    return named(pair.first) + " + " + named(OtherMachine(pair.first));
 }
 
 }  // namespace vintrel

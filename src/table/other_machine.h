@@ -34,7 +34,12 @@ std::vector<std::string> MachinePairReportLines(const Workspace& workspace);
 // The same as one notice for the window and the page: each sentence with
 // its full stop, one a line.
 std::string MachinePairNotice(const Workspace& workspace);
-// The caption that names both DLLs, the one opened first first: "a.dll + b.dll".
+// The caption that names both DLLs and their machines, the one opened first
+// first: "a.dll (Win32) + b.dll (Win64)".
 std::string MachinePairCaption(const MachinePair& pair);
+// Each machine's export of data row `row`, one a line ("Win32: f@8, ordinal
+// 2" or "Win64: not exported"), for the name cell's tooltip; empty unless
+// both machines are open.
+std::string MachineExportsText(const MachinePair& pair, int row);
 
 }  // namespace vintrel

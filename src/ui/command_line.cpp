@@ -14,7 +14,7 @@ QString FileFromCommandLine(const QStringList& arguments)
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A DLL to open, a unit (.pas) to read or a C header (.h) to fill from, at start."),
+        QStringLiteral("A DLL to open, a unit (.pas, .pp, .p, .inc) to read or a C header (.h) to fill from, at start."),
         QStringLiteral("[FILE]"));
     parser.process(arguments);
     const QStringList files = parser.positionalArguments();

@@ -19,6 +19,13 @@ const QString UnitFilter = QStringLiteral("Delphi Unit File (*.pas *.PAS)");
 const QString UnitSuffix = QStringLiteral("pas");
 #endif
 
+// Read takes any file: Free Pascal's units are ".pp" and ".p" as often as
+// ".pas", and declarations may sit in an include file.
+const QStringList ReadUnitFilters = {
+    QStringLiteral("Pascal Unit Files (*.pas *.pp *.p *.inc *.PAS *.PP *.P *.INC)"),
+    QStringLiteral("All Files (*)"),
+};
+
 }  // namespace
 
 void KeepNoDialogHistory()
@@ -83,6 +90,16 @@ std::unique_ptr<CheckedFileDialog> MakeOpenDllDialog(QWidget* parent)
     return dialog;
 }
 
+std::unique_ptr<CheckedFileDialog> MakeOpenOtherMachineDllDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<CheckedFileDialog>(
+        parent, QStringLiteral("Open the Same Library's DLL for the Other Machine"),
+        QStringLiteral("Windows DLL for win32 or win64 (*.DLL)"), nullptr);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(QStringLiteral("DLL"));
+    return dialog;
+}
+
 std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent)
 {
     auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Save Delphi Unit"), UnitFilter,
@@ -95,10 +112,10 @@ std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent)
 
 std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent)
 {
-    auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Open Delphi Unit"), UnitFilter,
+    auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Open Delphi Unit"), QString(),
                                                       RefusalToReadUnit);
+    dialog->setNameFilters(ReadUnitFilters);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(UnitSuffix);
     return dialog;
 }
 

@@ -40,6 +40,8 @@ private:
 };
 
 std::unique_ptr<CheckedFileDialog> MakeOpenDllDialog(QWidget* parent);
+// Other Machine's: the same library built for the other of win32 and win64.
+std::unique_ptr<CheckedFileDialog> MakeOpenOtherMachineDllDialog(QWidget* parent);
 std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent);
 std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent);
 // Headers are only read, often from read-only system folders: none is refused.

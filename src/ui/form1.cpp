@@ -98,13 +98,13 @@ bool TForm1::HasUnsavedWork() const
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (HasUnsavedWork() &&
-        !prompts_->ConfirmDiscard(QStringLiteral("The table or the unit has changes that are not saved.\n"
-                                                 "Close Vintrel and lose them?"))) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    // A failed Save keeps the window open, with the work.
+    bool mayClose = false;
+    RunCommand([this, &mayClose] {
+        mayClose = MayLoseUnsavedWork(QStringLiteral("The table or the unit has changes that are not saved.\n"
+                                                     "Save them before closing Vintrel?"));
+    });
+    event->setAccepted(mayClose);
 }
 
 }  // namespace vintrel::ui

@@ -96,9 +96,11 @@ public slots:
     void GetSourceClick();
     void HeaderClick();
 
-    // A file dropped on the window or named on the command line: a unit
-    // (".pas") or a C header (".h") is read, any other file opened as a DLL. A file that cannot
-    // be read is refused in the error box before anything changes.
+    // A file dropped on the window or named on the command line: a file that
+    // starts as a DLL does is opened as one; else a unit (".pas", ".pp", ".p",
+    // ".inc") or a C header (".h") is read, any other file opened as a DLL
+    // (which says why it is none). A file that cannot be read is refused in
+    // the error box before anything changes.
     void OpenFile(const QString& path);
 
     void FindTextEdited();
@@ -135,6 +137,12 @@ private:
     void PaneOutOfDate();
     // Table changes since the last Save or Open, or a unit built or typed and not saved.
     bool HasUnsavedWork() const;
+    // Asks before a command loses unsaved work: true when there is none, or
+    // the user saved it or let it go; false for Cancel or a cancelled Save.
+    bool MayLoseUnsavedWork(const QString& question);
+    // Build and Save without their buttons' checks; true when the unit was saved.
+    void BuildUnit();
+    bool SaveUnit();
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);
     // A header fill's (or a Read's) cell changes and the header's
@@ -168,6 +176,9 @@ private:
     ProcsModel* model_;
     // A Build since the last Save or Open.
     bool unitUnsaved_ = false;
+    // Where Save proposes the unit: the folder of the last save, else the DLL's.
+    QString lastSaveFolder_;
+    QString dllFolder_;
 };
 
 }  // namespace vintrel::ui

@@ -15,6 +15,7 @@
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
 #include "table/listed_rows.h"
+#include "table/result_types.h"
 #include "ui/busy_cursor.h"
 #include "ui/cell_changes.h"
 #include "ui/header_notice.h"
@@ -57,11 +58,16 @@ void TForm1::FileOpenClick()
 // A failed open changes nothing: LoadDLL checks the file before it starts.
 void TForm1::LoadDllFile(const QString& path)
 {
+    if (!MayLoseUnsavedWork(QStringLiteral("The table or the unit has changes that are not saved.\n"
+                                           "Save them before opening ") + QFileInfo(path).fileName() +
+                            QStringLiteral("?")))
+        return;
     const BusyCursor busy;
     {
         const ProcsModel::ResetScope reset(*model_);
         LoadDLL(workspace_, PathBytes(path), *this);
     }
+    dllFolder_ = QFileInfo(path).absolutePath();
     // The steps on the undo stack name rows of the table that Open replaced,
     // and the pane holds the unit of the DLL before.
     Changes->clear();
@@ -74,7 +80,7 @@ void TForm1::LoadDllFile(const QString& path)
 
 void TForm1::OtherMachineClick()
 {
-    OpenChosenFile(&UserPrompts::ChooseDllToOpen, &TForm1::LoadOtherMachineFile);
+    OpenChosenFile(&UserPrompts::ChooseOtherMachineDll, &TForm1::LoadOtherMachineFile);
 }
 
 // The rows become the routines of both DLLs; the notice says what differs.
@@ -165,21 +171,26 @@ void TForm1::SetFuncType(QAction* sender)
 
 void TForm1::SetSourceClick()
 {
-    RunCommand([this] {
-        const BusyCursor busy;
-        SourcePanel->show();
-        UnitNotes notes;
-        Source->SetBytes(GenerateUnit(workspace_, CheckedOptions(), &notes));
-        FileSave->setEnabled(true);
-        unitUnsaved_ = true;
-        if (const std::string none = NoRoutineNotice(workspace_); !none.empty())
-            prompts_->ShowNotice(TextFromBytes(none + "."));
-        const std::string importedAtStart = ImportedAtStartNote(notes);
-        if (!importedAtStart.empty())
-            prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
-        if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
-            prompts_->ShowNotice(TextFromBytes(unknown + "."));
-    });
+    RunCommand([this] { BuildUnit(); });
+}
+
+void TForm1::BuildUnit()
+{
+    const BusyCursor busy;
+    SourcePanel->show();
+    UnitNotes notes;
+    Source->SetBytes(GenerateUnit(workspace_, CheckedOptions(), &notes));
+    FileSave->setEnabled(true);
+    unitUnsaved_ = true;
+    if (const std::string none = NoRoutineNotice(workspace_); !none.empty())
+        prompts_->ShowNotice(TextFromBytes(none + "."));
+    const std::string importedAtStart = ImportedAtStartNote(notes);
+    if (!importedAtStart.empty())
+        prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
+    if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
+        prompts_->ShowNotice(TextFromBytes(unknown + "."));
+    for (const std::string& note : KindAndResultNotes(workspace_))
+        prompts_->ShowNotice(TextFromBytes(note + "."));
 }
 
 void TForm1::FileSaveClick()
@@ -190,16 +201,44 @@ void TForm1::FileSaveClick()
             prompts_->ShowNotice(QStringLiteral("The table changed since the last Build: build the unit again to save it."));
             return;
         }
-        // Free Pascal finds a unit only in the file named like it.
-        const QString path = prompts_->ChooseUnitToSave(PathText(UnitIdentifier(workspace_)));
-        if (path.isEmpty())
-            return;
-        WriteFileAtomically(PathBytes(path), Source->Bytes());
-        Changes->setClean();
-        Source->setModified(false);
-        unitUnsaved_ = false;
-        prompts_->ShowInformation(QStringLiteral("Unit saved as ") + QFileInfo(path).absoluteFilePath());
+        SaveUnit();
     });
+}
+
+bool TForm1::SaveUnit()
+{
+    // Free Pascal finds a unit only in the file named like it; the unit goes
+    // where the last one went, else beside its DLL.
+    const QString folder = lastSaveFolder_.isEmpty() ? dllFolder_ : lastSaveFolder_;
+    const QString name = PathText(UnitIdentifier(workspace_));
+    const QString path = prompts_->ChooseUnitToSave(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
+    if (path.isEmpty())
+        return false;
+    lastSaveFolder_ = QFileInfo(path).absolutePath();
+    WriteFileAtomically(PathBytes(path), Source->Bytes());
+    Changes->setClean();
+    Source->setModified(false);
+    unitUnsaved_ = false;
+    prompts_->ShowInformation(QStringLiteral("Unit saved as ") + QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+bool TForm1::MayLoseUnsavedWork(const QString& question)
+{
+    if (!HasUnsavedWork())
+        return true;
+    switch (prompts_->AskAboutUnsavedWork(question)) {
+    case UserPrompts::UnsavedWorkAnswer::Save:
+        // A table changed since the last Build is saved as the unit it builds now.
+        if (!FileSave->isEnabled())
+            BuildUnit();
+        return SaveUnit();
+    case UserPrompts::UnsavedWorkAnswer::Discard:
+        return true;
+    case UserPrompts::UnsavedWorkAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TForm1::UseExternalClick()
@@ -240,7 +279,7 @@ void TForm1::ReadUnitFile(const QString& path)
         record();
     else
         RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore), QStringLiteral("Read"));
-    if (const std::string unfound = UnfoundHeadingsNotice(report); !unfound.empty())
+    if (const std::string unfound = ReadNotice(report); !unfound.empty())
         prompts_->ShowNotice(TextFromBytes(unfound));
 }
 

@@ -2,6 +2,7 @@
 // the command line.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
@@ -29,6 +30,21 @@ bool HasSuffix(const QString& path, const QString& suffix)
     return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
+// Every Windows DLL, as every Windows program, starts with "MZ".
+bool StartsLikeADll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
+}
+
+bool HasPascalSourceSuffix(const QString& path)
+{
+    for (const char* suffix : {"pas", "pp", "p", "inc"})
+        if (HasSuffix(path, QLatin1String(suffix)))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void TForm1::OpenFile(const QString& path)
@@ -36,7 +52,10 @@ void TForm1::OpenFile(const QString& path)
     RunCommand([this, &path] {
         // Throws the file layer's own words for a file that cannot be opened.
         const FileHandle readable(PathBytes(path));
-        if (HasSuffix(path, QStringLiteral("pas")))
+        // The content decides first; the name only for a file that is no DLL.
+        if (StartsLikeADll(path))
+            LoadDllFile(path);
+        else if (HasPascalSourceSuffix(path))
             ReadUnitFile(path);
         else if (HasSuffix(path, QStringLiteral("h")))
             ReadHeaderFile(path);

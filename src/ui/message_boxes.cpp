@@ -33,10 +33,10 @@ std::unique_ptr<QMessageBox> MakeInformationBox(QWidget* parent, const QString& 
     return MakeBox(parent, QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
-std::unique_ptr<QMessageBox> MakeDiscardBox(QWidget* parent, const QString& question)
+std::unique_ptr<QMessageBox> MakeUnsavedWorkBox(QWidget* parent, const QString& question)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QApplication::applicationName(), question,
-                                             QMessageBox::Discard | QMessageBox::Cancel, parent);
+                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);

@@ -11,8 +11,8 @@ namespace vintrel::ui {
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> MakeNoticeBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> MakeInformationBox(QWidget* parent, const QString& text);
-// The question before unsaved work is lost: Discard goes on, Cancel (the
-// default, and Esc) keeps the work.
-std::unique_ptr<QMessageBox> MakeDiscardBox(QWidget* parent, const QString& question);
+// The question before unsaved work is lost: Save keeps it in a file first,
+// Discard goes on without it, Cancel (the default, and Esc) keeps it open.
+std::unique_ptr<QMessageBox> MakeUnsavedWorkBox(QWidget* parent, const QString& question);
 
 }  // namespace vintrel::ui

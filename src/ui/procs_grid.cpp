@@ -86,6 +86,16 @@ QString ProcsGrid::CutCellText(const QModelIndex& cell) const
     return cut ? cell.data(Qt::DisplayRole).toString() : QString();
 }
 
+QString ProcsGrid::TooltipText(const QModelIndex& cell) const
+{
+    QStringList parts;
+    if (const QString whole = CutCellText(cell); !whole.isEmpty())
+        parts << whole;
+    if (const QString told = cell.data(Qt::ToolTipRole).toString(); !told.isEmpty())
+        parts << told;
+    return parts.join(QLatin1Char('\n'));
+}
+
 void ProcsGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     const int horizontal = horizontalScrollBar()->value();
@@ -126,11 +136,11 @@ bool ProcsGrid::viewportEvent(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QTableView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString whole = CutCellText(indexAt(help->pos()));
-    if (whole.isEmpty())
+    const QString tip = TooltipText(indexAt(help->pos()));
+    if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), whole, viewport());
+        QToolTip::showText(help->globalPos(), tip, viewport());
     return true;
 }
 

@@ -33,6 +33,9 @@ public:
 
     // The whole text of a cell that is drawn cut short, or an empty text.
     QString CutCellText(const QModelIndex& cell) const;
+    // A cell's tooltip: its whole text when cut short, then what the model
+    // tells of it (with both machines open, each machine's export of a name).
+    QString TooltipText(const QModelIndex& cell) const;
 
     // Keeps the rows' scrolling but, while the current cell starts within
     // the view, leaves the kind column in view; a mouse press scrolls no

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "table/listed_rows.h"
+#include "table/other_machine.h"
 #include "ui/cell_changes.h"
 #include "ui/pane_text.h"
 
@@ -26,18 +27,8 @@ int ProcsModel::columnCount(const QModelIndex& parent) const
 // "Win32: f@8, ordinal 2" and "Win64: f, ordinal 1" on two lines.
 QVariant ProcsModel::MachinesTip(int row) const
 {
-    if (!workspace_.Machines.Open() || row < 1 || row > static_cast<int>(workspace_.Machines.rows.size()))
-        return {};
-    QStringList lines;
-    for (const WindowsMachine machine : {Win32, Win64}) {
-        const MachineExport& e = workspace_.Machines.Row(row)[machine];
-        const QString word = QString::fromLatin1(MachineWord(machine));
-        lines << (e.Exported() ? QStringLiteral("%1: %2, ordinal %3")
-                                     .arg(word, TextFromBytes(e.name))
-                                     .arg(e.index + workspace_.Machines.ordinalBases[machine])
-                               : QStringLiteral("%1: not exported").arg(word));
-    }
-    return lines.join(QLatin1Char('\n'));
+    const std::string text = MachineExportsText(workspace_.Machines, row);
+    return text.empty() ? QVariant() : QVariant(TextFromBytes(text));
 }
 
 QVariant ProcsModel::data(const QModelIndex& index, int role) const

@@ -41,6 +41,13 @@ QString QtUserPrompts::ChooseDllToOpen()
     return RememberIfChosen(lastDll_, RunFileDialog(*MakeOpenDllDialog(parent_), lastDll_));
 }
 
+QString QtUserPrompts::ChooseOtherMachineDll()
+{
+    // The open DLL's name would propose the file already open.
+    const QString folder = lastDll_.isEmpty() ? QString() : QFileInfo(lastDll_).absolutePath() + QLatin1Char('/');
+    return RunFileDialog(*MakeOpenOtherMachineDllDialog(parent_), folder);
+}
+
 QString QtUserPrompts::ChooseUnitToSave(const QString& proposedName)
 {
     return RunFileDialog(*MakeSaveUnitDialog(parent_), proposedName);
@@ -83,9 +90,16 @@ void QtUserPrompts::ShowInformation(const QString& text)
     MakeInformationBox(parent_, text)->exec();
 }
 
-bool QtUserPrompts::ConfirmDiscard(const QString& question)
+UserPrompts::UnsavedWorkAnswer QtUserPrompts::AskAboutUnsavedWork(const QString& question)
 {
-    return MakeDiscardBox(parent_, question)->exec() == QMessageBox::Discard;
+    switch (MakeUnsavedWorkBox(parent_, question)->exec()) {
+    case QMessageBox::Save:
+        return UnsavedWorkAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedWorkAnswer::Discard;
+    default:
+        return UnsavedWorkAnswer::Cancel;
+    }
 }
 
 }  // namespace vintrel::ui

@@ -15,6 +15,7 @@ public:
     explicit QtUserPrompts(QWidget* parent) : parent_(parent) {}
 
     QString ChooseDllToOpen() override;
+    QString ChooseOtherMachineDll() override;
     QString ChooseUnitToSave(const QString& proposedName) override;
     QString ChooseUnitToRead() override;
     QString ChooseHeaderToRead() override;
@@ -22,7 +23,7 @@ public:
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text, const QString& details = {}) override;
     void ShowInformation(const QString& text) override;
-    bool ConfirmDiscard(const QString& question) override;
+    UnsavedWorkAnswer AskAboutUnsavedWork(const QString& question) override;
 
 private:
     QWidget* parent_;

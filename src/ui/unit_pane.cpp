@@ -67,11 +67,21 @@ void UnitPane::ReplaceText(std::string_view bytes, bool undoable)
     // QString for screen readers; one textChanged at the end tells it all.
     const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    SendScintilla(SCI_CLEARALL);
-    // One byte more than the text: a buffer that the text fills exactly is
-    // moved to a bigger one as the text goes in.
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+    if (undoable) {
+        // The new text goes in before the old one goes: Scintilla puts the
+        // caret where the step it undoes last happened, so Ctrl+Z leaves it
+        // at the start (the old text out first would leave it at the end).
+        const long oldLength = SendScintilla(SCI_GETLENGTH);
+        SendScintilla(SCI_SETTARGETRANGE, 0UL, 0L);
+        SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
+        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(bytes.size()), oldLength);
+    } else {
+        SendScintilla(SCI_CLEARALL);
+        // One byte more than the text: a buffer that the text fills exactly is
+        // moved to a bigger one as the text goes in.
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+    }
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     if (undoable) {
         SendScintilla(SCI_ENDUNDOACTION);

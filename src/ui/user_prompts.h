@@ -16,6 +16,8 @@ public:
     // Each returns the full path of the confirmed file, or an empty text when
     // the user cancelled.
     virtual QString ChooseDllToOpen() = 0;
+    // The other machine's DLL: in the open DLL's folder, none chosen yet.
+    virtual QString ChooseOtherMachineDll() = 0;
     virtual QString ChooseUnitToSave(const QString& proposedName) = 0;
     virtual QString ChooseUnitToRead() = 0;
     virtual QString ChooseHeaderToRead() = 0;
@@ -31,8 +33,9 @@ public:
     virtual void ShowNotice(const QString& text, const QString& details = {}) = 0;
     // The information box: the confirmation of a save.
     virtual void ShowInformation(const QString& text) = 0;
-    // Asks whether to go on and lose unsaved work; true to go on.
-    virtual bool ConfirmDiscard(const QString& question) = 0;
+    // What to do with unsaved work before a command that would lose it.
+    enum class UnsavedWorkAnswer { Save, Discard, Cancel };
+    virtual UnsavedWorkAnswer AskAboutUnsavedWork(const QString& question) = 0;
 };
 
 }  // namespace vintrel::ui

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "table/listed_rows.h"
+#include "table/other_machine.h"
 #include "web/page_session.h"
 
 namespace {
@@ -128,6 +129,13 @@ EMSCRIPTEN_KEEPALIVE void vintrel_set_cell(int col, int row, const char* text, s
 EMSCRIPTEN_KEEPALIVE const char* vintrel_caption(std::size_t* size)
 {
     return Answer(session.Caption(), size);
+}
+
+// The name cell's tooltip: each machine's export name and ordinal, with
+// both machines open; else empty.
+EMSCRIPTEN_KEEPALIVE const char* vintrel_machine_exports(int row, std::size_t* size)
+{
+    return Answer(vintrel::MachineExportsText(session.CurrentWorkspace().Machines, row), size);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vintrel_unit_name(std::size_t* size)

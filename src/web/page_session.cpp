@@ -11,6 +11,7 @@
 #include "table/listed_rows.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
+#include "table/result_types.h"
 
 namespace vintrel::web {
 
@@ -68,7 +69,7 @@ std::string PageSession::Caption() const
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)
 {
     const ScratchFile file(fileName.empty() ? "unit.pas" : fileName, text);
-    if (const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace_, file.Path(), notice));
+    if (const std::string unfound = ReadNotice(ReadUnit(workspace_, file.Path(), notice));
         !unfound.empty())
         notice(unfound);
 }
@@ -83,6 +84,8 @@ const std::string& PageSession::Build(const UnitOptions& options, const NoticeCa
         notice(importedAtStart + ".");
     if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
         notice(unknown + ".");
+    for (const std::string& note : KindAndResultNotes(workspace_))
+        notice(note + ".");
     return unit_;
 }
 

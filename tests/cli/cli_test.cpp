@@ -37,7 +37,10 @@ TEST(CliExports, PrintsIndexAndNameOfEveryExport)
     EXPECT_EQ(result.out, "0\tAlpha\n1\tBeta\n2\tDelta\n3\tEpsilon\n4\tGamma\n");
 }
 
-TEST(CliExports, FailuresPrintTheMessageWithAFullStop)
+// A file that is no DLL is named with the reason: the user may have passed
+// several, and an empty file is no failure of a Windows API on Linux. A file
+// that cannot be opened is named by the file layer with its whole path.
+TEST(Cli, FailuresNameTheFileAndTheReasonWithAFullStop)
 {
     test::TempDir dir;
     test::WriteFileBytes(dir.File("empty.dll"), "");
@@ -47,9 +50,12 @@ TEST(CliExports, FailuresPrintTheMessageWithAFullStop)
         std::string file;
         std::string message;
     };
-    for (const Case& c : {Case{absent, "Couldn't open file " + absent}, Case{dir.File("empty.dll"), "CreateFileMapping failed"},
-                          Case{dir.File("text.dll"), "Not a MZ file"}, Case{dir.Path(), "Couldn't open file " + dir.Path()}})
-        ExpectFailure(Cli({"exports", c.file}), 1, "vintrel-cli: " + c.message + ".\n");
+    for (const Case& c : {Case{absent, "Couldn't open file " + absent},
+                          Case{dir.File("empty.dll"), "empty.dll is not a DLL: The file is empty"},
+                          Case{dir.File("text.dll"), "text.dll is not a DLL: Not a MZ file"},
+                          Case{dir.Path(), "Couldn't open file " + dir.Path()}})
+        for (const char* command : {"exports", "table", "unit"})
+            ExpectFailure(Cli({command, c.file}), 1, "vintrel-cli: " + c.message + ".\n");
 }
 
 TEST(Cli, WrongWordsGiveTheUsageAndExitCode2)
@@ -160,6 +166,23 @@ TEST_F(CliWithFiles, ReadSaysWhichHeadingsNameNoExport)
     EXPECT_EQ(result.err,
               "vintrel-cli: " + unit + ": 1 heading names no exported name of the DLL, and was not read: Gone@4\n");
     EXPECT_NE(result.out.find("Function\tBeta\t1\t:Word;\n"), std::string::npos) << result.out;
+}
+
+// Either kind and text disagreeing gives a unit that does not compile: the
+// report names the rows (the unit is still written, as the user asked).
+TEST_F(CliWithFiles, UnitNamesRowsWhoseKindAndResultTypeDisagree)
+{
+    const std::string decls = Write("mismatch.decls", "Procedure\tAlpha\t(A: Integer):Word; stdcall;\n"
+                                                      "Function\tBeta\t(A: Integer);\n"
+                                                      "Function\tDelta\t:Int64;\n");
+    const ProcessResult result = Cli({"unit", FooDll, "--decls", decls});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "vintrel-cli: Procedure rows whose parameter text gives a result type, so the unit does not compile "
+              "(make them Functions, or take the result type out): 1: Alpha\n"
+              "vintrel-cli: Function rows whose parameter text gives no result type, so the unit does not compile "
+              "(make them Procedures, or give the result type after the parameters): 1: Beta\n");
+    EXPECT_NE(result.out.find("Procedure Alpha(A: Integer):Word; stdcall;"), std::string::npos) << result.out;
 }
 
 TEST_F(CliWithFiles, AHeaderThatCannotBeParsedFailsWithItsFirstError)

@@ -80,7 +80,7 @@ TEST(CliExportsAll, DamagedAddressTablesFailOnlyWithAll)
         const ProcessResult all = Cli({"exports", "--all", dir.File("damaged.dll")});
         EXPECT_EQ(all.exitCode, 1);
         EXPECT_EQ(all.out, "") << "nothing is listed before the check fails";
-        EXPECT_EQ(all.err, "vintrel-cli: Damaged PE file: the " + c.message + ".\n");
+        EXPECT_EQ(all.err, "vintrel-cli: damaged.dll: Damaged PE file: the " + c.message + ".\n");
 
         const ProcessResult plain = Cli({"exports", dir.File("damaged.dll")});
         EXPECT_EQ(plain.exitCode, 0) << plain.err;

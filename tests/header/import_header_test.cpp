@@ -322,7 +322,7 @@ TEST(HeaderReport, ListsNoFunctionOfTheSystemHeaders)
 TEST(HeaderReport, LongListsShowTheirCountAndTheFirstFiveNames)
 {
     const Filled filled = FillFrom("", {"a", "b", "c", "d", "e", "f"});
-    EXPECT_EQ(ReportLines("x.h", filled.report)[1], "Exported names the header does not declare: 6: a, b, c, d, e, ...");
+    EXPECT_EQ(ReportLines("x.h", filled.report)[1], "Exported names the header does not declare: 6: a, b, c, d, e and 1 more");
 }
 
 TEST(HeaderFill, RowsWithoutAMatchKeepTheirTextsAndMatchedRowsAreOverwritten)

@@ -87,7 +87,7 @@ TEST(UnknownTypes, BuildsNotesNameThem)
     EXPECT_EQ(notes.unknownTypes, (std::vector<std::string>{"T1", "T2", "T3", "T4", "T5", "T6"}));
     EXPECT_EQ(UnknownTypesNote(notes.unknownTypes),
               "Types named in the texts that the unit does not see declared (in its own sections, in System or in a "
-              "unit it uses), so it does not compile: 6: T1, T2, T3, T4, T5, ...");
+              "unit it uses), so it does not compile: 6: T1, T2, T3, T4, T5 and 1 more");
     EXPECT_EQ(UnknownTypesNote({}), "");
 }
 

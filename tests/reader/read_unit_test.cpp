@@ -360,6 +360,25 @@ TEST(ReadUnitTest, ReadIntoAWorkspaceKeepsTheSectionsForBuild)
     EXPECT_EQ(workspace.Procs.Cell(ParmsColumn, 1), ";");
 }
 
+// The front ends' notice says what was read as well as what was not; a Read
+// that placed nothing or left nothing out says only that.
+TEST(ReadUnitTest, ReadNoticeCountsThePlacedRowsBeforeTheUnfoundHeadings)
+{
+    UnitReadReport report;
+    report.interfaceFound = true;
+    report.placed = 55;
+    EXPECT_EQ(ReadNotice(report), "");
+    report.unfound = {"a", "b", "c", "d", "e", "f", "g"};
+    EXPECT_EQ(ReadNotice(report), "55 rows got their kind and parameter text from the unit; 7 headings name no "
+                                  "exported name of the DLL, and were not read: a, b, c, d, e and 2 more");
+    report.placed = 1;
+    report.unfound = {"a"};
+    EXPECT_EQ(ReadNotice(report), "1 row got its kind and parameter text from the unit; 1 heading names no exported "
+                                  "name of the DLL, and was not read: a");
+    report.placed = 0;
+    EXPECT_EQ(ReadNotice(report), UnfoundHeadingsNotice(report));
+}
+
 TEST(ReadUnitTest, UnfoundHeadingsNoticeCountsAndNamesTheFirstFive)
 {
     EXPECT_EQ(UnfoundHeadingsNotice({}), "");
@@ -370,7 +389,7 @@ TEST(ReadUnitTest, UnfoundHeadingsNoticeCountsAndNamesTheFirstFive)
     };
     EXPECT_EQ(UnfoundHeadingsNotice(unfound({"a"})), "1 heading names no exported name of the DLL, and was not read: a");
     EXPECT_EQ(UnfoundHeadingsNotice(unfound({"a", "b", "c", "d", "e", "f"})),
-              "6 headings name no exported name of the DLL, and were not read: a, b, c, d, e, ...");
+              "6 headings name no exported name of the DLL, and were not read: a, b, c, d, e and 1 more");
     // A control character in a name would break the message into lines
     // that are no message.
     EXPECT_EQ(UnfoundHeadingsNotice(unfound({"a\nb", "\t", "c\x7f"})),

@@ -66,7 +66,7 @@ const OpenCase kOpenCases[] = {
      },
      "Couldn't open file ", true},
     {"CharacterDevice", [](const TempDir&) { return std::string("/dev/null"); }, "Couldn't open file ", true},
-    {"EmptyFile", FileWith(""), "CreateFileMapping failed"},
+    {"EmptyFile", FileWith(""), "The file is empty"},
     {"TextFile", FileWith("This is no library.\n"), "Not a MZ file"},
     {"MzOnly", FileWith("MZ"), "Not a PE file"},
     {"DosProgram", FileWith(DosProgram()), "Not a PE file"},
@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScannerOpenFailure, testing::ValuesIn(kOpenCases
                          [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
 // Bytes in memory have no open or mapping step to fail: what is no PE image
-// fails at the signatures, an empty file among them.
+// fails at the signatures, and no bytes at all are said to be empty as an
+// empty file is.
 TEST(ScannerOpenFailure, BytesInMemoryFailAtTheSignatures)
 {
     for (const OpenCase& c : kOpenCases) {
@@ -97,7 +98,7 @@ TEST(ScannerOpenFailure, BytesInMemoryFailAtTheSignatures)
             continue;
         const TempDir dir;
         const std::string bytes = ReadFileBytes(c.make(dir));
-        EXPECT_EQ(ScanBytesFailure(bytes), bytes.empty() ? "Not a MZ file" : c.message) << c.name;
+        EXPECT_EQ(ScanBytesFailure(bytes), c.message) << c.name;
     }
 }
 

@@ -167,7 +167,7 @@ TEST(LoadDLL, AFailedOpenChangesNothing)
         LoadDLL(workspace, dir.File("notes.txt"), window);
         ADD_FAILURE() << "no failure";
     } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "Not a MZ file");
+        EXPECT_STREQ(error.what(), "notes.txt is not a DLL: Not a MZ file");
     }
     EXPECT_TRUE(window.steps.empty());
     EXPECT_EQ(workspace.CurrentDLL, before.CurrentDLL);
@@ -260,7 +260,7 @@ TEST(LoadDLLFromBytes, ABadFileFailsWithTheScannersMessageAndChangesNothing)
         LoadDLL(workspace, "notes.txt", AsBytes("plain text"));
         ADD_FAILURE() << "no failure";
     } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "Not a MZ file");
+        EXPECT_STREQ(error.what(), "notes.txt is not a DLL: Not a MZ file");
     }
     EXPECT_EQ(workspace.CurrentDLL, "Tools.dll");
     EXPECT_EQ(workspace.ProcCount, procCount);

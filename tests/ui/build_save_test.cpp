@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "generator/unit_generator.h"
 #include "pascal_types/unknown_types.h"
 #include "support/file_size_limit.h"
+#include "table/result_types.h"
 
 namespace vintrel::test {
 namespace {
@@ -101,6 +103,29 @@ TEST_F(BuildAndSave, BuildNamesTypesTheUnitDoesNotSeeDeclared)
     EXPECT_EQ(prompts->notices, QStringList{QString::fromStdString(UnknownTypesNote(notes.unknownTypes) + ".")});
 }
 
+// A Procedure row whose text gives a result type and a Function row whose
+// text gives none make a unit that does not compile: the window says so in
+// the library's words, naming the rows, and builds the unit all the same.
+TEST_F(BuildAndSave, BuildNamesRowsWhoseKindAndResultTypeDisagree)
+{
+    Press(Qt::RightButton, CellCentre(0, 1), "Procedure");
+    Press(Qt::RightButton, CellCentre(0, 6), "Function");
+    Click(form.SetSource);
+    QStringList expected;
+    for (const std::string& note : KindAndResultNotes(form.CurrentWorkspace()))
+        expected << QString::fromStdString(note + ".");
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_TRUE(expected[0].endsWith(": 1: AddNumbers.")) << expected[0].toStdString();
+    EXPECT_TRUE(expected[1].endsWith(": 1: SetMode.")) << expected[1].toStdString();
+    EXPECT_EQ(prompts->notices, expected);
+    EXPECT_TRUE(form.FileSave->isEnabled());
+
+    Press(Qt::RightButton, CellCentre(0, 1), "Function");
+    Press(Qt::RightButton, CellCentre(0, 6), "Procedure");
+    Click(form.SetSource);
+    EXPECT_EQ(prompts->notices.size(), 2);
+}
+
 TEST_F(BuildAndSave, BuildingTwiceGivesTheSameText)
 {
     Click(form.SetSource);
@@ -108,6 +133,29 @@ TEST_F(BuildAndSave, BuildingTwiceGivesTheSameText)
     form.Source->append(QStringLiteral("\r\nedited by hand"));
     Click(form.SetSource);
     EXPECT_EQ(PaneBytes(), first);
+}
+
+// The unit goes beside its DLL unless the user saved one elsewhere: then
+// there, as the next unit most likely goes where the last went.
+TEST_F(BuildAndSave, SaveProposesTheFolderOfTheLastSaveElseTheDlls)
+{
+    const QString dllFolder = QFileInfo(ToolsDll()).absolutePath();
+    Click(form.SetSource);
+    prompts->unitToSave.clear();
+    Click(form.FileSave);
+    EXPECT_EQ(prompts->proposedSaveName, dllFolder + "/Tools");
+
+    const QString saveFolder = QString::fromStdString(temp.Path());
+    prompts->unitToSave = saveFolder + "/Tools.pas";
+    Click(form.FileSave);
+    Click(form.FileSave);
+    EXPECT_EQ(prompts->proposedSaveName, saveFolder + "/Tools");
+    // Another DLL keeps the folder of the last save.
+    OpenDll(QStringLiteral(UI_FIXTURES "/Other.dll"));
+    Click(form.SetSource);
+    prompts->unitToSave.clear();
+    Click(form.FileSave);
+    EXPECT_EQ(prompts->proposedSaveName, saveFolder + "/Other");
 }
 
 TEST_F(BuildAndSave, SaveProposesTheDllNameAndWritesThePaneByteForByte)
@@ -121,7 +169,7 @@ TEST_F(BuildAndSave, SaveProposesTheDllNameAndWritesThePaneByteForByte)
 
     Click(form.FileSave);
 
-    EXPECT_EQ(prompts->proposedSaveName, "Tools");
+    EXPECT_EQ(prompts->proposedSaveName, QFileInfo(ToolsDll()).absolutePath() + "/Tools");
     EXPECT_TRUE(prompts->errors.isEmpty());
     EXPECT_EQ(ReadFileBytes(file), expected);
     EXPECT_EQ(prompts->informations, QStringList{"Unit saved as " + QString::fromStdString(file)});
@@ -137,7 +185,7 @@ TEST_F(BuildAndSave, SaveProposesTheUnitsNameWhenTheDllNameIsNoIdentifier)
 
     Click(form.FileSave);
 
-    EXPECT_EQ(prompts->proposedSaveName, "my_tools");
+    EXPECT_EQ(prompts->proposedSaveName, QString::fromStdString(temp.Path()) + "/my_tools");
     EXPECT_NE(ReadFileBytes(temp.File("my_tools.pas")).find("Unit my_tools;"), std::string::npos);
 }
 

@@ -19,7 +19,7 @@ struct DialogCase {
     const char* what;
     std::unique_ptr<ui::CheckedFileDialog> (*make)(QWidget*);
     QString title;
-    QString filter;
+    QStringList filters;
     QString suffix;
     QFileDialog::AcceptMode acceptMode;
     QFileDialog::FileMode fileMode;
@@ -28,19 +28,25 @@ struct DialogCase {
 TEST(FileDialogs, TitlesFiltersAndModes)
 {
     const std::vector<DialogCase> cases = {
-        {"OpenDlg", ui::MakeOpenDllDialog, "Open DLL file", "Windows 32bits DLL (*.DLL)", "DLL",
+        {"OpenDlg", ui::MakeOpenDllDialog, "Open DLL file", {"Windows 32bits DLL (*.DLL)"}, "DLL",
          QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+        // Says what it asks for: not a DLL to open instead of the open one.
+        {"OtherDlg", ui::MakeOpenOtherMachineDllDialog, "Open the Same Library's DLL for the Other Machine",
+         {"Windows DLL for win32 or win64 (*.DLL)"}, "DLL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
         // Free Pascal on Linux finds `uses tools` only in tools.pas.
-        {"SaveDlg", ui::MakeSaveUnitDialog, "Save Delphi Unit", "Delphi Unit File (*.pas *.PAS)", "pas",
+        {"SaveDlg", ui::MakeSaveUnitDialog, "Save Delphi Unit", {"Delphi Unit File (*.pas *.PAS)"}, "pas",
          QFileDialog::AcceptSave, QFileDialog::AnyFile},
-        {"OpenSrc", ui::MakeReadUnitDialog, "Open Delphi Unit", "Delphi Unit File (*.pas *.PAS)", "pas",
+        // Free Pascal's units are as often .pp or .p, and declarations may sit
+        // in an include file or any other: Read takes every file.
+        {"OpenSrc", ui::MakeReadUnitDialog, "Open Delphi Unit",
+         {"Pascal Unit Files (*.pas *.pp *.p *.inc *.PAS *.PP *.P *.INC)", "All Files (*)"}, "",
          QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
     };
     for (const DialogCase& dialogCase : cases) {
         SCOPED_TRACE(dialogCase.what);
         const auto dialog = dialogCase.make(nullptr);
         EXPECT_EQ(dialog->windowTitle(), dialogCase.title);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{dialogCase.filter});
+        EXPECT_EQ(dialog->nameFilters(), dialogCase.filters);
         EXPECT_EQ(dialog->defaultSuffix(), dialogCase.suffix);
         EXPECT_EQ(dialog->acceptMode(), dialogCase.acceptMode);
         EXPECT_EQ(dialog->fileMode(), dialogCase.fileMode);

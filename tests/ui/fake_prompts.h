@@ -26,17 +26,23 @@ public:
 
     QString proposedSaveName;
     int dialogsShown = 0;
+    int otherMachineDialogsShown = 0;
     QStringList errors;
     QStringList notices;
     QStringList noticeDetails;  // beside each notice, empty where it had none
     QStringList informations;
     QStringList questions;
-    // The answer to ConfirmDiscard.
-    bool discard = false;
+    // The answer to the question before unsaved work is lost.
+    UnsavedWorkAnswer unsavedWorkAnswer = UnsavedWorkAnswer::Discard;
     // Runs while a notice box would be open.
     std::function<void()> whileNoticeShown;
 
     QString ChooseDllToOpen() override { return Answer(dllToOpen); }
+    QString ChooseOtherMachineDll() override
+    {
+        ++otherMachineDialogsShown;
+        return Answer(dllToOpen);
+    }
     QString ChooseUnitToSave(const QString& proposedName) override
     {
         proposedSaveName = proposedName;
@@ -62,10 +68,10 @@ public:
             whileNoticeShown();
     }
     void ShowInformation(const QString& text) override { informations << text; }
-    bool ConfirmDiscard(const QString& question) override
+    UnsavedWorkAnswer AskAboutUnsavedWork(const QString& question) override
     {
         questions << question;
-        return discard;
+        return unsavedWorkAnswer;
     }
 
     int BoxesShown() const { return static_cast<int>(errors.size() + notices.size() + informations.size()); }

@@ -67,7 +67,9 @@ TEST_F(FileDrop, ADroppedDllOpensAsOpenWouldOpenIt)
 TEST_F(FileDrop, ADroppedUnitIsReadWhateverTheCaseOfItsExtension)
 {
     OpenTools();
-    for (const std::string name : {"TOOLS.PAS", "tools.pas"}) {
+    // Free Pascal's own units are ".pp" or ".p" as often; declarations may
+    // sit in an include file.
+    for (const std::string name : {"TOOLS.PAS", "tools.pas", "tools.pp", "tools.p", "tools.inc"}) {
         Press(Qt::RightButton, CellCentre(KindColumn, 1), "(Ignore)");
         ASSERT_TRUE(DropFile(QString::fromStdString(UnitFile(name))));
         EXPECT_EQ(Cell(KindColumn, 1), "Function") << name;
@@ -75,6 +77,17 @@ TEST_F(FileDrop, ADroppedUnitIsReadWhateverTheCaseOfItsExtension)
     }
     EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
     EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+// The content tells a DLL: every Windows DLL starts with "MZ".
+TEST_F(FileDrop, ADllUnderAUnitsNameOpensAsADll)
+{
+    const std::string disguised = temp.File("Tools.pas");
+    std::filesystem::copy_file(ToolsDll().toStdString(), disguised);
+    ASSERT_TRUE(DropFile(QString::fromStdString(disguised)));
+    EXPECT_EQ(form.CurrentDLL->text(), "Tools.pas");
+    EXPECT_EQ(Cell(NameColumn, 6), "SetMode");
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(' ').toStdString();
 }
 
 TEST_F(FileDrop, ADroppedHeaderFillsTheTableAsHeaderWould)

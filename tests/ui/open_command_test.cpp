@@ -67,7 +67,7 @@ TEST_F(OpenCommand, AFailedOpenChangesNothing)
     } catch (const Exception& failure) {
         libraryMessage = failure.what();
     }
-    ASSERT_EQ(libraryMessage, "Not a MZ file");
+    ASSERT_EQ(libraryMessage, "Junk.dll is not a DLL: Not a MZ file");
     std::vector<std::string> cells;
     for (int row = 0; row <= ToolsNames.size(); ++row)
         for (int col = 0; col < 4; ++col)
@@ -75,7 +75,7 @@ TEST_F(OpenCommand, AFailedOpenChangesNothing)
 
     OpenDll(QString::fromStdString(junk));
 
-    EXPECT_EQ(prompts->errors, QStringList{"Not a MZ file."});
+    EXPECT_EQ(prompts->errors, QStringList{"Junk.dll is not a DLL: Not a MZ file."});
     EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
     EXPECT_EQ(form.CurrentWorkspace().DLLName, "Tools");
     std::vector<std::string> after;
@@ -175,13 +175,16 @@ TEST_F(OpenCommand, OtherMachineShowsBothDLLsRoutines)
     prompts->dllToOpen = fixtures + "/win64/Pair.dll";
     Click(form.OtherMachine);
 
-    EXPECT_EQ(form.CurrentDLL->text(), "Pair.dll + Pair.dll");
+    EXPECT_EQ(form.CurrentDLL->text(), "Pair.dll (Win32) + Pair.dll (Win64)");
     const QAbstractItemModel& model = *form.Procs->model();
     ASSERT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.index(1, 1).data().toString(), "PairAdd");
     // PairAdd is the win32 DLL's entry 1 and the win64 DLL's entry 0, base 1.
     EXPECT_EQ(model.index(1, 1).data(Qt::ToolTipRole).toString(), "Win32: PairAdd@8, ordinal 2\nWin64: PairAdd, ordinal 1");
     EXPECT_EQ(model.index(4, 1).data(Qt::ToolTipRole).toString(), "Win32: not exported\nWin64: PairWide, ordinal 5");
+    // The grid shows the model's tooltip, not only cut text.
+    EXPECT_EQ(form.Procs->TooltipText(model.index(1, 1)), "Win32: PairAdd@8, ordinal 2\nWin64: PairAdd, ordinal 1");
+    EXPECT_EQ(form.Procs->TooltipText(model.index(1, 3)), "");
     ASSERT_EQ(prompts->notices.size(), 1);
     EXPECT_EQ(prompts->notices.front(),
               "5 routines in Pair.dll (Win32) and Pair.dll (Win64): 3 exported under different names, 2 at different "

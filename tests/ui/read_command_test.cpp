@@ -98,6 +98,20 @@ TEST_F(ReadCommand, AFileEndingInsideAHeadingFailsAndKeepsTheRowsChangedBefore)
     EXPECT_NE(Cell(3, 1), "");
 }
 
+// A unit of another DLL's routines beside this one's: the notice says what
+// was read as well as what was not.
+TEST_F(ReadCommand, TheNoticeCountsTheRowsReadBeforeTheHeadingsLeftOut)
+{
+    OpenTools();
+    std::string unit = ToolsUnit({{1, "Function", "(a, b: Integer): Integer"}, {4, "Procedure", "(Handle: Integer)"}});
+    const std::size_t implementation = unit.find("Implementation");
+    ASSERT_NE(implementation, std::string::npos);
+    unit.insert(implementation, "Procedure Gone;\r\n");
+    Read(unit);
+    EXPECT_EQ(prompts->notices, QStringList{"2 rows got their kind and parameter text from the unit; 1 heading names no "
+                                            "exported name of the DLL, and was not read: Gone"});
+}
+
 TEST_F(ReadCommand, AMissingFileReachesTheErrorBox)
 {
     OpenTools();

@@ -1,6 +1,7 @@
 // Renders the window's first screen into the PNG file named by the first
-// argument, and the window after a typical session (open Tools.dll, set a
-// few kinds and parameter texts, build the unit) into the second.
+// argument, the window after a typical session (open Tools.dll, set a few
+// kinds and parameter texts, build the unit) into the second, and the
+// win32 and win64 Pair.dll open side by side, built, into the third.
 // scripts/screenshot builds and runs it.
 #include <QApplication>
 #include <QTableView>
@@ -28,7 +29,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vintrel"));
-    if (argc != 3)
+    if (argc != 4)
         return 2;
     auto* prompts = new vintrel::test::FakePrompts;
     TForm1 form{std::unique_ptr<vintrel::ui::UserPrompts>(prompts)};
@@ -49,5 +50,20 @@ int main(int argc, char* argv[])
     form.SetSourceClick();
     form.Procs->setCurrentIndex(form.Procs->model()->index(5, 3));
     QCoreApplication::processEvents();
-    return form.grab().save(QString::fromLocal8Bit(argv[2])) && prompts->errors.isEmpty() ? 0 : 1;
+    if (!form.grab().save(QString::fromLocal8Bit(argv[2])) || !prompts->errors.isEmpty())
+        return 1;
+
+    // Wide enough for the caption that names both DLLs and their machines.
+    form.resize(1150, 600);
+    prompts->dllToOpen = QStringLiteral(UI_FIXTURES "/win32/Pair.dll");
+    form.FileOpenClick();
+    prompts->dllToOpen = QStringLiteral(UI_FIXTURES "/win64/Pair.dll");
+    form.OtherMachineClick();
+    Declare(form, 2, form.Function1, QStringLiteral("(A, B: Integer): Integer; stdcall;"));
+    Declare(form, 5, form.Function1, QStringLiteral(": Int64; cdecl;"));
+    form.UseStdCall->setChecked(false);
+    form.SetSourceClick();
+    form.Procs->setCurrentIndex(form.Procs->model()->index(1, 3));
+    QCoreApplication::processEvents();
+    return form.grab().save(QString::fromLocal8Bit(argv[3])) && prompts->errors.isEmpty() ? 0 : 1;
 }

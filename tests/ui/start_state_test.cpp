@@ -187,6 +187,41 @@ TEST(WindowStart, MapsNeitherLibclangNorLLVM)
     EXPECT_EQ(result.err.find("file=libLLVM"), std::string::npos) << result.err;
 }
 
+// The window's first size (before the desktop maximises it) shows every
+// column whole, with the parameter texts at least as much room as the names.
+TEST(WindowStart, TheFirstSizeShowsEveryColumnWhole)
+{
+    auto* prompts = new FakePrompts;
+    ui::TForm1 form{std::unique_ptr<ui::UserPrompts>(prompts)};
+    form.show();
+    prompts->dllToOpen = ToolsDll();
+    form.FileOpenClick();
+    QCoreApplication::processEvents();
+    const QHeaderView& header = *form.Procs->horizontalHeader();
+    EXPECT_FALSE(form.Procs->horizontalScrollBar()->isVisible());
+    EXPECT_LE(header.sectionViewportPosition(ParmsColumn) + header.sectionSize(ParmsColumn),
+              form.Procs->viewport()->width());
+    EXPECT_GE(header.sectionSize(ParmsColumn), header.sectionSize(NameColumn));
+}
+
+// The help and the version are text: they need no display (nor Qt's
+// offscreen stand-in for one), as in a terminal over ssh.
+TEST(WindowStart, HelpAndVersionNeedNoDisplay)
+{
+    const std::vector<std::string> noDisplay = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                                "QT_QPA_PLATFORM", WINDOW_PROGRAM};
+    std::vector<std::string> help = noDisplay;
+    help.push_back("--help");
+    const ProcessResult helped = RunProcess(help);
+    EXPECT_EQ(helped.exitCode, 0) << helped.err;
+    EXPECT_EQ(helped.out.rfind("Usage: ", 0), 0u) << helped.out;
+    std::vector<std::string> version = noDisplay;
+    version.push_back("--version");
+    const ProcessResult versioned = RunProcess(version);
+    EXPECT_EQ(versioned.exitCode, 0) << versioned.err;
+    EXPECT_EQ(versioned.out, std::string("Vintrel ") + VINTREL_VERSION + "\n");
+}
+
 // "Procedure" and "(Ignore)" show whole in the grid's font, whatever font
 // stands in for the window's; the header's "Proc/Func" too.
 TEST_F(StartState, TheKindColumnFitsTheLongestKind)

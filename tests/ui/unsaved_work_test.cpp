@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "form_fixture.h"
 #include "typing.h"
@@ -20,8 +21,11 @@ bool Closes(ui::TForm1& form)
     return close.isAccepted();
 }
 
+using Answer = ui::UserPrompts::UnsavedWorkAnswer;
+
 TEST_F(UnsavedWork, ClosingAsksOnlyWhileTheTableOrTheUnitHasUnsavedChanges)
 {
+    prompts->unsavedWorkAnswer = Answer::Cancel;
     EXPECT_TRUE(Closes(form));
     OpenTools();
     EXPECT_TRUE(Closes(form));
@@ -31,9 +35,9 @@ TEST_F(UnsavedWork, ClosingAsksOnlyWhileTheTableOrTheUnitHasUnsavedChanges)
     EXPECT_FALSE(Closes(form));
     ASSERT_EQ(prompts->questions.size(), 1);
     EXPECT_TRUE(prompts->questions[0].contains("not saved")) << prompts->questions[0].toStdString();
-    prompts->discard = true;
+    prompts->unsavedWorkAnswer = Answer::Discard;
     EXPECT_TRUE(Closes(form));
-    prompts->discard = false;
+    prompts->unsavedWorkAnswer = Answer::Cancel;
 
     Click(form.SetSource);
     prompts->unitToSave = QString::fromStdString(temp.File("tools.pas"));
@@ -52,6 +56,63 @@ TEST_F(UnsavedWork, ClosingAsksOnlyWhileTheTableOrTheUnitHasUnsavedChanges)
     EXPECT_FALSE(Closes(form));
 }
 
+// Save in the question saves the unit, built first when the table changed
+// since the last Build; a cancelled Save dialog keeps the window open.
+TEST_F(UnsavedWork, ClosingWithSaveWritesTheUnitTheTableBuildsFirst)
+{
+    OpenTools();
+    Press(Qt::RightButton, CellCentre(KindColumn, 1), "Procedure");
+    prompts->unsavedWorkAnswer = Answer::Save;
+    prompts->unitToSave.clear();
+    EXPECT_FALSE(Closes(form));
+    EXPECT_TRUE(prompts->informations.isEmpty());
+
+    const QString saved = QString::fromStdString(temp.File("tools.pas"));
+    prompts->unitToSave = saved;
+    EXPECT_TRUE(Closes(form));
+    ASSERT_EQ(prompts->informations.size(), 1);
+    EXPECT_EQ(ReadFileBytes(saved.toStdString()), PaneBytes());
+    EXPECT_NE(PaneBytes().find("Procedure AddNumbers"), std::string::npos) << PaneBytes();
+    EXPECT_TRUE(Closes(form));
+}
+
+// Open of another DLL asks as closing does: Cancel keeps the table, its undo
+// steps and the unit; Discard opens; Save writes the unit, then opens.
+TEST_F(UnsavedWork, OpenWithUnsavedWorkAsksSaveDiscardOrCancel)
+{
+    const QString other = QStringLiteral(UI_FIXTURES "/Other.dll");
+    OpenTools();
+    EXPECT_TRUE(prompts->questions.isEmpty());
+    Press(Qt::RightButton, CellCentre(KindColumn, 1), "Procedure");
+    Click(form.SetSource);
+    const std::string built = PaneBytes();
+
+    prompts->unsavedWorkAnswer = Answer::Cancel;
+    OpenDll(other);
+    ASSERT_EQ(prompts->questions.size(), 1);
+    EXPECT_TRUE(prompts->questions[0].contains("Other.dll")) << prompts->questions[0].toStdString();
+    EXPECT_EQ(form.CurrentDLL->text(), "Tools.dll");
+    EXPECT_EQ(Cell(KindColumn, 1), "Procedure");
+    EXPECT_EQ(PaneBytes(), built);
+    EXPECT_TRUE(form.FileSave->isEnabled());
+    EXPECT_TRUE(form.Changes->canUndo());
+
+    prompts->unsavedWorkAnswer = Answer::Save;
+    prompts->unitToSave = QString::fromStdString(temp.File("tools.pas"));
+    OpenDll(other);
+    EXPECT_EQ(ReadFileBytes(temp.File("tools.pas")), built);
+    EXPECT_EQ(form.CurrentDLL->text(), "Other.dll");
+
+    // Nothing left to lose: the next Open asks nothing.
+    OpenTools();
+    EXPECT_EQ(prompts->questions.size(), 2);
+    Press(Qt::RightButton, CellCentre(KindColumn, 2), "Function");
+    prompts->unsavedWorkAnswer = Answer::Discard;
+    OpenDll(other);
+    EXPECT_EQ(prompts->questions.size(), 3);
+    EXPECT_EQ(form.CurrentDLL->text(), "Other.dll");
+}
+
 // The user's typing goes at the next Build as one undo step of the pane.
 TEST_F(UnsavedWork, BuildOverTypedPaneTextLeavesAnUndoStepThatBringsItBack)
 {
@@ -67,8 +128,14 @@ TEST_F(UnsavedWork, BuildOverTypedPaneTextLeavesAnUndoStepThatBringsItBack)
 
     Click(form.SetSource);
     EXPECT_EQ(PaneBytes(), built);
+    form.Source->setFocus();
     QTest::keyClick(form.Source, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(PaneBytes(), typed);
+    // The view stays at the unit's start, where the Build left it, though the
+    // typing was at the end; the unit is longer than the pane shows.
+    ASSERT_GT(form.Source->lines(), form.Source->SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    EXPECT_EQ(form.Source->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE), 0);
+    EXPECT_EQ(form.Source->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), 0);
 }
 
 // A Build of an untouched pane keeps no history: Ctrl+Z has nothing to undo.
@@ -107,7 +174,8 @@ TEST_F(UnsavedWork, BuildWithNoRoutineRowSaysSo)
         << prompts->notices[0].toStdString();
     EXPECT_TRUE(form.SourcePanel->isVisible());
 
-    Press(Qt::RightButton, CellCentre(KindColumn, 1), "Function");
+    // A Procedure: a Function without a result type would be a notice of its own.
+    Press(Qt::RightButton, CellCentre(KindColumn, 1), "Procedure");
     Click(form.SetSource);
     EXPECT_EQ(prompts->notices.size(), 1);
 }

@@ -4,7 +4,7 @@
 import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync, rmSync, truncateSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -141,8 +141,20 @@ async function messageBox() {
   await box.waitFor({ state: 'visible' });
   const text = { caption: await box.locator('h1').textContent(), text: await box.locator('#message-text').textContent() };
   await box.getByRole('button', { name: 'OK' }).click();
-  await box.waitFor({ state: 'hidden' });
+  // The page shows a queued notice (Build's, one a sentence) in the same task
+  // as it closes the box before: the box may never be seen hidden, only
+  // holding the next text.
+  await page.waitForFunction(shown => !document.getElementById('message-box').open ||
+    document.getElementById('message-text').textContent !== shown, text.text);
   return text;
+}
+
+// Open with unsaved work asks first: the answer by its button.
+async function answerUnsavedWork(name) {
+  const box = page.locator('#unsaved-box');
+  await box.waitFor({ state: 'visible' });
+  await box.getByRole('button', { name, exact: true }).click();
+  await settled();
 }
 
 function cliUnit(dll, args) {
@@ -256,12 +268,14 @@ test('a text file opened as a DLL shows the scanner\'s message and the table sta
   writeFileSync(text, 'This is no library.\n');
 
   await chooseFile('Open', text);
-  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'Not a MZ file.' });
+  await answerUnsavedWork('Discard');
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'notes.dll is not a DLL: Not a MZ file.' });
   assert.equal(await caption(), 'FOO.DLL');
   assert.deepEqual(await drawnRows(), rowsBefore);
 
   await dropFile(text, 'notes.dll');
-  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'Not a MZ file.' });
+  await answerUnsavedWork('Discard');
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: 'notes.dll is not a DLL: Not a MZ file.' });
   assert.deepEqual(await drawnRows(), rowsBefore);
 });
 
@@ -352,7 +366,7 @@ function declsFile(name, lines) {
 test('Save waits for a Build after Open, an option change, a table edit, Read and undo', async () => {
   assert.ok(await saveDisabled());
   await chooseFile('Open', fooDll);
-  await setKind('Alpha', 'Function');
+  await setKind('Alpha', 'Procedure');
   await build();
   assert.ok(!(await saveDisabled()));
 
@@ -360,7 +374,7 @@ test('Save waits for a Build after Open, an option change, a table edit, Read an
   assert.ok(await saveDisabled(), 'after ticking Index');
   await build();
   const withIndex = await saveUnit();
-  assert.ok(withIndex.bytes.equals(cliUnit(fooDll, ['--decls', declsFile('a.decls', [['Function', 'Alpha']]), '--index'])));
+  assert.ok(withIndex.bytes.equals(cliUnit(fooDll, ['--decls', declsFile('a.decls', [['Procedure', 'Alpha']]), '--index'])));
 
   await setParameters('Beta', '(A: Integer)');
   assert.ok(await saveDisabled(), 'after a parameter edit');
@@ -383,6 +397,7 @@ test('Save waits for a Build after Open, an option change, a table edit, Read an
 
   // zlib1 built, then another DLL opened: its Save never hands over zlib1's unit.
   await chooseFile('Open', bigDll);
+  await answerUnsavedWork('Discard');
   assert.ok(await saveDisabled(), 'after Open');
   assert.ok(await page.locator('#source-panel').isHidden());
 });
@@ -391,6 +406,7 @@ test('the same DLL opened again keeps each row\'s kind as well as its parameters
   await chooseFile('Open', fooDll);
   await typeFooDeclarations();
   await chooseFile('Open', fooDll);
+  await answerUnsavedWork('Discard');
   const saved = await buildAndSave();
   assert.ok(saved.bytes.equals(cliUnit(fooDll, ['--decls', fooDecls])), 'the saved unit differs');
 });
@@ -411,7 +427,7 @@ test('a DLL that exports no names lists no row and says so; Build with no routin
 
 test('Build over text typed in the pane leaves an undo step that brings it back', async () => {
   await chooseFile('Open', fooDll);
-  await setKind('Alpha', 'Function');
+  await setKind('Alpha', 'Procedure');
   await build();
   const built = await page.locator('#source').inputValue();
   await page.locator('#source').click();
@@ -449,7 +465,7 @@ const wouldAsk = () => page.evaluate(() => {
 test('closing the tab with a changed table, a built or a typed unit not saved asks first', async () => {
   await chooseFile('Open', fooDll);
   assert.equal(await wouldAsk(), false, 'nothing changed after Open');
-  await setKind('Alpha', 'Function');
+  await setKind('Alpha', 'Procedure');
   assert.equal(await closeAsks(), true, 'a kind given');
   assert.ok(!page.isClosed());
   await build();
@@ -601,7 +617,7 @@ test('Other Machine opens the other machine\'s DLL beside the open one, as vintr
 
   await chooseFile('Other Machine', pair64);
   assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: cliReport(['table', pair32, '--other', pair64]) });
-  assert.equal(await caption(), 'Pair.dll + Pair.dll');
+  assert.equal(await caption(), 'Pair.dll (Win32) + Pair.dll (Win64)');
   // The rows are the routines by C name, each with the first DLL's entry.
   const listed = execFileSync(cli, ['table', pair32, '--other', pair64], { encoding: 'latin1' })
     .replace(/\n$/, '').split('\n').map(line => line.split('\t').slice(0, 4));
@@ -634,5 +650,187 @@ test('Other Machine opens the other machine\'s DLL beside the open one, as vintr
   await (await chooserShown).setFiles(pair32);
   await settled();
   await messageBox();
-  assert.equal(await caption(), 'Pair.dll + Pair.dll');
+  // The DLL open first is named first, as in the window.
+  assert.equal(await caption(), 'Pair.dll (Win64) + Pair.dll (Win32)');
+});
+
+// ---- Exactly the open DLL's rows after every reload.
+
+// The rows the user sees: drawn in the document and taking room on the screen.
+async function rowsOnScreen() {
+  return page.$$eval('#procs-space .grid-row', rows => rows
+    .filter(row => row.checkVisibility() && row.getBoundingClientRect().height > 0)
+    .map(row => [...row.children].map(cell => cell.textContent)));
+}
+
+function cliRows(args) {
+  const listed = execFileSync(cli, ['table', ...args], { encoding: 'latin1' }).replace(/\n$/, '');
+  return listed ? listed.split('\n').map(line => line.split('\t').slice(0, 4)) : [];
+}
+
+test('after every Open, Other Machine, Read, undo and redo the page shows exactly the open DLL\'s rows', async () => {
+  const unit = join(scratch, 'FOO.pas');
+  execFileSync(cli, ['unit', fooDll, '--decls', fooDecls, '-o', unit]);
+  const expect = async (args, what) => {
+    const rows = cliRows(args);
+    assert.deepEqual(await drawnRows(), rows, `${what}: the rows in the document`);
+    assert.deepEqual(await rowsOnScreen(), rows, `${what}: the rows on the screen`);
+  };
+
+  // Pair.dll for both machines lists more rows than FOO.DLL, FOO.DLL more
+  // than names0.dll: each Open must take the rows it does not list away.
+  await chooseFile('Open', pair32);
+  await chooseFile('Other Machine', pair64);
+  await messageBox();
+  await expect([pair32, '--other', pair64], 'Other Machine');
+  await chooseFile('Open', fooDll);
+  await expect([fooDll], 'Open of a DLL with fewer names');
+  await chooseFile('Read', unit);
+  await expect([fooDll, '--read', unit], 'Read');
+  await page.locator('#procs').focus();
+  await page.keyboard.press('Control+z');
+  await expect([fooDll], 'undo of Read');
+  await page.keyboard.press('Control+y');
+  await expect([fooDll, '--read', unit], 'redo of Read');
+  // Read's step is unsaved work: the page asks first.
+  await chooseFile('Open', noNamesDll);
+  await answerUnsavedWork('Discard');
+  await messageBox();
+  await expect([noNamesDll], 'Open of a DLL without names');
+  await chooseFile('Open', pair64);
+  await expect([pair64], 'Open after a DLL without names');
+});
+
+// ---- Open with unsaved work asks first, as the window does.
+
+test('Open with unsaved work asks to Save, Discard or Cancel; Cancel changes nothing', async () => {
+  await chooseFile('Open', fooDll);
+  await setKind('Alpha', 'Procedure');
+  await build();
+  const rows = await drawnRows();
+  const built = await page.locator('#source').inputValue();
+  const box = page.locator('#unsaved-box');
+  const answer = answerUnsavedWork;
+
+  await chooseFile('Open', pair32);
+  await box.waitFor({ state: 'visible' });
+  assert.match(await box.locator('#unsaved-text').textContent(), /not saved[\s\S]*Pair\.dll\?$/);
+  await answer('Cancel');
+  assert.equal(await caption(), 'FOO.DLL');
+  assert.deepEqual(await drawnRows(), rows);
+  assert.equal(await page.locator('#source').inputValue(), built);
+  assert.ok(!(await saveDisabled()));
+  await page.locator('#procs').focus();
+  await page.keyboard.press('Control+z');
+  assert.equal(await rowByName('Alpha').locator('[data-col="0"]').textContent(), '', 'the kind is still one undo step');
+  await page.keyboard.press('Control+y');
+
+  // Save hands over the unit (built again first, the table having changed
+  // since the Build), then the Open goes on.
+  await setKind('Beta', 'Procedure');
+  await chooseFile('Open', pair32);
+  const [download] = await Promise.all([page.waitForEvent('download'), answer('Save')]);
+  const path = join(scratch, 'asked-' + download.suggestedFilename());
+  await download.saveAs(path);
+  const decls = declsFile('asked.decls', [['Procedure', 'Alpha'], ['Procedure', 'Beta']]);
+  assert.ok(readFileSync(path).equals(cliUnit(fooDll, ['--decls', decls])), 'the saved unit differs');
+  await page.waitForFunction(() => document.querySelector('#current-dll').textContent === 'Pair.dll');
+
+  // Nothing left to lose: no question; then Discard lets the work go.
+  await chooseFile('Open', fooDll);
+  assert.ok(await box.isHidden());
+  assert.equal(await caption(), 'FOO.DLL');
+  await setKind('Gamma', 'Function');
+  await chooseFile('Open', pair32);
+  await answer('Discard');
+  assert.equal(await caption(), 'Pair.dll');
+});
+
+// ---- Every file the page cannot take is named, with the reason.
+
+test('an empty file, a file too large for the page and a text file are named with the reason; nothing changes', async () => {
+  await chooseFile('Open', fooDll);
+  await setKind('Beta', 'Procedure');
+  const rowsBefore = await drawnRows();
+  const empty = join(scratch, 'empty.dll');
+  writeFileSync(empty, '');
+  // A sparse file: 3 GB long, hardly any room on the disk.
+  const huge = join(scratch, 'huge.dll');
+  writeFileSync(huge, '');
+  truncateSync(huge, 3 * 1024 ** 3);
+  const cases = [
+    [empty, 'empty.dll is not a DLL: The file is empty.'],
+    [huge, 'huge.dll is 3.0 GB, more than the 1.0 GB the page can take: vintrel-cli and the window open larger files.'],
+  ];
+  for (const [path, text] of cases) {
+    for (const button of ['Open', 'Other Machine', 'Read']) {
+      await chooseFile(button, path);
+      if (button === 'Open') {
+        // The kind given is unsaved work: the page asks first.
+        await answerUnsavedWork('Discard');
+      }
+      const box = await messageBox();
+      if (button === 'Read' && path === empty)
+        assert.match(box.text, /^UNIT not found/, 'an empty unit');
+      else
+        assert.deepEqual(box, { caption: 'Vintrel', text }, `${button} of ${path}`);
+      assert.equal(await caption(), 'FOO.DLL');
+      assert.deepEqual(await drawnRows(), rowsBefore);
+    }
+  }
+});
+
+test('Read takes Free Pascal\'s units; a dropped file is told by its content, not its name', async () => {
+  const accepted = (await page.locator('#read-unit').getAttribute('accept')).split(',');
+  for (const suffix of ['.pas', '.pp', '.p', '.inc'])
+    assert.ok(accepted.includes(suffix), suffix);
+
+  // A DLL under a unit's name is a DLL.
+  await dropFile(pair32, 'Pair.pas');
+  assert.equal(await caption(), 'Pair.pas');
+
+  const unit = join(scratch, 'foo.pp');
+  execFileSync(cli, ['unit', fooDll, '--decls', fooDecls, '-o', unit]);
+  await chooseFile('Open', fooDll);
+  await dropFile(unit, 'foo.pp');
+  assert.equal(await caption(), 'FOO.DLL');
+  assert.deepEqual(await drawnRows(), cliRows([fooDll, '--read', unit]));
+  await page.locator('#procs').focus();
+  await page.keyboard.press('Control+z');
+  assert.deepEqual(await drawnRows(), cliRows([fooDll]));
+  await chooseFile('Read', unit);
+  assert.deepEqual(await drawnRows(), cliRows([fooDll, '--read', unit]));
+});
+
+test('Build names the Procedure rows whose text gives a result type and the Function rows whose text gives none', async () => {
+  await chooseFile('Open', fooDll);
+  await setKind('Alpha', 'Procedure');
+  await setParameters('Alpha', '(A: Integer):Word; stdcall;');
+  await setKind('Beta', 'Function');
+  await setParameters('Beta', '(A: Integer); stdcall;');
+  await setKind('Delta', 'Function');
+  await setParameters('Delta', ':Int64;');
+  await build();
+  // The CLI's report of the same table, each line a notice of its own.
+  const decls = declsFile('mismatch.decls', [['Procedure', 'Alpha', '(A: Integer):Word; stdcall;'],
+    ['Function', 'Beta', '(A: Integer); stdcall;'], ['Function', 'Delta', ':Int64;']]);
+  const expected = cliReport(['unit', fooDll, '--decls', decls, '-o', join(scratch, 'mismatch.pas')]).split('\n');
+  assert.equal(expected.length, 2);
+  assert.match(expected[0], /^Procedure rows .*: 1: Alpha\.$/);
+  assert.match(expected[1], /^Function rows .*: 1: Beta\.$/);
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: expected[0] });
+  assert.deepEqual(await messageBox(), { caption: 'Vintrel', text: expected[1] });
+});
+
+test('with both machines open each name\'s tooltip gives both machines\' export names and ordinals', async () => {
+  await chooseFile('Open', pair32);
+  await chooseFile('Other Machine', pair64);
+  await messageBox();
+  const tip = name => rowByName(name).locator('[data-col="1"]').getAttribute('title');
+  // As the window's tooltip: PairAdd is the win32 DLL's entry 1 and the win64
+  // DLL's entry 0, both with ordinal base 1; PairWide is win64's alone.
+  assert.equal(await tip('PairAdd'), 'PairAdd\nWin32: PairAdd@8, ordinal 2\nWin64: PairAdd, ordinal 1');
+  assert.equal(await tip('PairWide'), 'PairWide\nWin32: not exported\nWin64: PairWide, ordinal 5');
+  await chooseFile('Open', pair64);
+  assert.equal(await tip('PairAdd'), 'PairAdd');
 });

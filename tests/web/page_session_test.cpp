@@ -40,7 +40,7 @@ TEST(PageSession, AFileTheScannerRefusesLeavesEverythingAsItWas)
         session.Open("notes.dll", AsBytes("This is no library.\n"));
         ADD_FAILURE() << "no failure";
     } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "Not a MZ file");
+        EXPECT_STREQ(error.what(), "notes.dll is not a DLL: Not a MZ file");
     }
     EXPECT_EQ(session.CurrentWorkspace().CurrentDLL, "FOO.DLL");
     EXPECT_EQ(session.UnitName(), "FOO");
@@ -59,7 +59,8 @@ TEST(PageSession, OtherMachinesDllOpensBesideTheOpenOne)
     session.Open("pair32.dll", AsBytes(pair32));
     std::vector<std::string> notices;
     session.OpenOther("pair64.dll", AsBytes(pair64), [&](const std::string& notice) { notices.push_back(notice); });
-    EXPECT_EQ(session.Caption(), "pair32.dll + pair64.dll");
+    // Each DLL with its machine, as the notice names them.
+    EXPECT_EQ(session.Caption(), "pair32.dll (Win32) + pair64.dll (Win64)");
     // The fixture's pair as objdump -p lists it (see tests/cli's both-machine test).
     EXPECT_EQ(notices, std::vector<std::string>{"5 routines in pair32.dll (Win32) and pair64.dll (Win64): 3 exported "
                                                 "under different names, 2 at different ordinals.\nOnly the Win64 DLL "

@@ -57,7 +57,7 @@ function bindKeys() {
   const c = controls();
   const buttons = { o: c.open, r: c.read, b: c.build, s: c.save };
   document.addEventListener('keydown', event => {
-    if ($('message-box').open)
+    if ($('message-box').open || $('unsaved-box').open)
       return;
     const key = event.key.toLowerCase();
     const button = event.shiftKey ? (key === 'o' ? c.other : undefined) : buttons[key];

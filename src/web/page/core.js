@@ -69,6 +69,8 @@ const core = {
   setCell: (col, row, text) => withBytes(encodeLatin1(text), (p, n) => _vintrel_set_cell(col, row, p, n)),
   setKind: (row, kind) => withBytes(encodeLatin1(kind), (p, n) => _vintrel_set_kind(row, p, n)),
   caption: () => answerText(slot => _vintrel_caption(slot), 'utf8'),
+  // Each machine's export of a row's name, with both machines open; else ''.
+  machineExports: row => answerText(slot => _vintrel_machine_exports(row, slot)),
   unitName: () => answerText(slot => _vintrel_unit_name(slot), 'utf8'),
   // The unit's bytes, copied out of the module's memory.
   unit() {

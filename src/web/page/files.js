@@ -16,9 +16,24 @@ async function whileBusy(work) {
   }
 }
 
-// Takes a file the user picked or dropped: its name and bytes.
+// The largest file the page takes: its bytes are copied into the core's
+// memory, which WebAssembly keeps under 2 GB, beside the table built from them.
+const LARGEST_FILE = 1024 ** 3;
+
+const sizeText = bytes => (bytes >= 1024 ** 3 ? (bytes / 1024 ** 3).toFixed(1) + ' GB'
+                                              : (bytes / 1024 ** 2).toFixed(1) + ' MB');
+
+// Takes a file the user picked or dropped: its bytes, or a failure that
+// names it and says why.
 async function fileBytes(file) {
-  return new Uint8Array(await file.arrayBuffer());
+  if (file.size > LARGEST_FILE)
+    throw new Error(`${file.name} is ${sizeText(file.size)}, more than the ${sizeText(LARGEST_FILE)} the page ` +
+                    'can take: vintrel-cli and the window open larger files');
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch (failure) {
+    throw new Error(`${file.name} could not be read (${failure.message.replace(/\.$/, '')})`);
+  }
 }
 
 // The steps of an open that both DLL commands take, as the window takes
@@ -37,9 +52,11 @@ async function showOpenedTable() {
 }
 
 const openDll = file => whileBusy(async () => {
-  const bytes = await fileBytes(file);
+  const question = 'The table or the unit has changes that are not saved.\nSave them before opening ' + file.name + '?';
+  if (!(await unsaved.mayLose(question)))
+    return;
   await runCommand(async () => {
-    core.open(file.name, bytes);
+    core.open(file.name, await fileBytes(file));
     const c = controls();
     showSourcePanel(false);
     for (const control of [c.build, c.read, c.other, c.external, c.stdcall, c.fpc])
@@ -55,16 +72,15 @@ const openDll = file => whileBusy(async () => {
 // The same library's DLL for the other machine, beside the open one: the
 // rows become the routines of both, and the notice says what differs.
 const openOtherDll = file => whileBusy(async () => {
-  const bytes = await fileBytes(file);
   await runCommand(async () => {
-    core.openOther(file.name, bytes);
+    core.openOther(file.name, await fileBytes(file));
     await showOpenedTable();
   });
 });
 
 const readUnit = file => whileBusy(async () => {
-  const bytes = await fileBytes(file);
   await runCommand(async () => {
+    const bytes = await fileBytes(file);
     const before = userColumns();
     let notices = [];
     try {
@@ -95,13 +111,22 @@ function bindChooser(button, input, open) {
   });
 }
 
-// A dropped ".pas" file is read, any other opened as a DLL.
-function openDropped(file) {
-  if (/\.pas$/i.test(file.name))
-    readUnit(file);
+// A dropped file is told by its content: a DLL (as every Windows program)
+// starts with "MZ". Any other is read as a unit when its name is a Pascal
+// source's, else opened as a DLL, whose refusal says why it is none.
+const openDropped = file => whileBusy(async () => {
+  let start = new Uint8Array(0);
+  try {
+    start = new Uint8Array(await file.slice(0, 2).arrayBuffer());
+  } catch {
+    // Unreadable: Open says so, naming it.
+  }
+  const isImage = start[0] === 0x4d && start[1] === 0x5a;
+  if (!isImage && /\.(pas|pp|p|inc)$/i.test(file.name))
+    await readUnit(file);
   else
-    openDll(file);
-}
+    await openDll(file);
+});
 
 function bindDrop() {
   const hint = $('drop-hint');

@@ -80,7 +80,9 @@ const grid = {
       this.pool.push(this.makeRow());
     this.pool.forEach((row, i) => {
       if (i >= wanted) {
+        // Out of use: it names no row of the table a press could reach.
         row.hidden = true;
+        delete row.dataset.row;
         return;
       }
       this.fillRow(row, first + i);
@@ -115,8 +117,10 @@ const grid = {
       const cell = row.children[col];
       if (cell.textContent !== text)
         cell.textContent = text;
-      // Text cut short shows whole in a tooltip.
-      cell.title = text;
+      // Text cut short shows whole in a tooltip; a name, with both machines
+      // open, each machine's export name and ordinal too.
+      const machines = col === 1 ? core.machineExports(tableRow) : '';
+      cell.title = machines ? text + '\n' + machines : text;
     }
     row.children[PARMS_COLUMN].setAttribute('aria-selected', String(tableRow === this.current));
   },

@@ -1,6 +1,6 @@
-// ---- Work not saved: closing or reloading the tab asks first, as the window
-// asks on close, while the table changed since the last Save or Open, or the
-// pane holds a unit built or typed and not saved.
+// ---- Work not saved: Open of another DLL, closing or reloading the tab ask
+// first, as the window asks, while the table changed since the last Save or
+// Open, or the pane holds a unit built or typed and not saved.
 
 const unsaved = {
   unit: false,
@@ -8,6 +8,21 @@ const unsaved = {
   saved() {
     this.unit = false;
     changes.setClean();
+  },
+  // Asks before a command loses unsaved work: true when there is none, or the
+  // user saved it or let it go; false for Cancel (Esc too).
+  async mayLose(question) {
+    if (!this.any())
+      return true;
+    const answer = await askAboutUnsavedWork(question);
+    if (answer === 'save') {
+      // A table changed since the last Build is saved as the unit it builds now.
+      if ($('file-save').disabled)
+        await buildUnit();
+      await saveUnit();
+      return !this.any();
+    }
+    return answer === 'discard';
   },
   init() {
     // The browser words the question itself; it asks only after the user
@@ -20,3 +35,17 @@ const unsaved = {
     });
   },
 };
+
+// The question with its three answers: 'save', 'discard' or 'cancel'.
+function askAboutUnsavedWork(question) {
+  const box = $('unsaved-box');
+  $('unsaved-text').textContent = question;
+  box.returnValue = 'cancel';
+  return new Promise(resolve => {
+    box.addEventListener('close', () => {
+      resolve(box.returnValue || 'cancel');
+      grid.focus();
+    }, { once: true });
+    box.showModal();
+  });
+}
