@@ -17,10 +17,17 @@ using NoticeCallback = std::function<void(const std::string& notice)>;
 // names, and whether it reached the interface and placed any heading.
 struct UnitReadReport {
     std::vector<std::string> unfound;
+    // The names of the constants, types and routines made from macros of a
+    // unit Vintrel wrote that could not be taken back.
+    std::vector<std::string> unread;
+    // Headings found but not read, as a conditional stands inside them or
+    // they declare their routine again with another text (once per branch
+    // of a conditional): their rows keep what they had.
+    std::vector<std::string> notRead;
     bool interfaceFound = false;
     bool placed = false;
     // The Const and Type sections of a unit Vintrel wrote from a header, and
-    // the routines its macros gave it (see ReadMacroRoutines).
+    // the routines its macros gave it (see MacroRoutineReader).
     HeaderBindings sections;
 };
 
@@ -47,7 +54,8 @@ UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const
 // The report's news for the user, or the empty text when every heading found
 // its row: the count and the first names, with control characters as #N so
 // that the news stays one line; and, when the interface was read but no
-// heading placed, that nothing was read.
+// heading placed, that nothing was read; then the count and the first names
+// of the unit's own declarations that were not read.
 std::string UnfoundHeadingsNotice(const UnitReadReport& report);
 
 }  // namespace vintrel
