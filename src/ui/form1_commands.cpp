@@ -177,6 +177,8 @@ void TForm1::SetSourceClick()
         const std::string importedAtStart = ImportedAtStartNote(notes);
         if (!importedAtStart.empty())
             prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
+        if (const std::string leftOut = MacroRoutinesLeftOutNote(notes); !leftOut.empty())
+            prompts_->ShowNotice(TextFromBytes(leftOut + "."));
         if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
             prompts_->ShowNotice(TextFromBytes(unknown + "."));
     });
