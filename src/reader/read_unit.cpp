@@ -157,11 +157,13 @@ public:
     }
 
 private:
-    // Per row placed: its cells before the reading and the text read for it.
+    // Per row placed: its cells before the reading, and whether a heading
+    // of it was not read (the later ones are not read either).
     struct RowRead {
         std::string kind;
         std::string parms;
-        std::string text;
+        bool placed = false;
+        bool notRead = false;
     };
 
     Next HandleToken()
@@ -367,30 +369,31 @@ private:
             return ReadParameterText();
         const int row = FindRoutineRow(exportedAs, source_.Token());
         std::string name = exportedAs ? *exportedAs : std::string(source_.Token());
-        RowRead unplaced;
-        RowRead& read = row >= 0 ? RowReadOf(row) : unplaced;
-        if (row >= 0) {
-            if (read.kind.empty())
-                read = {table_.Cell(KindColumn, row), table_.Cell(ParmsColumn, row), {}};
+        if (row < 0) {
+            report_.unfound.push_back(std::move(name));
+            return ReadParameterText();
+        }
+        RowRead& read = RowReadOf(row);
+        const bool again = read.placed;
+        if (!again) {
+            read = {table_.Cell(KindColumn, row), table_.Cell(ParmsColumn, row), true, false};
             table_.SetCell(KindColumn, row, std::string(kind));
-        } else
-            report_.unfound.push_back(name);
+        }
         conditional_ = false;
         const Next next = ReadParameterText();
-        if (row < 0)
-            return next;
-        const std::string text = std::string(kind) + parms_;
         // A conditional inside the heading, or a heading declared again with
         // another text (once per branch of a conditional): the unit says no
         // one text, so the row keeps what it had and the heading is named.
-        if (conditional_ || (!read.text.empty() && read.text != text)) {
+        const bool sameAgain =
+            again && table_.Cell(KindColumn, row) == kind && table_.Cell(ParmsColumn, row) == parms_;
+        if (read.notRead || conditional_ || (again && !sameAgain)) {
+            if (!read.notRead)
+                report_.notRead.push_back(std::move(name));
             table_.SetCell(KindColumn, row, read.kind);
             table_.SetCell(ParmsColumn, row, read.parms);
-            report_.notRead.push_back(std::move(name));
-            read.text = "\n";  // no later heading of the row is read either
+            read.notRead = true;
             return next;
         }
-        read.text = text;
         table_.SetCell(ParmsColumn, row, parms_);
         report_.placed = true;
         return next;

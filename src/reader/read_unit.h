@@ -39,7 +39,9 @@ struct UnitReadReport {
 // The parameter text runs from the name to the heading's last ";", with the
 // directives (cdecl, varargs, ...) that follow the parameters, less a
 // hand-written unit's import clauses (external, name, index, delayed);
-// comments and the unit's Const, Type and Var sections are passed over.
+// comments and the unit's Const, Type and Var sections are passed over. A
+// heading with a conditional among its directives, or declared again with
+// another text (once per branch), leaves its row as it was and is reported.
 // Lines end at CR LF, CR or LF.
 // Throws vintrel::Exception when the file cannot be opened or read, or with
 // "Invalid source file" when it ends inside the interface walk; rows changed

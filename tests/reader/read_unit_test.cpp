@@ -207,9 +207,11 @@ const UnitCase UnitCases[] = {
      InitialRows},
     {"keywords in any case", UnitText({"unit Sample;", "interface", "PROCEDURE Foo;", "function Bar;", "end."}),
      {}, "", {"Procedure|Foo|0|;", "Function|Bar|1|;", InitialRows[2]}},
-    {"last of duplicate headings wins",
+    // Two texts for one routine: which one the unit means is not known, so
+    // the row keeps its own (see HeadingsAcrossAConditionalAreNamedNotGlued).
+    {"duplicate headings with two texts leave their row",
      UnitText({"unit Sample;", "interface", "Procedure Foo;", "Function Foo: Byte;", "end."}), {}, "",
-     {"Function|Foo|0|:Byte;", InitialRows[1], InitialRows[2]}},
+     {InitialRows[0], InitialRows[1], InitialRows[2]}},
     {"result type with a dot", UnitText({"unit Sample;", "interface", "Function Foo: System.Integer;", "end."}),
      {}, "", {"Function|Foo|0|:System.Integer;", InitialRows[1], InitialRows[2]}},
     {"comments skipped",
