@@ -48,6 +48,26 @@ void CheckRowsAfterReading(const vintrel::DeclarationTable& table)
     }
 }
 
+// What a unit Vintrel wrote gives back is in the generator's form: each
+// section's lines indented, each routine made from a macro a heading of its
+// kind with a body from "begin" to "end;".
+void CheckSections(const vintrel::UnitReadReport& report)
+{
+    for (const auto* section : {&report.sections.constants, &report.sections.types}) {
+        for (const vintrel::PascalDeclaration& declaration : *section) {
+            for (const std::string& line : declaration.lines)
+                Check(!line.empty() && (line[0] == ' ' || line.starts_with("{$")), "a section line is not indented");
+        }
+    }
+    for (const vintrel::PascalRoutine& routine : report.sections.routines) {
+        Check(routine.heading.starts_with("Procedure ") || routine.heading.starts_with("Function "),
+              "a macro's routine without its kind");
+        Check(routine.body.size() >= 2 && routine.body.front() == " begin" && routine.body.back() == " end;",
+              "a macro's routine body not from begin to end");
+    }
+    vintrel::UnfoundHeadingsNotice(report);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -56,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.Replace(data, size);
     vintrel::DeclarationTable table = FreshTable();
     try {
-        vintrel::ReadUnit(table, file.Path(), [](const std::string& notice) {
+        const vintrel::UnitReadReport report = vintrel::ReadUnit(table, file.Path(), [](const std::string& notice) {
             Check(notice == "UNIT not found" || notice == "INTERFACE not found", "an unknown notice");
         });
+        CheckSections(report);
     } catch (const vintrel::Exception&) {
         // "Invalid source file": the rows changed before it stay changed.
     }

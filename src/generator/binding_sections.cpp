@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <cctype>
+#include <unordered_set>
+
 #include "generator/machine_branches.h"
 #include "generator/unit_writer.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
@@ -85,6 +90,25 @@ void WritePointerConstants(const UnitWriter& w)
     w.out.AddLine("");
 }
 
+// The routine a macro's routine calls: the first identifier of its call
+// line ("  Result:=NAME(...);" or "  NAME(...);").
+std::string CalleeOf(const PascalRoutine& routine)
+{
+    for (const std::string& line : routine.body) {
+        std::string_view call = line;
+        call.remove_prefix(std::min(call.find_first_not_of(' '), call.size()));
+        if (call.size() >= 8 && EqualAsciiCaseBlind(call.substr(0, 8), "RESULT:="))
+            call.remove_prefix(8);
+        std::size_t end = 0;
+        while (end < call.size() && (std::isalnum(static_cast<unsigned char>(call[end])) != 0 || call[end] == '_'))
+            ++end;
+        if (end > 0 && !EqualAsciiCaseBlind(call.substr(0, end), "BEGIN") &&
+            !EqualAsciiCaseBlind(call.substr(0, end), "END"))
+            return std::string(call.substr(0, end));
+    }
+    return {};
+}
+
 }  // namespace
 
 void WriteDoc(const UnitWriter& w, const DocLines& doc, std::string_view indent)
@@ -112,27 +136,45 @@ void WriteBindingSections(const UnitWriter& w)
     WritePointerConstants(w);
 }
 
+std::vector<const PascalRoutine*> WrittenMacroRoutines(const UnitWriter& w, std::vector<std::string>* leftOut)
+{
+    std::unordered_set<std::string> routines;
+    ForEachRoutineRow(w, [&](int row) { routines.insert(UpperAscii(w.Identifier(row))); });
+    std::vector<const PascalRoutine*> written;
+    for (const PascalRoutine& routine : w.workspace.Bindings.routines) {
+        if (routines.count(UpperAscii(CalleeOf(routine))) == 0) {
+            if (leftOut != nullptr)
+                leftOut->push_back(routine.name);
+            continue;
+        }
+        written.push_back(&routine);
+        routines.insert(UpperAscii(routine.name));
+    }
+    return written;
+}
+
 // Below the rows' routines, so the routines they call stand above them.
 void WriteMacroRoutineHeadings(const UnitWriter& w)
 {
-    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
+    const std::vector<const PascalRoutine*> routines = WrittenMacroRoutines(w);
     if (routines.empty())
         return;
     w.out.AddLine("");
     w.out.AddLine(MacroRoutinesComment);
-    for (const PascalRoutine& routine : routines)
-        w.out.AddLine(routine.heading);
+    for (const PascalRoutine* routine : routines)
+        w.out.AddLine(routine->heading);
 }
 
 // Last in the implementation, each after its short heading.
 void WriteMacroRoutineBodies(const UnitWriter& w)
 {
-    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
+    const std::vector<const PascalRoutine*> routines = WrittenMacroRoutines(w);
     if (routines.empty())
         return;
     w.out.AddLine("");
     w.out.AddLine(MacroRoutinesComment);
-    for (const PascalRoutine& routine : routines) {
+    for (const PascalRoutine* routine_ : routines) {
+        const PascalRoutine& routine = *routine_;
         w.out.AddLine(routine.heading.substr(0, routine.heading.find(' ')) + " " + routine.name + ";");
         for (const std::string& line : routine.body)
             w.out.AddLine(line);

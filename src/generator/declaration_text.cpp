@@ -124,12 +124,42 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
     return text;
 }
 
-std::string ParmsToArgs(std::string_view parms)
+// The text with its comments ({ }, (* *), // to the line's end) left out: a
+// bracket or a comment's opening inside one is no part of the call.
+static std::string WithoutComments(std::string_view text)
 {
+    std::string kept;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with('\'')) {
+            const std::size_t quote = text.find('\'', at + 1);
+            const std::size_t after = quote == std::string_view::npos ? text.size() : quote + 1;
+            kept.append(text.substr(at, after - at));
+            at = after;
+            continue;
+        }
+        const std::string_view end = rest.starts_with('{')    ? "}"
+                                     : rest.starts_with("(*") ? "*)"
+                                     : rest.starts_with("//") ? "\n"
+                                                              : "";
+        if (end.empty()) {
+            kept += text[at++];
+            continue;
+        }
+        const std::size_t close = text.find(end, at + 1);
+        at = close == std::string_view::npos ? text.size() : close + end.size();
+        kept += ' ';
+    }
+    return kept;
+}
+
+std::string ParmsToArgs(std::string_view text)
+{
+    const std::string parms = WithoutComments(text);
     const std::size_t close = parms.find(')');
     if (close == std::string_view::npos)
         return {};
-    std::string args = NamesAndSeparators(parms.substr(0, close + 1));
+    std::string args = NamesAndSeparators(std::string_view(parms).substr(0, close + 1));
     RemoveVarWords(args);
     return args;
 }

@@ -12,6 +12,16 @@ bool WrittenAsNumber(char c)
 
 }  // namespace
 
+std::string PascalInteger(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string PascalInteger(std::uint64_t magnitude, bool negative)
+{
+    return (negative && magnitude != 0 ? "-" : "") + std::to_string(magnitude);
+}
+
 std::string PascalString(std::string_view text)
 {
     std::string out;

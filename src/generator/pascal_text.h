@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@ namespace vintrel {
 // control characters, "," and ";" as #N between quoted runs, so that no
 // line break of AddLine can fall inside the quotes. "" gives ''.
 std::string PascalString(std::string_view text);
+
+// An integer as the unit writes every integer it makes from C: in decimal,
+// which both compilers take for any value from Low(Int64) to High(UInt64),
+// range checks on or off (in hex, a value above High(Int64) such as
+// $FFFFFFFFFFFFFFFF is -1 to them and fails a range check).
+std::string PascalInteger(std::int64_t value);
+std::string PascalInteger(std::uint64_t magnitude, bool negative = false);
 
 // Free Pascal keeps only this many characters of an "external ... name"
 // string, and Delphi refuses a longer string literal.

@@ -100,7 +100,9 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     const UnitWriter w{workspace, options, unit, identifiers, variadic, out};
     if (notes != nullptr)
         *notes = {unit, identifiers.RenamedRoutineCount(), options.UseExternal ? 0 : ImportedAtStartCount(w),
-                  UnknownTypes(workspace, !options.UseExternal)};
+                  UnknownTypes(workspace, !options.UseExternal), {}};
+    if (notes != nullptr)
+        WrittenMacroRoutines(w, &notes->macroRoutinesLeftOut);
     out.Reserve(SizeGuess(w));
 
     WriteHead(w);
@@ -122,6 +124,19 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     WriteMacroRoutineBodies(w);
     out.AddLine("\r\nend.");
     return out.Take();
+}
+
+std::string MacroRoutinesLeftOutNote(const UnitNotes& notes)
+{
+    const std::vector<std::string>& names = notes.macroRoutinesLeftOut;
+    if (names.empty())
+        return {};
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return std::to_string(names.size()) + (names.size() == 1 ? " routine" : " routines") +
+           " made from the header's macros not written, as what " + (names.size() == 1 ? "it calls is" : "they call is") +
+           " no routine of the unit: " + list;
 }
 
 std::string ImportedAtStartNote(const UnitNotes& notes)

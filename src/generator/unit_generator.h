@@ -19,6 +19,8 @@ struct UnitNotes {
     int importedAtStart = 0;   // variadic routines a loader unit declares external
     // Types the rows' texts name that nothing the unit sees declares.
     std::vector<std::string> unknownTypes;
+    // Routines made from macros whose callee is no routine of the unit.
+    std::vector<std::string> macroRoutinesLeftOut;
 };
 
 // The whole unit for the workspace's table: one byte a character, CR LF after
@@ -27,6 +29,9 @@ struct UnitNotes {
 // loader unit declares external, and which types the texts name that the
 // unit does not see.
 std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options, UnitNotes* notes = nullptr);
+
+// The sentence that names `notes.macroRoutinesLeftOut`; empty when none.
+std::string MacroRoutinesLeftOutNote(const UnitNotes& notes);
 
 // The sentence that tells the user about `notes.importedAtStart`; empty when none.
 std::string ImportedAtStartNote(const UnitNotes& notes);

@@ -86,6 +86,12 @@ void WriteWindowsUses(const UnitWriter& w);
 // constants), nothing when there are none.
 void WriteBindingSections(const UnitWriter& w);
 
+// The routines made from the header's macros that the unit writes: those
+// that call one of its routines, or one of these written before them. A
+// routine whose callee is gone (its row given another kind) is left out,
+// its name added to `leftOut`, so the unit still compiles.
+std::vector<const PascalRoutine*> WrittenMacroRoutines(const UnitWriter& w, std::vector<std::string>* leftOut = nullptr);
+
 // The routines made from the header's macros: their headings at the end of
 // the interface and their bodies at the end of the implementation, each
 // block under MacroRoutinesComment.

@@ -1,5 +1,6 @@
 #include "header/binding_types.h"
 
+#include "generator/pascal_text.h"
 #include "header/callback_type.h"
 #include "header/clang_text.h"
 #include "header/record_layout.h"
@@ -227,8 +228,9 @@ void BindingTypes::AddEnumeration(CXCursor declaration)
             const std::string cName = TakeText(clang_getCursorSpelling(child));
             const std::string name = self.first->Claim(cName);
             self.first->constantNames.emplace(cName, name);
-            const std::string value = self.second ? std::to_string(clang_getEnumConstantDeclUnsignedValue(child))
-                                                  : std::to_string(clang_getEnumConstantDeclValue(child));
+            const std::string value =
+                self.second ? PascalInteger(std::uint64_t{clang_getEnumConstantDeclUnsignedValue(child)})
+                            : PascalInteger(std::int64_t{clang_getEnumConstantDeclValue(child)});
             self.first->constants.push_back({name, {" " + name + " = " + value + ";"}, self.first->DocOf(child)});
             return CXChildVisit_Continue;
         },

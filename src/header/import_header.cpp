@@ -111,12 +111,33 @@ std::unordered_map<std::string, std::string> FilledIdentifiers(const Workspace& 
     return identifiers;
 }
 
+// The names a routine made from a macro must not take, upper-cased: every
+// row's identifier in either form, the loader's variable of each, and the
+// unit's own names.
+std::unordered_set<std::string> UnitNames(const Workspace& workspace)
+{
+    const std::string unit = UnitIdentifier(workspace);
+    std::unordered_set<std::string> names;
+    for (const bool loader : {false, true}) {
+        for (const std::string& name : OwnIdentifiers(unit, loader))
+            names.insert(UpperAscii(name));
+        const IdentifierPlan plan(workspace.Procs, unit, loader);
+        for (int row = 1; row < workspace.Procs.RowCount(); ++row) {
+            names.insert(UpperAscii(plan.Identifier(row)));
+            if (loader)
+                names.insert(UpperAscii("_" + plan.Identifier(row)));
+        }
+    }
+    return names;
+}
+
 // The header's macro routines that call filled rows go with the unit's
 // bindings; the others join the macros not written.
 std::vector<std::string> AddMacroRoutines(HeaderBindings& bindings, ParsedHeader& parsed,
-                                          const std::unordered_map<std::string, std::string>& identifiers)
+                                          const std::unordered_map<std::string, std::string>& identifiers,
+                                          std::unordered_set<std::string> unitNames)
 {
-    MacroRoutineTexts texts = MacroRoutineTextsFor(parsed.macroRoutines, identifiers);
+    MacroRoutineTexts texts = MacroRoutineTextsFor(parsed.macroRoutines, identifiers, std::move(unitNames));
     std::unordered_set<std::string> present;
     for (const PascalRoutine& routine : bindings.routines)
         present.insert(UpperAscii(routine.name));
@@ -306,7 +327,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     std::vector<std::string> needs = AddMacroRoutines(
         workspace.Bindings, parsed,
         parsed.macroRoutines.empty() ? std::unordered_map<std::string, std::string>()
-                                     : FilledIdentifiers(workspace, filledRows));
+                                     : FilledIdentifiers(workspace, filledRows),
+        parsed.macroRoutines.empty() ? std::unordered_set<std::string>() : UnitNames(workspace));
     const int pointerConstants = AddPointerConstants(workspace.Bindings, parsed.pointerConstants);
     needs.insert(needs.end(), parsed.pointerConstantNeeds.begin(), parsed.pointerConstantNeeds.end());
     for (std::size_t i = routinesBefore; i < workspace.Bindings.routines.size(); ++i)

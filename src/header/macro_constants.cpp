@@ -55,8 +55,8 @@ std::string ValueText(CXCursor variable)
     switch (clang_EvalResult_getKind(result.get())) {
     case CXEval_Int:
         return clang_EvalResult_isUnsignedInt(result.get()) != 0
-                   ? std::to_string(clang_EvalResult_getAsUnsigned(result.get()))
-                   : std::to_string(clang_EvalResult_getAsLongLong(result.get()));
+                   ? PascalInteger(std::uint64_t{clang_EvalResult_getAsUnsigned(result.get())})
+                   : PascalInteger(std::int64_t{clang_EvalResult_getAsLongLong(result.get())});
     case CXEval_Float: {
         const double value = clang_EvalResult_getAsDouble(result.get());
         return std::isfinite(value) ? RealText(value, type.kind == CXType_Float) : std::string();

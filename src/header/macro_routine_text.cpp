@@ -1,5 +1,6 @@
 #include "header/macro_routine_text.h"
 
+#include "naming/pascal_words.h"
 #include "table/kinds.h"
 
 namespace vintrel {
@@ -31,7 +32,8 @@ std::string CallLine(const MacroRoutine& routine, const std::string& callee)
 }  // namespace
 
 MacroRoutineTexts MacroRoutineTextsFor(const std::vector<MacroRoutine>& routines,
-                                       const std::unordered_map<std::string, std::string>& identifiers)
+                                       const std::unordered_map<std::string, std::string>& identifiers,
+                                       std::unordered_set<std::string> unitNames)
 {
     // A routine calls a function or one written before it (they come after
     // the routines they call), so one pass in order finds every callee's name.
@@ -44,9 +46,11 @@ MacroRoutineTexts MacroRoutineTextsFor(const std::vector<MacroRoutine>& routines
             texts.notTranslated.push_back(routine.cName);
             continue;
         }
-        texts.routines.push_back({routine.name, Heading(routine), {" begin", CallLine(routine, callee->second), " end;"}});
+        MacroRoutine named = routine;
+        named.name = ClaimFreeName(named.name, unitNames);
+        texts.routines.push_back({named.name, Heading(named), {" begin", CallLine(named, callee->second), " end;"}});
         texts.needs.insert(texts.needs.end(), routine.needs.begin(), routine.needs.end());
-        macroNames.emplace(routine.cName, routine.name);
+        macroNames.emplace(routine.cName, named.name);
     }
     return texts;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <unordered_set>
 
 #include "generator/pascal_text.h"
@@ -41,6 +43,17 @@ bool AllOf(std::string_view text, int (*is)(int))
     return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) { return is(static_cast<unsigned char>(c)) != 0; });
 }
 
+// C's digits of an integer in `base` as the unit writes integers; nothing
+// past High(UInt64).
+std::optional<std::string> IntegerText(std::string_view digits, int base)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return PascalInteger(value);
+}
+
 // A C integer or real literal as Pascal's, or nothing for the other forms
 // (octal, character, wide).
 std::optional<std::string> NumberText(std::string text)
@@ -50,9 +63,10 @@ std::optional<std::string> NumberText(std::string text)
     while (!text.empty() && suffixes.find(text.back()) != std::string::npos)
         text.pop_back();
     if (hex)
-        return AllOf(std::string_view(text).substr(2), isxdigit) ? std::optional<std::string>("$" + text.substr(2)) : std::nullopt;
+        return AllOf(std::string_view(text).substr(2), isxdigit) ? IntegerText(std::string_view(text).substr(2), 16)
+                                                                 : std::nullopt;
     if (AllOf(text, isdigit))
-        return text.size() > 1 && text[0] == '0' ? std::nullopt : std::optional<std::string>(text);
+        return text.size() > 1 && text[0] == '0' ? std::nullopt : IntegerText(text, 10);
     // A real: digits "." digits, then an exponent; Pascal wants a digit on
     // both sides of the point.
     const std::size_t point = text.find('.');
@@ -303,11 +317,43 @@ private:
 
 // The parameters and result of what a macro calls.
 struct Signature {
+    const std::string* name;  // Pascal's, as far as the header tells it
     const std::vector<DeclaredParameter>* parameters;
     const std::string* result;
     const std::vector<std::string>* needs;
     bool isMacro;
 };
+
+// The identifiers of `text` outside its string literals.
+void AddIdentifiers(std::string_view text, std::vector<std::string>& names)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '\'') {
+            const std::size_t close = text.find('\'', at + 1);
+            at = close == std::string_view::npos ? text.size() : close + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_') {
+            const std::size_t start = at;
+            while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) != 0 || text[at] == '_'))
+                ++at;
+            names.emplace_back(text.substr(start, at - start));
+        } else {
+            ++at;
+        }
+    }
+}
+
+// What a body names besides its parameters (the callee, constants, types):
+// a parameter named alike, case aside, would stand for it in Pascal.
+std::vector<std::string> NamesInBody(const Call& call, const std::string& callee)
+{
+    std::vector<std::string> names = {call.callee, callee};
+    for (const Argument& argument : call.arguments) {
+        if (argument.parameter < 0)
+            AddIdentifiers(argument.text, names);
+    }
+    return names;
+}
 
 class Translator {
 public:
@@ -349,13 +395,13 @@ private:
             const MacroRoutine* routine = Translate(call.callee);
             if (routine == nullptr)
                 throw Untranslatable();
-            return {&routine->parameters, &routine->resultType, &routine->needs, true};
+            return {&routine->name, &routine->parameters, &routine->resultType, &routine->needs, true};
         }
         const auto function = scope_.functions.find(call.callee);
         if (function == scope_.functions.end() || function->second->variadic || !function->second->problem.empty())
             throw Untranslatable();
         const DeclaredFunction& f = *function->second;
-        return {&f.parameters, &f.resultType, &f.needs, false};
+        return {&function->first, &f.parameters, &f.resultType, &f.needs, false};
     }
 
     // Each parameter's type: that of the called routine's parameter it is
@@ -391,9 +437,11 @@ private:
         MacroRoutine routine;
         routine.cName = macro.name;
         routine.name = scope_.claim(macro.name);
-        std::vector<std::string> typeNames = {*callee.result};
-        typeNames.insert(typeNames.end(), types.begin(), types.end());
-        const std::vector<std::string> names = PascalParameterNames(macro.parameters, typeNames, routine.name);
+        std::vector<std::string> takenNames = {*callee.result};
+        takenNames.insert(takenNames.end(), types.begin(), types.end());
+        const std::vector<std::string> bodyNames = NamesInBody(first, *callee.name);
+        takenNames.insert(takenNames.end(), bodyNames.begin(), bodyNames.end());
+        const std::vector<std::string> names = PascalParameterNames(macro.parameters, takenNames, routine.name);
         const Call call = BodyParser(macro, names, scope_).WholeCall();
         routine.callee = call.callee;
         routine.calleeIsMacro = callee.isMacro;

@@ -1,76 +1,164 @@
 #include "reader/macro_routine_reader.h"
 
-#include <unordered_map>
+#include <algorithm>
 
-#include "reader/line_reader.h"
+#include "table/kinds.h"
 
 namespace vintrel {
 
 namespace {
 
-// Build breaks a long line after a "," or ";" with a line end and one blank.
-void JoinContinuation(std::string& line, const std::string& continuation)
+bool IsChar(std::string_view token, char c)
 {
-    line.append(continuation, continuation.empty() ? 0 : 1);
+    return token.size() == 1 && token[0] == c;
 }
 
-// The lines up to the next empty one, each heading with its continuation
-// lines (they start with a blank) joined to it.
-std::vector<std::string> Headings(LineReader& lines)
+bool IsWord(std::string_view token)
 {
-    std::vector<std::string> headings;
-    for (std::string line = lines.ReadLine(); !line.empty(); line = lines.ReadLine()) {
-        if (line[0] == ' ' && !headings.empty())
-            JoinContinuation(headings.back(), line);
-        else
-            headings.push_back(line);
+    const char c = token.empty() ? '\0' : token[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// The keyword as the generator spells it, or nothing for another token.
+std::string_view HeadingKind(std::string_view token)
+{
+    if (IsKeyword(token, "PROCEDURE"))
+        return KindProcedure;
+    return IsKeyword(token, "FUNCTION") ? KindFunction : std::string_view();
+}
+
+bool HasComment(const SourceTokenizer& source)
+{
+    return source.Comments().find(MacroRoutinesComment) != std::string::npos;
+}
+
+// Tokens joined as the generator writes them: two words with a blank, and a
+// blank after each ",", and in a parameter list after each ":" and ";".
+class TokenText {
+public:
+    explicit TokenText(bool parameterList = false) : parameterList_(parameterList) {}
+
+    void Add(std::string_view token)
+    {
+        const bool blank = (IsWord(previous_) && IsWord(token)) || previous_ == "," ||
+                           (parameterList_ && (previous_ == ":" || previous_ == ";"));
+        if (blank)
+            text_ += ' ';
+        text_ += token;
+        previous_ = text_.substr(text_.size() - token.size());
     }
-    return headings;
-}
 
-// After "Function NAME;": " begin", the call line, maybe broken, " end;".
-std::vector<std::string> Body(LineReader& lines)
-{
-    std::vector<std::string> body = {lines.ReadLine(), lines.ReadLine()};
-    for (std::string line = lines.ReadLine(); line != " end;" && !lines.AtEnd(); line = lines.ReadLine())
-        JoinContinuation(body.back(), line);
-    body.push_back(" end;");
-    return body;
-}
+    std::string Take() { return std::move(text_); }
 
-std::string NameOf(const std::string& heading)
-{
-    const std::size_t start = heading.find(' ') + 1;
-    return heading.substr(start, heading.find_first_of("(:;", start) - start);
-}
+private:
+    bool parameterList_;
+    std::string text_;
+    std::string previous_;
+};
 
 }  // namespace
 
-std::vector<PascalRoutine> ReadMacroRoutines(const std::string& fileName)
+bool MacroRoutineReader::ReadHeadings()
 {
-    LineReader lines(fileName);
+    while (!HeadingKind(source_.Token()).empty()) {
+        if (!ReadHeading())
+            return false;
+    }
+    return true;
+}
+
+// "Function NAME(a: T; b: U):R;": each part taken token by token, so that
+// the generator's spacing comes back from any the file has.
+bool MacroRoutineReader::ReadHeading()
+{
+    PascalRoutine routine;
+    routine.heading = std::string(HeadingKind(source_.Token())) + " ";
+    if (!Next())
+        return false;
+    routine.name = source_.Token();
+    routine.heading += routine.name;
+    if (!Next())
+        return false;
+    if (IsChar(source_.Token(), '(')) {
+        TokenText parameters(true);
+        int depth = 0;
+        do {
+            depth += IsChar(source_.Token(), '(') ? 1 : IsChar(source_.Token(), ')') ? -1 : 0;
+            parameters.Add(source_.Token());
+            if (!Next())
+                return false;
+        } while (depth > 0);
+        routine.heading += parameters.Take();
+    }
+    TokenText rest;
+    while (!IsChar(source_.Token(), ';')) {
+        rest.Add(source_.Token());
+        if (!Next())
+            return false;
+    }
+    routine.heading += rest.Take() + ";";
+    routines_.push_back(std::move(routine));
+    return Next();
+}
+
+void MacroRoutineReader::ReadBodies()
+{
+    if (routines_.empty())
+        return;
+    while (HeadingKind(source_.Token()).empty() || !HasComment(source_)) {
+        if (!Next())
+            return;
+    }
+    while (!HeadingKind(source_.Token()).empty() && ReadBody()) {
+    }
+}
+
+// "Function NAME;", "begin", statements each ended by ";", "end;": each
+// statement one line of the body, as the generator writes it.
+bool MacroRoutineReader::ReadBody()
+{
+    if (!Next())
+        return false;
+    const auto routine = std::find_if(routines_.begin(), routines_.end(), [&](const PascalRoutine& r) {
+        return r.name == source_.Token() && r.body.empty();
+    });
+    if (!Next() || !IsChar(source_.Token(), ';') || !Next() || !IsKeyword(source_.Token(), "BEGIN"))
+        return false;
+    std::vector<std::string> body = {" begin"};
+    TokenText statement;
+    while (Next() && !IsKeyword(source_.Token(), "END")) {
+        if (!IsChar(source_.Token(), ';')) {
+            statement.Add(source_.Token());
+            continue;
+        }
+        statement.Add(";");
+        body.push_back("  " + statement.Take());
+        statement = TokenText();
+    }
+    if (!Next() || !IsChar(source_.Token(), ';'))
+        return false;
+    body.emplace_back(" end;");
+    if (routine != routines_.end())
+        routine->body = std::move(body);
+    return Next();
+}
+
+std::vector<PascalRoutine> MacroRoutineReader::Routines() const
+{
     std::vector<PascalRoutine> routines;
-    while (!lines.AtEnd() && lines.ReadLine() != MacroRoutinesComment) {
-    }
-    for (std::string& heading : Headings(lines)) {
-        std::string name = NameOf(heading);
-        routines.push_back({std::move(name), std::move(heading), {}});
-    }
-    if (routines.empty())
-        return routines;
-    while (!lines.AtEnd() && lines.ReadLine() != MacroRoutinesComment) {
-    }
-    std::unordered_map<std::string, PascalRoutine*> byName;
-    for (PascalRoutine& routine : routines)
-        byName.emplace(routine.name, &routine);
-    for (std::string line = lines.ReadLine(); !line.empty() && !lines.AtEnd(); line = lines.ReadLine()) {
-        std::vector<std::string> body = Body(lines);
-        if (const auto routine = byName.find(NameOf(line)); routine != byName.end())
-            routine->second->body = std::move(body);
-        lines.ReadLine();  // the empty line after the body
-    }
-    std::erase_if(routines, [](const PascalRoutine& routine) { return routine.body.empty(); });
+    std::copy_if(routines_.begin(), routines_.end(), std::back_inserter(routines),
+                 [](const PascalRoutine& routine) { return !routine.body.empty(); });
     return routines;
+}
+
+std::vector<std::string> MacroRoutineReader::Unread() const
+{
+    std::vector<std::string> names;
+    for (const PascalRoutine& routine : routines_) {
+        if (routine.body.empty())
+            names.push_back(routine.name);
+    }
+    return names;
 }
 
 }  // namespace vintrel

@@ -3,15 +3,43 @@
 #include <string>
 #include <vector>
 
+#include "reader/source_tokenizer.h"
 #include "table/header_bindings.h"
 
 namespace vintrel {
 
-// The routines a header's macros gave a unit that Vintrel wrote: the
-// headings below the interface's MacroRoutinesComment, each with the body
-// below the implementation's, lines that Build broke joined again. A unit
-// without them gives none.
-// Throws vintrel::Exception when the file cannot be read.
-std::vector<PascalRoutine> ReadMacroRoutines(const std::string& fileName);
+// Reads the routines a header's macros gave a unit that Vintrel wrote, from
+// the same tokens as the rest of the unit: their headings below the
+// interface's MacroRoutinesComment, then their bodies below the
+// implementation's. Each text comes back in the generator's form, whatever
+// blanks, line breaks, comments and letter case of the keywords the file has.
+class MacroRoutineReader {
+public:
+    explicit MacroRoutineReader(SourceTokenizer& source) : source_(source) {}
+
+    // Entered on the first heading below the comment; reads the headings
+    // that follow each other and leaves the token after them current. False
+    // when the file ends first.
+    bool ReadHeadings();
+    // Passes over the tokens up to the bodies and reads them; the file's end
+    // ends it.
+    void ReadBodies();
+
+    // The routines with both heading and body.
+    std::vector<PascalRoutine> Routines() const;
+    // The names of the headings that have no body the reader could read.
+    std::vector<std::string> Unread() const;
+
+private:
+    // Entered on a heading's keyword; false when the file ends inside.
+    bool ReadHeading();
+    // Entered on the keyword of "Function NAME;"; false where the body is
+    // not one the reader takes.
+    bool ReadBody();
+    bool Next() { return source_.TryNextToken(); }
+
+    SourceTokenizer& source_;
+    std::vector<PascalRoutine> routines_;
+};
 
 }  // namespace vintrel

@@ -15,6 +15,7 @@
 #include "reader/exported_name.h"
 #include "reader/macro_routine_reader.h"
 #include "reader/source_tokenizer.h"
+#include "reader/section_lines.h"
 #include "reader/written_sections.h"
 #include "table/latin1_case.h"
 #include "table/kinds.h"
@@ -125,7 +126,7 @@ enum class Next { Walk, HandleToken, Stop };
 class UnitReader {
 public:
     UnitReader(DeclarationTable& table, const std::string& fileName, const NoticeCallback& notice)
-        : table_(table), source_(fileName), notice_(notice), fileName_(fileName)
+        : table_(table), source_(fileName), notice_(notice), macroRoutines_(source_)
     {
     }
 
@@ -149,10 +150,20 @@ public:
                 source_.NextToken();
             next = HandleToken();
         }
+        TakeMacroRoutines();
         return std::move(report_);
     }
 
 private:
+    // Per row placed: its cells before the reading, and whether a heading
+    // of it was not read (the later ones are not read either).
+    struct RowRead {
+        std::string kind;
+        std::string parms;
+        bool placed = false;
+        bool notRead = false;
+    };
+
     Next HandleToken()
     {
         const std::string_view token = source_.Token();
@@ -160,12 +171,9 @@ private:
         if (writtenByVintrel_ && !headingSeen_)
             TakeWindowsTypes();
         if (StartsHeading(token)) {
-            // The routines made from a header's macros end the interface:
-            // they have no rows (see ReadMacroRoutines).
-            if (source_.Comments().find(MacroRoutinesComment) != std::string::npos) {
-                report_.sections.routines = ReadMacroRoutines(fileName_);
-                return Next::Stop;
-            }
+            // The routines made from a header's macros have no rows.
+            if (writtenByVintrel_ && source_.Comments().find(MacroRoutinesComment) != std::string::npos)
+                return macroRoutines_.ReadHeadings() ? Next::HandleToken : Next::Stop;
             headingSeen_ = true;
             return ReadDeclaration();
         }
@@ -176,6 +184,15 @@ private:
         if (StartsSection(token))
             return SkipSection();
         return Next::Walk;
+    }
+
+    // Their bodies stand in the implementation, after the walk's end.
+    void TakeMacroRoutines()
+    {
+        macroRoutines_.ReadBodies();
+        report_.sections.routines = macroRoutines_.Routines();
+        for (std::string& name : macroRoutines_.Unread())
+            report_.unread.push_back(std::move(name));
     }
 
     void TakeWindowsTypes()
@@ -242,47 +259,78 @@ private:
 
     // The lines recorded up to the heading that ends a section hold the
     // comment lines above it too ("{ Exported as f@8 }"), which belong to
-    // the heading: a section's own lines start with a blank.
-    static std::vector<std::string> WithoutCommentLinesAtEnd(std::vector<std::string> lines)
+    // the heading; a comment above the next section stays in this one.
+    std::vector<std::string> WithoutHeadingsComments(std::vector<std::string> lines) const
     {
-        while (!lines.empty() && ((lines.back().starts_with('{') && lines.back().ends_with('}')) ||
-                                  IsDocCommentLine(lines.back(), "")))
+        if (!StartsHeading(source_.Token()))
+            return lines;
+        while (!lines.empty()) {
+            const std::string_view line = Trimmed(lines.back());
+            if (!line.empty() && !(line.starts_with('{') && !line.starts_with("{$") && line.ends_with('}')) &&
+                !IsDocCommentLine(line, ""))
+                break;
             lines.pop_back();
+        }
         return lines;
     }
 
     // Entered on a section's keyword. A Const or Type section that Vintrel
-    // wrote for a header is taken back into the report's sections.
+    // wrote for a header is taken back into the report's sections, in the
+    // generator's form whatever blanks, empty lines and letter case the file
+    // has; one that cannot be taken back has its names reported.
     Next SkipSection()
     {
-        const std::string_view keyword = source_.Token() == "Const" ? "Const" : "Type";
-        if (!writtenByVintrel_ || !source_.StartsLine() || source_.Token() != keyword)
+        const std::string_view keyword = IsKeyword(source_.Token(), "CONST") ? "Const"
+                                         : IsKeyword(source_.Token(), "TYPE") ? "Type"
+                                                                              : "";
+        if (!writtenByVintrel_ || keyword.empty())
             return PassSection();
+        const bool keywordStartsLine = source_.StartsLine();
         source_.RecordLines();
         const Next next = PassSection();
-        const std::vector<std::string> lines = WithoutCommentLinesAtEnd(source_.TakeRecordedLines());
-        if (next == Next::HandleToken && source_.StartsLine() && IsWrittenSection(keyword, lines) &&
-            !IsLoaderHandleSection(lines)) {
-            if (keyword == "Const" && !report_.sections.types.empty()) {
-                report_.sections.pointerConstants = PointerConstantsOf(lines);
-                if (!report_.sections.pointerConstants.empty())
-                    return next;
-            }
-            for (const std::string& line : lines)
-                report_.sections.oneMachineLayouts = report_.sections.oneMachineLayouts || IsRecordMachineNote(line);
-            std::vector<PascalDeclaration> declarations = DeclarationsOf(lines);
-            auto& section = keyword == "Const" ? report_.sections.constants : report_.sections.types;
-            section.insert(section.end(), std::make_move_iterator(declarations.begin()),
-                           std::make_move_iterator(declarations.end()));
+        const std::vector<std::string> lines = WithoutHeadingsComments(source_.TakeRecordedLines());
+        if (IsLoaderOwnSection(lines))
+            return next;
+        const bool endsLine = source_.StartsLine() && (next == Next::HandleToken || EndsInterface(source_.Token()));
+        const std::optional<std::vector<std::string>> section =
+            keywordStartsLine && endsLine ? WrittenSectionLines(keyword, lines) : std::nullopt;
+        if (!section) {
+            NoteUnread(lines);
+            return next;
         }
+        TakeSection(keyword, *section);
         return next;
     }
 
-    // The loader form's own Const section, which holds its library handle.
-    bool IsLoaderHandleSection(const std::vector<std::string>& lines) const
+    void NoteUnread(const std::vector<std::string>& lines)
     {
-        const std::string handle = " " + unitName_ + "Handle : THandle = 0;";
-        return std::find(lines.begin(), lines.end(), handle) != lines.end();
+        for (std::string& name : NamesDeclaredIn(lines))
+            report_.unread.push_back(std::move(name));
+    }
+
+    void TakeSection(std::string_view keyword, const std::vector<std::string>& lines)
+    {
+        if (keyword == "Const" && !report_.sections.types.empty()) {
+            report_.sections.pointerConstants = PointerConstantsOf(lines);
+            if (!report_.sections.pointerConstants.empty())
+                return;
+        }
+        for (const std::string& line : lines)
+            report_.sections.oneMachineLayouts = report_.sections.oneMachineLayouts || IsRecordMachineNote(line);
+        std::vector<PascalDeclaration> declarations = DeclarationsOf(lines);
+        auto& section = keyword == "Const" ? report_.sections.constants : report_.sections.types;
+        section.insert(section.end(), std::make_move_iterator(declarations.begin()),
+                       std::make_move_iterator(declarations.end()));
+    }
+
+    // The loader form's own sections, which hold its library handle and its
+    // exception class.
+    bool IsLoaderOwnSection(const std::vector<std::string>& lines) const
+    {
+        const std::vector<std::string> names = NamesDeclaredIn(lines);
+        return loaderForm_ && !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+                   return name == unitName_ + "Handle" || name == "E" + unitName_;
+               });
     }
 
     // Passes over a section's declarations up to the next declaration of the
@@ -321,16 +369,39 @@ private:
         if (!exportedAs && IsAvailabilityCheck(source_.Token()))
             return ReadParameterText();
         const int row = FindRoutineRow(exportedAs, source_.Token());
-        if (row >= 0) {
+        std::string name = exportedAs ? *exportedAs : std::string(source_.Token());
+        if (row < 0) {
+            report_.unfound.push_back(std::move(name));
+            return ReadParameterText();
+        }
+        RowRead& read = RowReadOf(row);
+        const bool again = read.placed;
+        if (!again) {
+            read = {table_.Cell(KindColumn, row), table_.Cell(ParmsColumn, row), true, false};
             if (writtenByVintrel_)
                 TakeRoutineDoc(row);
             table_.SetCell(KindColumn, row, std::string(kind));
-            ++report_.placed;
-        } else
-            report_.unfound.push_back(exportedAs ? *exportedAs : std::string(source_.Token()));
+        }
+        conditional_ = false;
         const Next next = ReadParameterText();
-        if (row >= 0)
-            table_.SetCell(ParmsColumn, row, parms_);
+        // A conditional inside the heading, or a heading declared again with
+        // another text (once per branch of a conditional): the unit says no
+        // one text, so the row keeps what it had and the heading is named.
+        const bool sameAgain =
+            again && table_.Cell(KindColumn, row) == kind && table_.Cell(ParmsColumn, row) == parms_;
+        if (read.notRead || conditional_ || (again && !sameAgain)) {
+            if (!read.notRead)
+                report_.notRead.push_back(std::move(name));
+            if (!read.notRead && again)
+                --report_.placed;
+            table_.SetCell(KindColumn, row, read.kind);
+            table_.SetCell(ParmsColumn, row, read.parms);
+            read.notRead = true;
+            return next;
+        }
+        table_.SetCell(ParmsColumn, row, parms_);
+        if (!again)
+            ++report_.placed;
         return next;
     }
 
@@ -360,6 +431,20 @@ private:
                 DocOfCommentLines({lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()}, "");
     }
 
+    RowRead& RowReadOf(int row)
+    {
+        if (rowsRead_.size() < static_cast<std::size_t>(table_.RowCount()))
+            rowsRead_.resize(static_cast<std::size_t>(table_.RowCount()));
+        return rowsRead_[static_cast<std::size_t>(row)];
+    }
+
+    // A directive that a conditional ({$IFDEF ...}) stands before: the text
+    // would lose the conditional and glue its branches.
+    void NoteConditional()
+    {
+        conditional_ = conditional_ || source_.Comments().find("{$") != std::string::npos;
+    }
+
     // The loader unit's own function beside the routines: a routine of that
     // name has another identifier and its "Exported as" line.
     bool IsAvailabilityCheck(std::string_view identifier) const
@@ -373,6 +458,7 @@ private:
     Next ReadParameterText()
     {
         source_.NextToken();
+        NoteConditional();
         // Gathered in a buffer kept for the next heading: the cell gets one
         // allocation of its final size.
         parms_.assign(source_.Token());
@@ -386,6 +472,7 @@ private:
                 NextToken();
                 if (StartsDeclaration(source_.Token()))
                     return HandOver();
+                NoteConditional();
                 parms_ += source_.Token();
             } while (!IsChar(source_.Token(), ';'));
         }
@@ -404,6 +491,10 @@ private:
             const std::size_t directiveStart = parms_.size();
             const bool importClause = StartsImportClause(source_.Token());
             while (true) {
+                // Build writes its own import clauses: a conditional among
+                // a hand-written unit's ones loses nothing.
+                if (!importClause)
+                    NoteConditional();
                 AppendWithBlanks(parms_);
                 if (IsChar(source_.Token(), ';'))
                     break;
@@ -475,9 +566,11 @@ private:
     DeclarationTable& table_;
     SourceTokenizer source_;
     const NoticeCallback& notice_;
-    const std::string& fileName_;
+    MacroRoutineReader macroRoutines_;
     std::string parms_;
     std::string commentsBeforeHeading_;
+    bool conditional_ = false;  // a conditional stands inside the heading read last
+    std::vector<RowRead> rowsRead_;
     std::string unitName_;
     std::string availabilityCheck_;
     bool loaderForm_ = false;
@@ -515,20 +608,37 @@ std::string ReadNotice(const UnitReadReport& report)
            " kind and parameter text from the unit; " + unfound;
 }
 
+namespace {
+
+// The count of `names`, what they are, and the first of them.
+std::string NamesList(const std::vector<std::string>& names, const std::string& one, const std::string& many)
+{
+    // std::transform, not std::ranges::transform: the page's emscripten ships a libc++ without it.
+    std::vector<std::string> shown(names.size());
+    std::transform(names.begin(), names.end(), shown.begin(), WithControlCharactersVisible);
+    return std::to_string(names.size()) + (names.size() == 1 ? one : many) + ": " + FirstNames(shown);
+}
+
+}  // namespace
+
 std::string UnfoundHeadingsNotice(const UnitReadReport& report)
 {
-    const std::size_t count = report.unfound.size();
-    std::string text;
-    if (report.interfaceFound && !report.placed)
-        text = count == 0 ? "The unit's interface declares no routine: nothing was read" : "No heading was read: ";
-    if (count == 0)
-        return text;
-    text += std::to_string(count) + (count == 1 ? " heading names" : " headings name") +
-            " no exported name of the DLL, and " + (count == 1 ? "was" : "were") + " not read";
-    // std::transform, not std::ranges::transform: the page's emscripten ships a libc++ without it.
-    std::vector<std::string> shown(count);
-    std::transform(report.unfound.begin(), report.unfound.end(), shown.begin(), WithControlCharactersVisible);
-    return text + ": " + FirstNames(shown);
+    std::string news;
+    const auto add = [&](const std::string& part) { news += (news.empty() ? "" : "; ") + part; };
+    if (!report.unfound.empty())
+        add(NamesList(report.unfound, " heading names no exported name of the DLL, and was not read",
+                      " headings name no exported name of the DLL, and were not read"));
+    if (!report.notRead.empty())
+        add(NamesList(report.notRead, " heading holds a conditional or is declared once per branch, and was not read",
+                      " headings hold a conditional or are declared once per branch, and were not read"));
+    if (!report.unread.empty())
+        add(NamesList(report.unread, " declaration of the unit's own (constant, type or routine) was not read",
+                      " declarations of the unit's own (constants, types, routines) were not read"));
+    if (!report.interfaceFound || report.placed)
+        return news;
+    if (report.unfound.empty() && report.notRead.empty())
+        return "The unit's interface declares no routine: nothing was read" + (news.empty() ? "" : "; " + news);
+    return "No heading was read: " + news;
 }
 
 }  // namespace vintrel

@@ -17,10 +17,17 @@ using NoticeCallback = std::function<void(const std::string& notice)>;
 // names, whether it reached the interface, and how many headings it placed.
 struct UnitReadReport {
     std::vector<std::string> unfound;
+    // The names of the constants, types and routines made from macros of a
+    // unit Vintrel wrote that could not be taken back.
+    std::vector<std::string> unread;
+    // Headings found but not read, as a conditional stands inside them or
+    // they declare their routine again with another text (once per branch
+    // of a conditional): their rows keep what they had.
+    std::vector<std::string> notRead;
     bool interfaceFound = false;
     int placed = 0;
     // The Const and Type sections of a unit Vintrel wrote from a header, and
-    // the routines its macros gave it (see ReadMacroRoutines).
+    // the routines its macros gave it (see MacroRoutineReader).
     HeaderBindings sections;
 };
 
@@ -32,7 +39,9 @@ struct UnitReadReport {
 // The parameter text runs from the name to the heading's last ";", with the
 // directives (cdecl, varargs, ...) that follow the parameters, less a
 // hand-written unit's import clauses (external, name, index, delayed);
-// comments and the unit's Const, Type and Var sections are passed over.
+// comments and the unit's Const, Type and Var sections are passed over. A
+// heading with a conditional among its directives, or declared again with
+// another text (once per branch), leaves its row as it was and is reported.
 // Lines end at CR LF, CR or LF.
 // Throws vintrel::Exception when the file cannot be opened or read, or with
 // "Invalid source file" when it ends inside the interface walk; rows changed
@@ -47,7 +56,8 @@ UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const
 // The report's news for the user, or the empty text when every heading found
 // its row: the count and the first names, with control characters as #N so
 // that the news stays one line; and, when the interface was read but no
-// heading placed, that nothing was read.
+// heading placed, that nothing was read; then the count and the first names
+// of the unit's own declarations that were not read.
 std::string UnfoundHeadingsNotice(const UnitReadReport& report);
 
 // The window's and the page's notice after a Read that left headings out:

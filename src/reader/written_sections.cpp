@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "naming/pascal_words.h"
+#include "reader/section_lines.h"
 
 namespace vintrel {
 
@@ -135,15 +136,21 @@ std::vector<std::string> WindowsTypesIn(std::string_view comments)
     }
 }
 
-bool IsWrittenSection(std::string_view keyword, const std::vector<std::string>& lines)
+std::vector<std::string> NamesDeclaredIn(const std::vector<std::string>& sectionLines)
 {
-    if (lines.size() < 3 || lines.front() != keyword || !lines.back().empty())
-        return false;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (lines[i].empty())
-            return false;
+    if (sectionLines.empty())
+        return {};
+    // The first line may go on after the keyword ("const A = 1;").
+    std::vector<std::string> lines = sectionLines;
+    const std::string_view first = Trimmed(lines.front());
+    const std::size_t word = first.find_first_of(" \t");
+    lines.front() = word == std::string_view::npos ? std::string() : std::string(first.substr(word));
+    std::vector<std::string> names;
+    for (const std::string& line : IndentedAsWritten(lines)) {
+        if (std::string name = DeclaredName(line); !name.empty())
+            names.push_back(std::move(name));
     }
-    return true;
+    return names;
 }
 
 std::vector<PascalDeclaration> DeclarationsOf(const std::vector<std::string>& sectionLines)

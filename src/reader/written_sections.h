@@ -17,11 +17,11 @@ bool WrittenByVintrel(std::string_view commentsBeforeUnit);
 // `comments`; none otherwise.
 std::vector<std::string> WindowsTypesIn(std::string_view comments);
 
-// Whether `lines` are a section as the generator writes it: the keyword alone
-// on the first line, declaration lines, and an empty line that ends it.
-bool IsWrittenSection(std::string_view keyword, const std::vector<std::string>& lines);
+// The identifiers that the lines of a section (its keyword first) declare,
+// as far as they show them: what a report names of a section not read.
+std::vector<std::string> NamesDeclaredIn(const std::vector<std::string>& sectionLines);
 
-// The declaration lines of such a section, cut where a line declares a name
+// The declaration lines of a section as WrittenSectionLines gives it, cut where a line declares a name
 // (" Name =" or " Name:"); a comment line goes with the declaration below it.
 std::vector<PascalDeclaration> DeclarationsOf(const std::vector<std::string>& sectionLines);
 

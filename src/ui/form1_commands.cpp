@@ -187,6 +187,8 @@ void TForm1::BuildUnit()
     const std::string importedAtStart = ImportedAtStartNote(notes);
     if (!importedAtStart.empty())
         prompts_->ShowNotice(TextFromBytes(importedAtStart + "."));
+    if (const std::string leftOut = MacroRoutinesLeftOutNote(notes); !leftOut.empty())
+        prompts_->ShowNotice(TextFromBytes(leftOut + "."));
     if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
         prompts_->ShowNotice(TextFromBytes(unknown + "."));
     for (const std::string& note : KindAndResultNotes(workspace_))

@@ -82,6 +82,8 @@ const std::string& PageSession::Build(const UnitOptions& options, const NoticeCa
         notice(none + ".");
     if (const std::string importedAtStart = ImportedAtStartNote(notes); !importedAtStart.empty())
         notice(importedAtStart + ".");
+    if (const std::string leftOut = MacroRoutinesLeftOutNote(notes); !leftOut.empty())
+        notice(leftOut + ".");
     if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
         notice(unknown + ".");
     for (const std::string& note : KindAndResultNotes(workspace_))

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/unit_generator.h"
 #include "header/import_header.h"
 #include "support/run_process.h"
 #include "table/kinds.h"
@@ -61,8 +62,19 @@ const std::vector<Translated> TranslatedCases = {
      "  Result:=f(r, n, VERSION, Cardinal(SizeOf(rec)));"},
     {"#define F2(r) F1(r, LIMIT)\n#define F1(r, n) f(r, n, \"\", 0)", "Function F2(r: Prec):LongInt;",
      "  Result:=F1(r, LIMIT);"},
+    // Integers in decimal, as the Const section writes them: a value above
+    // High(Int64) in hex would be -1 to both compilers and fail -Cr.
     {"#define F3(r) f(r, 0x1FUL, \"it's\", E_ONE)", "Function F3(r: Prec):LongInt;",
-     "  Result:=f(r, $1F, 'it''s', E_ONE);"},
+     "  Result:=f(r, 31, 'it''s', E_ONE);"},
+    {"#define F4(r) f(r, 1, VERSION, 0xFFFFFFFFFFFFFFFFULL)", "Function F4(r: Prec):LongInt;",
+     "  Result:=f(r, 1, VERSION, 18446744073709551615);"},
+    // A parameter named, case aside, like what the body names (a constant,
+    // the callee, a type) gives way: in Pascal it would stand for that name.
+    {"#define F5(limit) f(0, LIMIT, VERSION, limit)", "Function F5(limit_: Cardinal):LongInt;",
+     "  Result:=f(0, LIMIT, VERSION, limit_);"},
+    {"#define F6(F) f(0, F, VERSION, 0)", "Function F6(F_: LongInt):LongInt;", "  Result:=f(0, F_, VERSION, 0);"},
+    {"#define F7(REC) f(0, REC, VERSION, sizeof(rec))", "Function F7(REC_: LongInt):LongInt;",
+     "  Result:=f(0, REC_, VERSION, SizeOf(rec));"},
     {"#define G1() g(-1.5e3)", "Function G1:Double;", "  Result:=g(-1.5e3);"},
     {"#define G2(x) (g(x))", "Function G2(x: Double):Double;", "  Result:=g(x);"},
     {"#define H1(r) h(((cb)-1), r)", "Procedure H1(r: Prec);", "  h(cb(Pointer(-1)), r);"},
@@ -136,7 +148,7 @@ TEST(HeaderMacroRoutines, CastsOfNumbersToProceduralTypesArePointerConstants)
     for (const PointerConstant& constant : workspace.Bindings.pointerConstants)
         constants.push_back(constant.name + ": " + constant.type + " = " + constant.value);
     EXPECT_EQ(constants, (std::vector<std::string>{"CB_STATIC: cb = Pointer(0)", "CB_TRANSIENT: cb = Pointer(-1)",
-                                                   "CB_HEX: cb = Pointer($10)", "NO_HANDLE: HANDLE = Pointer(-1)"}));
+                                                   "CB_HEX: cb = Pointer(16)", "NO_HANDLE: HANDLE = Pointer(-1)"}));
     const auto& types = workspace.Bindings.types;
     EXPECT_NE(std::find_if(types.begin(), types.end(),
                            [](const PascalDeclaration& type) {
@@ -146,6 +158,44 @@ TEST(HeaderMacroRoutines, CastsOfNumbersToProceduralTypesArePointerConstants)
     EXPECT_TRUE(report.macrosWithoutValue.empty());
     ASSERT_EQ(workspace.Bindings.routines.size(), 1u);
     EXPECT_EQ(workspace.Bindings.routines[0].body[1], "  h(CB_TRANSIENT, r);");
+}
+
+// In the loader form each routine f has its variable _f: a macro named so
+// is renamed, and so is the call of it, so that the unit declares no name
+// twice in either form; a name the unit does not declare stays.
+TEST(HeaderMacroRoutines, NoRoutineTakesANameOfTheLoaderForm)
+{
+    const Workspace workspace = Imported("#define _f(r) f(r, 1, VERSION, 0)\n#define _g(r) _f(r)\n"
+                                         "#define _v_(r) f(r, 2, VERSION, 0)\n");
+    std::vector<std::string> routines;
+    for (const PascalRoutine& routine : workspace.Bindings.routines)
+        routines.push_back(routine.heading + routine.body[1]);
+    EXPECT_EQ(routines, (std::vector<std::string>{"Function _f_(r: Prec):LongInt;  Result:=f(r, 1, VERSION, 0);",
+                                                  "Function _g_(r: Prec):LongInt;  Result:=_f_(r);",
+                                                  "Function _v_(r: Prec):LongInt;  Result:=f(r, 2, VERSION, 0);"}));
+}
+
+// A routine made from a macro whose callee is no routine of the unit any
+// more (its row given the kind (Ignore)) is not written, and the notes name
+// it, and the routines that call it through other macros.
+TEST(HeaderMacroRoutines, ARoutineWhoseCalleeIsGoneIsLeftOutAndNamed)
+{
+    Workspace workspace = Imported("#define F1(r) f(r, 1, VERSION, 0)\n#define F2(r) F1(r)\n#define G1(x) g(x)\n");
+    ASSERT_EQ(workspace.Bindings.routines.size(), 3u);
+    workspace.Procs.SetCell(KindColumn, workspace.Procs.FindRow("f"), std::string(KindIgnore));
+    for (const bool external : {true, false}) {
+        UnitOptions options;
+        options.UseExternal = external;
+        UnitNotes notes;
+        const std::string unit = GenerateUnit(workspace, options, &notes);
+        EXPECT_EQ(unit.find("F1"), std::string::npos);
+        EXPECT_EQ(unit.find("F2"), std::string::npos);
+        EXPECT_NE(unit.find("Function G1(x: Double):Double;"), std::string::npos);
+        EXPECT_EQ(notes.macroRoutinesLeftOut, (std::vector<std::string>{"F1", "F2"}));
+        EXPECT_EQ(MacroRoutinesLeftOutNote(notes),
+                  "2 routines made from the header's macros not written, as what they call is no routine of the "
+                  "unit: F1, F2");
+    }
 }
 
 }  // namespace

@@ -88,6 +88,86 @@ TEST(RoundTripPairs, ZlibUnitsFromZlibHReadBackIntoTheSameUnits)
     }
 }
 
+// The parts of a unit that are its own, not the rows' headings.
+enum class Part { Other, Section, MacroRoutines };
+
+Part PartAfter(Part part, const std::string& line)
+{
+    if (line == "Const" || line == "Type")
+        return Part::Section;
+    if (line == MacroRoutinesComment)
+        return Part::MacroRoutines;
+    const bool sectionEnds = line.starts_with("{ Exported as") || line.starts_with("Procedure ") ||
+                             line.starts_with("Function ") || line.starts_with("Uses");
+    const bool macroRoutinesEnd = line.starts_with("end.") || line.starts_with("Initialization") ||
+                                  line.starts_with("Finalization");
+    if ((part == Part::Section && sectionEnds) || (part == Part::MacroRoutines && macroRoutinesEnd) ||
+        line.starts_with("Var") || line.starts_with("Implementation"))
+        return Part::Other;
+    return part;
+}
+
+// The edits people make to a unit, in its own parts (the Const and Type
+// sections and the routines made from macros): keywords in another case,
+// every line indented two blanks more, an empty line after each, a comment
+// above MAX_WBITS where `comment` is set; then LF line ends for the whole file.
+std::string EditedByHand(const std::string& unit, bool comment)
+{
+    static const std::pair<std::string_view, std::string_view> keywordCases[] = {
+        {"Const", "const"},          {"Type", "type"},     {"Function ", "function "},
+        {"Procedure ", "PROCEDURE "}, {" begin", " Begin"}, {" end;", " END;"}};
+    std::string edited;
+    Part part = Part::Other;
+    for (std::size_t start = 0; start < unit.size();) {
+        const std::size_t end = unit.find("\r\n", start);
+        std::string line = unit.substr(start, end - start);
+        start = end == std::string::npos ? unit.size() : end + 2;
+        part = PartAfter(part, line);
+        if (part == Part::Other || line.empty()) {
+            edited += line + "\n";
+            continue;
+        }
+        for (const auto& [keyword, edit] : keywordCases) {
+            if (line.starts_with(keyword))
+                line = std::string(edit) + line.substr(keyword.size());
+        }
+        if (comment && line == " MAX_WBITS = 15;")
+            edited += "{ kept by Read }\n";
+        edited += "  " + line + "\n\n";
+    }
+    return edited;
+}
+
+// zlib's unit, for each machine and for both, edited as people edit units,
+// reads back into the unit Vintrel wrote; a comment a user added stays, above
+// the declaration it stood above. Nothing is reported as not read.
+TEST(RoundTripPairs, ZlibUnitsEditedByHandReadBackIntoTheSameUnits)
+{
+    for (const Dlls& dlls : {Dlls{ZLIB_DLL_X86_64}, Dlls{ZLIB_DLL_I686, ZLIB_DLL_X86_64}}) {
+        SCOPED_TRACE(dlls.front() + (dlls.size() > 1 ? " and the other" : ""));
+        const Workspace filled = FilledFromHeader(dlls, ZLIB_HEADER);
+        for (const UnitOptions& options : AllOptionSets) {
+            SCOPED_TRACE(OptionsName(options));
+            const std::string saved = GenerateUnit(filled, options);
+            ASSERT_NE(saved.find("\r\n MAX_WBITS = 15;\r\n"), std::string::npos);
+            std::string withComment = saved;
+            withComment.insert(withComment.find(" MAX_WBITS = 15;"), " { kept by Read }\r\n");
+            for (const bool comment : {false, true}) {
+                test::TempDir dir;
+                const std::string unitFile = dir.File("unit.pas");
+                test::WriteFileBytes(unitFile, EditedByHand(saved, comment));
+                Workspace reopened;
+                Open(reopened, dlls);
+                const UnitReadReport report =
+                    ReadUnit(reopened, unitFile, [](const std::string& notice) { ADD_FAILURE() << notice; });
+                EXPECT_EQ(UnfoundHeadingsNotice(report), "");
+                EXPECT_TRUE(GenerateUnit(reopened, options) == (comment ? withComment : saved))
+                    << "the unit built again differs" << (comment ? " (with the comment)" : "");
+            }
+        }
+    }
+}
+
 // The library's own BOOL declared under its name, its enumerations and their
 // constants come back with the sections, for each machine and for both.
 TEST(RoundTripPairs, TypesUnitsWithTheLibrarysOwnBoolReadBackIntoTheSameUnits)

@@ -207,9 +207,11 @@ const UnitCase UnitCases[] = {
      InitialRows},
     {"keywords in any case", UnitText({"unit Sample;", "interface", "PROCEDURE Foo;", "function Bar;", "end."}),
      {}, "", {"Procedure|Foo|0|;", "Function|Bar|1|;", InitialRows[2]}},
-    {"last of duplicate headings wins",
+    // Two texts for one routine: which one the unit means is not known, so
+    // the row keeps its own (see HeadingsAcrossAConditionalAreNamedNotGlued).
+    {"duplicate headings with two texts leave their row",
      UnitText({"unit Sample;", "interface", "Procedure Foo;", "Function Foo: Byte;", "end."}), {}, "",
-     {"Function|Foo|0|:Byte;", InitialRows[1], InitialRows[2]}},
+     {InitialRows[0], InitialRows[1], InitialRows[2]}},
     {"result type with a dot", UnitText({"unit Sample;", "interface", "Function Foo: System.Integer;", "end."}),
      {}, "", {"Function|Foo|0|:System.Integer;", InitialRows[1], InitialRows[2]}},
     {"comments skipped",
@@ -268,6 +270,60 @@ TEST(ReadUnitTest, ExportedAsLinesPickTheirRowsByExactName)
               "2 headings name no exported name of the DLL, and were not read: Gone, Missing");
 }
 
+struct ConditionalCase {
+    const char* what;
+    std::vector<std::string> interface;
+    std::string barRow;  // row 2 after the reading
+    std::vector<std::string> notRead;
+};
+
+// A conditional inside a heading's directives would be lost and its branches
+// glued ("stdcallcdecl"); a routine declared once per branch has no one text.
+// Such a heading is named and its row keeps its cells; a conditional among
+// import clauses, which Build writes itself, or the same heading twice, is
+// read.
+const ConditionalCase ConditionalCases[] = {
+    {"directives across a conditional",
+     {"function Bar(a: Cardinal): Cardinal; {$IFDEF WIN32}stdcall{$ELSE}cdecl{$ENDIF}; external ZLIB;"},
+     "Comment|Bar|1|keep",
+     {"Bar"}},
+    {"a result type across a conditional",
+     {"function Bar: {$IFDEF WIN64}Int64{$ELSE}LongInt{$ENDIF};"},
+     "Comment|Bar|1|keep",
+     {"Bar"}},
+    {"one heading per branch",
+     {"{$IFDEF WIN64}", "function Bar(a: Int64): Int64;", "{$ELSE}", "function Bar(a: LongInt): LongInt;", "{$ENDIF}"},
+     "Comment|Bar|1|keep",
+     {"Bar"}},
+    {"import clauses across a conditional",
+     {"function Bar(a: Cardinal): Cardinal; cdecl; {$IFDEF WIN64}external 'a64.dll'{$ELSE}external 'a.dll'{$ENDIF};"},
+     "Function|Bar|1|(a: Cardinal):Cardinal; cdecl;",
+     {}},
+    {"the same heading in both branches",
+     {"{$IFDEF WIN64}", "procedure Bar(a: Pointer);", "{$ELSE}", "procedure Bar(a: Pointer);", "{$ENDIF}"},
+     "Procedure|Bar|1|(a: Pointer);",
+     {}},
+};
+
+TEST(ReadUnitTest, HeadingsAcrossAConditionalAreNamedNotGlued)
+{
+    for (const ConditionalCase& c : ConditionalCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = {"unit Sample;", "interface"};
+        lines.insert(lines.end(), c.interface.begin(), c.interface.end());
+        lines.push_back("implementation");
+        Reading reading;
+        EXPECT_EQ(reading.Read(UnitText(lines)), "");
+        EXPECT_EQ(reading.Rows()[2], c.barRow);
+        EXPECT_EQ(reading.report.notRead, c.notRead);
+    }
+    Reading reading;
+    reading.Read(UnitText({"unit Sample;", "interface", ConditionalCases[0].interface[0], "implementation"}));
+    EXPECT_EQ(UnfoundHeadingsNotice(reading.report),
+              "No heading was read: 1 heading holds a conditional or is declared once per branch, and was not read: "
+              "Bar");
+}
+
 const std::vector<std::string> BindingLines = {
     "{ Interface for Sample.dll }",
     "{ This Unit was build with Vintrel322.EXE By Kestraven <vintrel@vintrel.invalid> }",
@@ -322,7 +378,6 @@ TEST(ReadUnitTest, TakesBackTheSectionsOfAUnitVintrelWrote)
 }
 
 // Without the banner the sections are the user's own: they are passed over.
-// So is a section not in the generator's form.
 TEST(ReadUnitTest, LeavesTheSectionsOfOtherUnits)
 {
     Reading reading;
@@ -330,14 +385,59 @@ TEST(ReadUnitTest, LeavesTheSectionsOfOtherUnits)
     lines[1] = "{ written by hand }";
     EXPECT_EQ(reading.Read(UnitText(lines)), "");
     EXPECT_TRUE(reading.report.sections.Empty());
+    EXPECT_TRUE(reading.report.unread.empty());
     EXPECT_EQ(reading.Rows()[1], "Procedure|Foo|0|(p: Ppair);");
+}
 
-    lines = BindingLines;
-    lines[12] = " EXTRA = 1;";  // no empty line ends the Const section
-    lines.erase(lines.begin() + 6, lines.begin() + 9);
+// The edits people make to a unit leave its sections readable: a section
+// that runs into the next one, keywords in another case, declarations
+// indented otherwise, empty lines and comments between them, LF line ends.
+// What comes back is in the generator's form (tests/header proves the bytes
+// of real units built again); a comment a user wrote goes with the
+// declaration below it, as a header's does.
+TEST(ReadUnitTest, TakesBackSectionsEditedByHand)
+{
+    std::vector<std::string> lines = BindingLines;
+    lines[12] = "  EXTRA   =   1;";  // no empty line ends the Const section
+    lines[9] = "  const";
+    lines[13] = "TYPE";
+    lines[15] = "  { a note of the user's }";
+    lines[16] = "       pair = RECORD";
+    lines[17] = "   a: Pointer;";
+    lines[18] = "end;";
+    lines.insert(lines.begin() + 11, "");
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    Reading reading;
+    EXPECT_EQ(reading.Read(text), "");
+    const HeaderBindings& sections = reading.report.sections;
+    EXPECT_EQ(Names(sections.constants), (std::vector<std::string>{"ANSWER", "NAME", "EXTRA"}));
+    EXPECT_EQ(sections.constants.back().lines, (std::vector<std::string>{" EXTRA   =   1;"}));
+    EXPECT_EQ(Names(sections.types), (std::vector<std::string>{"", "pair", "Ppair"}));
+    ASSERT_EQ(sections.types.size(), 3u);
+    EXPECT_EQ(sections.types[1].lines, (std::vector<std::string>{" { a note of the user's }", " pair = record",
+                                                                 "  a: Pointer;", " end;"}));
+    EXPECT_TRUE(reading.report.unread.empty());
+    EXPECT_EQ(reading.Rows()[1], "Procedure|Foo|0|(p: Ppair);");
+}
+
+// A section Read cannot take back (its keyword not alone on its line, so
+// not in a form the generator writes) and a macro's routine without its body
+// are named, each declaration, never dropped without a word.
+TEST(ReadUnitTest, NamesWhatItCannotTakeBack)
+{
+    std::vector<std::string> lines = BindingLines;
+    lines[9] = "Const ANSWER = 42;";
+    lines.erase(lines.begin() + 10);
+    lines.insert(lines.end() - 2, {"", MacroRoutinesComment, "Function Twice(x: LongInt):LongInt;"});
+    Reading reading;
     EXPECT_EQ(reading.Read(UnitText(lines)), "");
     EXPECT_TRUE(reading.report.sections.constants.empty());
     EXPECT_EQ(Names(reading.report.sections.types), (std::vector<std::string>{"", "pair", "Ppair"}));
+    EXPECT_EQ(reading.report.unread, (std::vector<std::string>{"ANSWER", "NAME", "Twice"}));
+    EXPECT_EQ(UnfoundHeadingsNotice(reading.report),
+              "3 declarations of the unit's own (constants, types, routines) were not read: ANSWER, NAME, Twice");
 }
 
 // Read into a workspace: the sections a unit brings replace the workspace's;

@@ -54,6 +54,11 @@ ProcessResult CompileWithDelphiDefaults(WindowsTarget target, const std::string&
     return Compile(target, programPath, {"-Mdelphiunicode", "-Sj-", "-Sh", "-B"});
 }
 
+ProcessResult CompileWithRangeChecks(WindowsTarget target, const std::string& programPath)
+{
+    return Compile(target, programPath, {"-Mdelphi", "-Cr", "-Co", "-B"});
+}
+
 std::string ExeOf(const std::string& programPath)
 {
     return std::filesystem::path(programPath).replace_extension(".exe").string();

@@ -29,6 +29,10 @@ ProcessResult CompileForWindows(WindowsTarget target, const std::string& program
 // with them.
 ProcessResult CompileWithDelphiDefaults(WindowsTarget target, const std::string& programPath);
 
+// The same in delphi mode with range and overflow checks on (-Cr -Co), for
+// every unit of its folder compiled anew.
+ProcessResult CompileWithRangeChecks(WindowsTarget target, const std::string& programPath);
+
 // The .exe that CompileForWindows makes of a program.
 std::string ExeOf(const std::string& programPath);
 

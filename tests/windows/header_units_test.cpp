@@ -247,6 +247,52 @@ TEST(HeaderProgramUnderWine, Win32WineWrapperMacrosAndCastConstantsReachTheDll)
     ExpectWrappersRun(WindowsTarget::Win32);
 }
 
+// The routines made from macro_cases.h's macros, compiled with range checks
+// and run, print what C gives: lib_flag(5) is lib_two(700, 5) (a parameter
+// named lib_flags once captured LIB_FLAGS and gave 505), lib_init passes the
+// header's version and the user's name (1), _lib_big_ (renamed, as the loader
+// form's variable of lib_big_ is _lib_big_) passes High(UInt64) and shifts it
+// by 60 (15; in hex the argument was -1 and failed the range check). lib_gone
+// given (Ignore), lib_gone_twice is left out and named, and the unit compiles.
+void ExpectMacroCasesRun(WindowsTarget target)
+{
+    const std::string dll = target == WindowsTarget::Win64 ? MACRO_CASES_DLL_X86_64 : MACRO_CASES_DLL_I686;
+    for (const bool loader : {false, true}) {
+        SCOPED_TRACE(loader ? "loader" : "external");
+        const TempDir dir;
+        test::WriteFileBytes(dir.File("gone.decls"), "(Ignore)\tlib_gone\n");
+        std::vector<std::string> args = {test::CliPath(), "unit", dll, "--header",
+                                         std::string(WINDOWS_FIXTURES) + "/macro_cases.h", "--decls",
+                                         dir.File("gone.decls"), "-o", dir.File("macro_cases.pas")};
+        if (loader)
+            args.push_back("--loader");
+        const ProcessResult written = RunProcess(args);
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_NE(written.err.find("1 routine made from the header's macros not written, as what it calls is no "
+                                   "routine of the unit: lib_gone_twice"),
+                  std::string::npos)
+            << written.err;
+        const std::string program = dir.File("use_macro_cases.pas");
+        std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_macro_cases.pas", program);
+        const ProcessResult build = test::CompileWithRangeChecks(target, program);
+        ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+        std::filesystem::copy_file(dll, dir.File("macro_cases.dll"));
+        const ProcessResult run = test::RunUnderWine(target, test::ExeOf(program));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, WithCrLf("lib_flag=705\nlib_init=1\n_lib_big_=15\n"));
+    }
+}
+
+TEST(HeaderProgramUnderWine, MacroRoutinesGiveCsResultsUnderRangeChecks)
+{
+    ExpectMacroCasesRun(WindowsTarget::Win64);
+}
+
+TEST(HeaderProgramUnderWine, Win32WineMacroRoutinesGiveCsResultsUnderRangeChecks)
+{
+    ExpectMacroCasesRun(WindowsTarget::Win32);
+}
+
 // Free Pascal's objfpc mode passes no Pointer constant as a procedural type
 // and Delphi takes no typecast to one in a constant: the unit's constants
 // must pass to a destructor parameter of another procedural type of the same
