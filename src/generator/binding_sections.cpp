@@ -5,26 +5,28 @@ namespace vintrel {
 
 namespace {
 
-// A type declared otherwise for each machine is a branch of both declarations.
+// A declaration made otherwise for each machine is a branch of both, one
+// that only one machine's parse made a branch of that machine alone.
 void WriteSection(const UnitWriter& w, const char* keyword, const std::vector<PascalDeclaration>& declarations,
-                  const std::unordered_map<std::string, std::vector<std::string>>& win32Lines = {})
+                  const std::unordered_map<std::string, std::vector<std::string>>& win32Lines)
 {
     if (declarations.empty())
         return;
+    const auto& onlyOn = w.workspace.Bindings.onlyOn;
     w.out.AddLine(keyword);
     for (const PascalDeclaration& declaration : declarations) {
+        const auto only = declaration.name.empty() ? onlyOn.end() : onlyOn.find(declaration.name);
         const auto win32 = declaration.name.empty() ? win32Lines.end() : win32Lines.find(declaration.name);
-        const bool branch = win32 != win32Lines.end();
-        if (branch)
-            w.out.AddLine(Win64Condition);
-        for (const std::string& line : declaration.lines)
-            w.out.AddLine(line);
-        if (!branch)
-            continue;
-        w.out.AddLine("{$ELSE}");
-        for (const std::string& line : win32->second)
-            w.out.AddLine(line);
-        w.out.AddLine("{$IFEND}");
+        if (only != onlyOn.end()) {
+            const std::vector<std::string> none;
+            WriteMachineBranch(w, only->second == Win64 ? declaration.lines : none,
+                               only->second == Win32 ? declaration.lines : none);
+        } else if (win32 != win32Lines.end()) {
+            WriteMachineBranch(w, declaration.lines, win32->second);
+        } else {
+            for (const std::string& line : declaration.lines)
+                w.out.AddLine(line);
+        }
     }
     w.out.AddLine("");
 }
@@ -78,37 +80,69 @@ void WriteBindingSections(const UnitWriter& w)
 {
     const HeaderBindings& bindings = w.workspace.Bindings;
     WriteWindowsTypesComment(w);
-    WriteSection(w, "Const", bindings.constants);
+    WriteSection(w, "Const", bindings.constants, bindings.win32Constants);
     WriteSection(w, "Type", bindings.types, bindings.win32Types);
     WritePointerConstants(w);
+}
+
+// How a routine's lines stand beside those of its twin (a routine of the
+// same name for the other machine): in a branch always (headings, so Read
+// knows two routines), or once where they are alike (bodies). The bodies
+// take an empty line after each routine or branch.
+enum class Twins { Branched, OnceWhereAlike };
+
+// Writes `linesOf(routine)` for each routine: as they are for one right on
+// both machines, else in a branch, a routine of each machine (win64's first)
+// beside its twin.
+template <typename LinesOf>
+void WriteRoutines(const UnitWriter& w, LinesOf linesOf, Twins twins)
+{
+    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
+    const std::vector<std::string> none;
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        const PascalRoutine& routine = routines[i];
+        const std::vector<std::string> lines = linesOf(routine);
+        const bool twin = routine.machine && i + 1 < routines.size() && routines[i + 1].name == routine.name;
+        const std::vector<std::string> twinLines = twin ? linesOf(routines[++i]) : none;
+        if (!routine.machine || (twin && twins == Twins::OnceWhereAlike && lines == twinLines)) {
+            for (const std::string& line : lines)
+                w.out.AddLine(line);
+        } else if (twin) {
+            WriteMachineBranch(w, lines, twinLines);
+        } else {
+            WriteMachineBranch(w, *routine.machine == Win64 ? lines : none, *routine.machine == Win32 ? lines : none);
+        }
+        if (twins == Twins::OnceWhereAlike)
+            w.out.AddLine("");
+    }
 }
 
 // Below the rows' routines, so the routines they call stand above them.
 void WriteMacroRoutineHeadings(const UnitWriter& w)
 {
-    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
-    if (routines.empty())
+    if (w.workspace.Bindings.routines.empty())
         return;
     w.out.AddLine("");
     w.out.AddLine(MacroRoutinesComment);
-    for (const PascalRoutine& routine : routines)
-        w.out.AddLine(routine.heading);
+    WriteRoutines(w, [](const PascalRoutine& routine) { return std::vector<std::string>{routine.heading}; },
+                  Twins::Branched);
 }
 
 // Last in the implementation, each after its short heading.
 void WriteMacroRoutineBodies(const UnitWriter& w)
 {
-    const std::vector<PascalRoutine>& routines = w.workspace.Bindings.routines;
-    if (routines.empty())
+    if (w.workspace.Bindings.routines.empty())
         return;
     w.out.AddLine("");
     w.out.AddLine(MacroRoutinesComment);
-    for (const PascalRoutine& routine : routines) {
-        w.out.AddLine(routine.heading.substr(0, routine.heading.find(' ')) + " " + routine.name + ";");
-        for (const std::string& line : routine.body)
-            w.out.AddLine(line);
-        w.out.AddLine("");
-    }
+    WriteRoutines(w,
+                  [](const PascalRoutine& routine) {
+                      std::vector<std::string> lines = {
+                          routine.heading.substr(0, routine.heading.find(' ')) + " " + routine.name + ";"};
+                      lines.insert(lines.end(), routine.body.begin(), routine.body.end());
+                      return lines;
+                  },
+                  Twins::OnceWhereAlike);
 }
 
 }  // namespace vintrel

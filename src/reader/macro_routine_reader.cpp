@@ -1,6 +1,7 @@
 #include "reader/macro_routine_reader.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <optional>
 
 #include "reader/line_reader.h"
 
@@ -14,18 +15,46 @@ void JoinContinuation(std::string& line, const std::string& continuation)
     line.append(continuation, continuation.empty() ? 0 : 1);
 }
 
-// The lines up to the next empty one, each heading with its continuation
-// lines (they start with a blank) joined to it.
-std::vector<std::string> Headings(LineReader& lines)
-{
-    std::vector<std::string> headings;
-    for (std::string line = lines.ReadLine(); !line.empty(); line = lines.ReadLine()) {
-        if (line[0] == ' ' && !headings.empty())
-            JoinContinuation(headings.back(), line);
-        else
-            headings.push_back(line);
+// Which machine's branch the lines read stand in, from the directive lines
+// a unit for both machines writes; none outside a branch.
+class MachineBranch {
+public:
+    // Whether `line` is such a directive, which it then follows.
+    bool Follow(const std::string& line)
+    {
+        if (line == Win64Condition) {
+            machine_ = Win64;
+        } else if (line == Win32Condition || (line == "{$ELSE}" && machine_ == Win64)) {
+            machine_ = Win32;
+        } else if (line == "{$IFEND}" && machine_) {
+            machine_.reset();
+        } else {
+            return false;
+        }
+        return true;
     }
-    return headings;
+    std::optional<WindowsMachine> Machine() const { return machine_; }
+
+private:
+    std::optional<WindowsMachine> machine_;
+};
+
+// The routines of the headings up to the next empty line, each heading with
+// its continuation lines (they start with a blank) joined to it, each of the
+// machine whose branch it stands in.
+std::vector<PascalRoutine> Headings(LineReader& lines)
+{
+    std::vector<PascalRoutine> routines;
+    MachineBranch branch;
+    for (std::string line = lines.ReadLine(); !line.empty(); line = lines.ReadLine()) {
+        if (branch.Follow(line))
+            continue;
+        if (line[0] == ' ' && !routines.empty())
+            JoinContinuation(routines.back().heading, line);
+        else
+            routines.push_back({{}, line, {}, branch.Machine()});
+    }
+    return routines;
 }
 
 // After "Function NAME;": " begin", the call line, maybe broken, " end;".
@@ -44,30 +73,47 @@ std::string NameOf(const std::string& heading)
     return heading.substr(start, heading.find_first_of("(:;", start) - start);
 }
 
+// Gives the body to the routines of its name: the one of the body's machine
+// where the body stands in a branch and the routine is one of twins, else
+// every one of that name (a body written once for twins).
+void TakeBody(std::vector<PascalRoutine>& routines, const std::string& name, std::optional<WindowsMachine> machine,
+              const std::vector<std::string>& body)
+{
+    const auto twinOf = [&](const PascalRoutine& routine) {
+        return std::count_if(routines.begin(), routines.end(), [&](const PascalRoutine& r) { return r.name == routine.name; }) > 1;
+    };
+    for (PascalRoutine& routine : routines) {
+        if (routine.name == name && (!machine || !twinOf(routine) || routine.machine == machine))
+            routine.body = body;
+    }
+}
+
 }  // namespace
 
 std::vector<PascalRoutine> ReadMacroRoutines(const std::string& fileName)
 {
     LineReader lines(fileName);
-    std::vector<PascalRoutine> routines;
     while (!lines.AtEnd() && lines.ReadLine() != MacroRoutinesComment) {
     }
-    for (std::string& heading : Headings(lines)) {
-        std::string name = NameOf(heading);
-        routines.push_back({std::move(name), std::move(heading), {}});
-    }
+    std::vector<PascalRoutine> routines = Headings(lines);
+    for (PascalRoutine& routine : routines)
+        routine.name = NameOf(routine.heading);
     if (routines.empty())
         return routines;
     while (!lines.AtEnd() && lines.ReadLine() != MacroRoutinesComment) {
     }
-    std::unordered_map<std::string, PascalRoutine*> byName;
-    for (PascalRoutine& routine : routines)
-        byName.emplace(routine.name, &routine);
-    for (std::string line = lines.ReadLine(); !line.empty() && !lines.AtEnd(); line = lines.ReadLine()) {
-        std::vector<std::string> body = Body(lines);
-        if (const auto routine = byName.find(NameOf(line)); routine != byName.end())
-            routine->second->body = std::move(body);
-        lines.ReadLine();  // the empty line after the body
+    // Each routine, or branch of routines, ends at an empty line; the next
+    // empty line ends them all.
+    MachineBranch branch;
+    bool afterRoutine = false;
+    for (std::string line = lines.ReadLine(); !lines.AtEnd(); line = lines.ReadLine()) {
+        if (branch.Follow(line))
+            continue;
+        if (line.empty() && !afterRoutine)
+            break;
+        afterRoutine = !line.empty();
+        if (afterRoutine)
+            TakeBody(routines, NameOf(line), branch.Machine(), Body(lines));
     }
     std::erase_if(routines, [](const PascalRoutine& routine) { return routine.body.empty(); });
     return routines;
