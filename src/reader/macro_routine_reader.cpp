@@ -1,7 +1,7 @@
 #include "reader/macro_routine_reader.h"
 
-#include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "reader/line_reader.h"
 
@@ -73,18 +73,21 @@ std::string NameOf(const std::string& heading)
     return heading.substr(start, heading.find_first_of("(:;", start) - start);
 }
 
+using RoutinesByName = std::unordered_map<std::string, std::vector<PascalRoutine*>>;
+
 // Gives the body to the routines of its name: the one of the body's machine
-// where the body stands in a branch and the routine is one of twins, else
-// every one of that name (a body written once for twins).
-void TakeBody(std::vector<PascalRoutine>& routines, const std::string& name, std::optional<WindowsMachine> machine,
+// where the body stands in a branch and the name is one of twins, else every
+// one of that name (a body written once for twins).
+void TakeBody(const RoutinesByName& routines, const std::string& name, std::optional<WindowsMachine> machine,
               const std::vector<std::string>& body)
 {
-    const auto twinOf = [&](const PascalRoutine& routine) {
-        return std::count_if(routines.begin(), routines.end(), [&](const PascalRoutine& r) { return r.name == routine.name; }) > 1;
-    };
-    for (PascalRoutine& routine : routines) {
-        if (routine.name == name && (!machine || !twinOf(routine) || routine.machine == machine))
-            routine.body = body;
+    const auto named = routines.find(name);
+    if (named == routines.end())
+        return;
+    const bool ofOneTwin = machine && named->second.size() > 1;
+    for (PascalRoutine* routine : named->second) {
+        if (!ofOneTwin || routine->machine == machine)
+            routine->body = body;
     }
 }
 
@@ -104,6 +107,9 @@ std::vector<PascalRoutine> ReadMacroRoutines(const std::string& fileName)
     }
     // Each routine, or branch of routines, ends at an empty line; the next
     // empty line ends them all.
+    RoutinesByName byName;
+    for (PascalRoutine& routine : routines)
+        byName[routine.name].push_back(&routine);
     MachineBranch branch;
     bool afterRoutine = false;
     for (std::string line = lines.ReadLine(); !lines.AtEnd(); line = lines.ReadLine()) {
@@ -113,7 +119,7 @@ std::vector<PascalRoutine> ReadMacroRoutines(const std::string& fileName)
             break;
         afterRoutine = !line.empty();
         if (afterRoutine)
-            TakeBody(routines, NameOf(line), branch.Machine(), Body(lines));
+            TakeBody(byName, NameOf(line), branch.Machine(), Body(lines));
     }
     std::erase_if(routines, [](const PascalRoutine& routine) { return routine.body.empty(); });
     return routines;
