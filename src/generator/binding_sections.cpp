@@ -14,6 +14,11 @@ namespace {
 // first line that declares the field ("  name: type;").
 void WriteLinesWithFieldDocs(const UnitWriter& w, const PascalDeclaration& declaration)
 {
+    if (declaration.fieldDocs.empty() || w.options.Doc == DocForm::None) {
+        for (const std::string& line : declaration.lines)
+            w.out.AddLine(line);
+        return;
+    }
     std::vector<bool> written(declaration.fieldDocs.size(), false);
     for (const std::string& line : declaration.lines) {
         for (std::size_t i = 0; i < declaration.fieldDocs.size(); ++i) {
@@ -28,30 +33,32 @@ void WriteLinesWithFieldDocs(const UnitWriter& w, const PascalDeclaration& decla
     }
 }
 
-// A type declared otherwise for each machine is a branch of both declarations.
+// A declaration made otherwise for each machine is a branch of both, one
+// that only one machine's parse made a branch of that machine alone.
 void WriteSection(const UnitWriter& w, const char* keyword, const std::vector<PascalDeclaration>& declarations,
-                  const std::unordered_map<std::string, std::vector<std::string>>& win32Lines = {})
+                  const std::unordered_map<std::string, std::vector<std::string>>& win32Lines)
 {
     if (declarations.empty())
         return;
+    const auto& onlyOn = w.workspace.Bindings.onlyOn;
     w.out.AddLine(keyword);
     for (const PascalDeclaration& declaration : declarations) {
+        const auto only = declaration.name.empty() ? onlyOn.end() : onlyOn.find(declaration.name);
         const auto win32 = declaration.name.empty() ? win32Lines.end() : win32Lines.find(declaration.name);
-        const bool branch = win32 != win32Lines.end();
         WriteDoc(w, declaration.doc, " ");
-        if (branch)
-            w.out.AddLine(Win64Condition);
-        if (declaration.fieldDocs.empty() || w.options.Doc == DocForm::None) {
-            for (const std::string& line : declaration.lines)
-                w.out.AddLine(line);
-        } else {
+        if (only == onlyOn.end() && win32 == win32Lines.end()) {
             WriteLinesWithFieldDocs(w, declaration);
-        }
-        if (!branch)
             continue;
-        w.out.AddLine("{$ELSE}");
-        for (const std::string& line : win32->second)
-            w.out.AddLine(line);
+        }
+        // Field comments in the first branch only, so the unit carries each once.
+        const bool win64Lines = only == onlyOn.end() || only->second == Win64;
+        w.out.AddLine(win64Lines ? Win64Condition : Win32Condition);
+        WriteLinesWithFieldDocs(w, declaration);
+        if (win32 != win32Lines.end()) {
+            w.out.AddLine("{$ELSE}");
+            for (const std::string& line : win32->second)
+                w.out.AddLine(line);
+        }
         w.out.AddLine("{$IFEND}");
     }
     w.out.AddLine("");
@@ -131,7 +138,7 @@ void WriteBindingSections(const UnitWriter& w)
 {
     const HeaderBindings& bindings = w.workspace.Bindings;
     WriteWindowsTypesComment(w);
-    WriteSection(w, "Const", bindings.constants);
+    WriteSection(w, "Const", bindings.constants, bindings.win32Constants);
     WriteSection(w, "Type", bindings.types, bindings.win32Types);
     WritePointerConstants(w);
 }
@@ -153,6 +160,38 @@ std::vector<const PascalRoutine*> WrittenMacroRoutines(const UnitWriter& w, std:
     return written;
 }
 
+// How a routine's lines stand beside those of its twin (a routine of the
+// same name for the other machine): in a branch always (headings, so Read
+// knows two routines), or once where they are alike (bodies). The bodies
+// take an empty line after each routine or branch.
+enum class Twins { Branched, OnceWhereAlike };
+
+// Writes `linesOf(routine)` for each routine: as they are for one right on
+// both machines, else in a branch, a routine of each machine (win64's first)
+// beside its twin.
+template <typename LinesOf>
+void WriteRoutines(const UnitWriter& w, const std::vector<const PascalRoutine*>& routines, LinesOf linesOf,
+                   Twins twins)
+{
+    const std::vector<std::string> none;
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        const PascalRoutine& routine = *routines[i];
+        const std::vector<std::string> lines = linesOf(routine);
+        const bool twin = routine.machine && i + 1 < routines.size() && routines[i + 1]->name == routine.name;
+        const std::vector<std::string> twinLines = twin ? linesOf(*routines[++i]) : none;
+        if (!routine.machine || (twin && twins == Twins::OnceWhereAlike && lines == twinLines)) {
+            for (const std::string& line : lines)
+                w.out.AddLine(line);
+        } else if (twin) {
+            WriteMachineBranch(w, lines, twinLines);
+        } else {
+            WriteMachineBranch(w, *routine.machine == Win64 ? lines : none, *routine.machine == Win32 ? lines : none);
+        }
+        if (twins == Twins::OnceWhereAlike)
+            w.out.AddLine("");
+    }
+}
+
 // Below the rows' routines, so the routines they call stand above them.
 void WriteMacroRoutineHeadings(const UnitWriter& w)
 {
@@ -161,8 +200,8 @@ void WriteMacroRoutineHeadings(const UnitWriter& w)
         return;
     w.out.AddLine("");
     w.out.AddLine(MacroRoutinesComment);
-    for (const PascalRoutine* routine : routines)
-        w.out.AddLine(routine->heading);
+    WriteRoutines(w, routines, [](const PascalRoutine& routine) { return std::vector<std::string>{routine.heading}; },
+                  Twins::Branched);
 }
 
 // Last in the implementation, each after its short heading.
@@ -173,13 +212,14 @@ void WriteMacroRoutineBodies(const UnitWriter& w)
         return;
     w.out.AddLine("");
     w.out.AddLine(MacroRoutinesComment);
-    for (const PascalRoutine* routine_ : routines) {
-        const PascalRoutine& routine = *routine_;
-        w.out.AddLine(routine.heading.substr(0, routine.heading.find(' ')) + " " + routine.name + ";");
-        for (const std::string& line : routine.body)
-            w.out.AddLine(line);
-        w.out.AddLine("");
-    }
+    WriteRoutines(w, routines,
+                  [](const PascalRoutine& routine) {
+                      std::vector<std::string> lines = {
+                          routine.heading.substr(0, routine.heading.find(' ')) + " " + routine.name + ";"};
+                      lines.insert(lines.end(), routine.body.begin(), routine.body.end());
+                      return lines;
+                  },
+                  Twins::OnceWhereAlike);
 }
 
 }  // namespace vintrel

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "generator/declaration_text.h"
 #include "generator/machine_branches.h"
 #include "generator/pascal_text.h"
@@ -82,10 +84,17 @@ void WriteLoadProcedure(const UnitWriter& w)
     });
     w.out.AddLine("  SetErrorMode(ErrMode);");
     w.out.AddLine("  If " + d + "Handle < 32 then begin");
-    w.out.AddLine("   " + d + "Handle:=0;");
-    WriteLibraryLine(w, [&](const std::string& file) {
+    const auto raiseLine = [&](const std::string& file) {
         return "   raise E" + d + ".Create(" + PascalString(file + " not found") + ");";
-    });
+    };
+    // One file name: both lines through one AddLine, as the unit has always
+    // been written, so a long name wraps where it always did.
+    if (LibraryFilesDiffer(w)) {
+        w.out.AddLine("   " + d + "Handle:=0;");
+        WriteLibraryLine(w, raiseLine);
+    } else {
+        w.out.AddLine("   " + d + "Handle:=0;\r\n" + raiseLine(w.LibraryFile()));
+    }
     w.out.AddLine("  end else begin");
     w.out.AddLine("   AddExitProc(Free" + d + ");");
     if (fetchProcedures == 0)
@@ -134,13 +143,62 @@ void WriteFindProcedure(const UnitWriter& w)
     w.out.AddLine(" end;\r\n");
 }
 
+// In a unit for both machines, the lines that turn a routine's C name or
+// identifier into `machine`'s export name where that differs ("PairMul" into
+// "PairMul@8" on win32); one independent test a name, so a DLL of thousands
+// of routines makes no deep nest for the compiler.
+std::vector<std::string> ExportNameLines(const UnitWriter& w, WindowsMachine machine)
+{
+    std::vector<std::string> lines;
+    ForEachRoutineRow(w, [&](int row) {
+        const std::string& exportName = ImportTargetOn(w, row, machine).exportName;
+        if (exportName.empty())
+            return;
+        const std::string& cName = w.ExportName(row);
+        const std::string& identifier = w.Identifier(row);
+        const auto ask = [&](const std::string& asked) {
+            if (asked != exportName)
+                lines.push_back("  if Name = " + PascalStringInPieces(asked) + " then Asked:=" +
+                                PascalStringInPieces(exportName) + ";");
+        };
+        ask(cName);
+        if (identifier != cName)
+            ask(identifier);
+    });
+    return lines;
+}
+
 // Asks the DLL itself, so it answers for the routines imported at start too.
+// Each machine's DLL is asked for its own export name of a routine named by
+// its C name or identifier.
 void WriteAvailabilityCheck(const UnitWriter& w)
 {
     const std::string& d = w.Stem();
-    w.out.AddLine("Function " + AvailabilityCheckName(d) + ";\r\n begin");
+    const std::vector<std::string> win64 = ForBothMachines(w) ? ExportNameLines(w, Win64) : std::vector<std::string>();
+    const std::vector<std::string> win32 = ForBothMachines(w) ? ExportNameLines(w, Win32) : std::vector<std::string>();
+    if (win64.empty() && win32.empty()) {
+        w.out.AddLine("Function " + AvailabilityCheckName(d) + ";\r\n begin");
+        w.out.AddLine("  if " + d + "Handle = 0 then Load" + d + ";");
+        w.out.AddLine("  Result:=GetProcAddress(" + d + "Handle,PAnsiChar(Name)) <> nil;");
+        w.out.AddLine(" end;\r\n");
+        return;
+    }
+    w.out.AddLine("Function " + AvailabilityCheckName(d) + ";\r\n Var\r\n  Asked: AnsiString;\r\n begin");
     w.out.AddLine("  if " + d + "Handle = 0 then Load" + d + ";");
-    w.out.AddLine("  Result:=GetProcAddress(" + d + "Handle,PAnsiChar(Name)) <> nil;");
+    w.out.AddLine("  Asked:=Name;");
+    const auto absentFrom = [](const std::vector<std::string>& lines, const std::vector<std::string>& others) {
+        std::vector<std::string> absent;
+        for (const std::string& line : lines) {
+            if (std::find(others.begin(), others.end(), line) == others.end())
+                absent.push_back(line);
+        }
+        return absent;
+    };
+    const std::vector<std::string> only64 = absentFrom(win64, win32);
+    for (const std::string& line : absentFrom(win64, only64))
+        w.out.AddLine(line);
+    WriteMachineBranch(w, only64, absentFrom(win32, win64));
+    w.out.AddLine("  Result:=GetProcAddress(" + d + "Handle,PAnsiChar(Asked)) <> nil;");
     w.out.AddLine(" end;\r\n");
 }
 

@@ -7,6 +7,7 @@
 #include "table/decorated_name.h"
 #include "table/latin1_case.h"
 #include "table/load_dll.h"
+#include "table/one_machine_guard.h"
 
 namespace vintrel {
 
@@ -32,19 +33,16 @@ bool HasDecoratedName(const UnitWriter& w)
 
 void WriteOtherMachineGuard(const UnitWriter& w)
 {
+    if (const std::optional<WindowsMachine> machine = w.workspace.Bindings.oneMachineTexts) {
+        w.out.AddLine(OneMachineGuard(*machine));
+        return;
+    }
     const std::uint16_t machine = w.workspace.Machine;
     if (ForBothMachines(w) || (machine != pe::kMachineI386 && machine != pe::kMachineAmd64))
         return;
     const bool win32 = machine == pe::kMachineI386;
-    if (!w.workspace.Bindings.oneMachineLayouts && !(win32 && HasDecoratedName(w)))
-        return;
-    const char* own = win32 ? "win32" : "win64";
-    const char* other = win32 ? "win64" : "win32";
-    // Above the interface the System unit's Pointer is not known yet, so the
-    // guard asks for the machine by the symbols both compilers define.
-    w.out.AddLine(std::string(win32 ? "{$IFDEF WIN64}" : "{$IFDEF CPU386}") + "{$MESSAGE ERROR 'This unit is for " + own +
-                  " only: make one unit for both machines with the " + other + " DLL opened beside the " + own +
-                  " one (vintrel-cli --other)'}{$ENDIF}");
+    if (w.workspace.Bindings.oneMachineLayouts || (win32 && HasDecoratedName(w)))
+        w.out.AddLine(OneMachineGuard(win32 ? Win32 : Win64));
 }
 
 std::string LibraryFileOn(const UnitWriter& w, WindowsMachine machine)
@@ -97,6 +95,22 @@ void WriteOnItsMachines(const UnitWriter& w, int row, const std::function<void()
     w.out.AddLine("{$IFEND}");
 }
 
+void WriteMachineBranch(const UnitWriter& w, const std::vector<std::string>& win64,
+                        const std::vector<std::string>& win32)
+{
+    if (win64.empty() && win32.empty())
+        return;
+    w.out.AddLine(win64.empty() ? Win32Condition : Win64Condition);
+    for (const std::string& line : win64.empty() ? win32 : win64)
+        w.out.AddLine(line);
+    if (!win64.empty() && !win32.empty()) {
+        w.out.AddLine("{$ELSE}");
+        for (const std::string& line : win32)
+            w.out.AddLine(line);
+    }
+    w.out.AddLine("{$IFEND}");
+}
+
 void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn)
 {
     const std::optional<WindowsMachine> sole = SoleMachine(w, row);
@@ -110,11 +124,7 @@ void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::str
         w.out.AddLine(win64);
         return;
     }
-    w.out.AddLine(Win64Condition);
-    w.out.AddLine(win64);
-    w.out.AddLine("{$ELSE}");
-    w.out.AddLine(win32);
-    w.out.AddLine("{$IFEND}");
+    WriteMachineBranch(w, {win64}, {win32});
 }
 
 }  // namespace vintrel

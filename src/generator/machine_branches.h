@@ -2,16 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "generator/unit_writer.h"
 
 namespace vintrel {
 
-// A unit for both Windows machines branches only where they differ, on a
-// condition Delphi and Free Pascal both evaluate alike on win32 and win64:
-// the size of a pointer ({$IF} must close with {$IFEND} for older Delphi).
-inline constexpr const char* Win64Condition = "{$IF SizeOf(Pointer) = 8}";
-inline constexpr const char* Win32Condition = "{$IF SizeOf(Pointer) = 4}";
+// A unit for both Windows machines branches only where they differ, on
+// Win64Condition and Win32Condition.
 
 // Whether the unit is for both machines (a DLL of the other one is open).
 inline bool ForBothMachines(const UnitWriter& w)
@@ -55,10 +53,18 @@ void WriteOnItsMachines(const UnitWriter& w, int row, const std::function<void()
 // each machine's line.
 void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn);
 
+// Each machine's lines in a branch: "{$IF SizeOf(Pointer) = 8}", win64's,
+// "{$ELSE}", win32's, "{$IFEND}"; a machine without lines gets no part of
+// it, and two machines without lines no branch at all.
+void WriteMachineBranch(const UnitWriter& w, const std::vector<std::string>& win64,
+                        const std::vector<std::string>& win32);
+
 // In a unit for one machine that holds what the other machine would get
 // wrong (a decorated win32 name, a record laid out for one machine), a line
 // that stops the other machine's compile and says how to make one unit for
-// both; nothing in any other unit, so it keeps its bytes.
+// both; so too in any unit whose bindings were made for one machine alone
+// (read back from such a unit); nothing in any other unit, so it keeps its
+// bytes.
 void WriteOtherMachineGuard(const UnitWriter& w);
 
 }  // namespace vintrel

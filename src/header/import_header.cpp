@@ -1,5 +1,6 @@
 #include "header/import_header.h"
 
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -96,15 +97,19 @@ std::vector<std::string> TakenNames(const Workspace& workspace)
 
 // The C name of each filled row's function to its identifier, where both
 // forms of the unit give it the same one (a routine made from a macro calls
-// it by that name in either).
+// it by that name in either); in a unit for both machines, of the rows that
+// `machine`'s DLL exports.
 std::unordered_map<std::string, std::string> FilledIdentifiers(const Workspace& workspace,
-                                                               const std::vector<std::pair<int, std::string>>& rows)
+                                                               const std::vector<std::pair<int, std::string>>& rows,
+                                                               WindowsMachine machine)
 {
     std::unordered_map<std::string, std::string> identifiers;
     const std::string unit = UnitIdentifier(workspace);
     const IdentifierPlan external(workspace.Procs, unit, false);
     const IdentifierPlan loader(workspace.Procs, unit, true);
     for (const auto& [row, cName] : rows) {
+        if (workspace.Machines.Open() && !workspace.Machines.Row(row)[machine].Exported())
+            continue;
         if (external.Identifier(row) == loader.Identifier(row))
             identifiers.emplace(cName, external.Identifier(row));
     }
@@ -131,23 +136,43 @@ std::unordered_set<std::string> UnitNames(const Workspace& workspace)
     return names;
 }
 
-// The header's macro routines that call filled rows go with the unit's
-// bindings; the others join the macros not written.
-std::vector<std::string> AddMacroRoutines(HeaderBindings& bindings, ParsedHeader& parsed,
-                                          const std::unordered_map<std::string, std::string>& identifiers,
-                                          std::unordered_set<std::string> unitNames)
+// The routines a parse's macros give that call filled rows of `machine`'s DLL.
+MacroRoutineTexts MacroRoutinesOf(const Workspace& workspace, const ParsedHeader& parsed,
+                                  const std::vector<std::pair<int, std::string>>& filledRows, WindowsMachine machine)
 {
-    MacroRoutineTexts texts = MacroRoutineTextsFor(parsed.macroRoutines, identifiers, std::move(unitNames));
+    if (parsed.macroRoutines.empty())
+        return MacroRoutineTextsFor(parsed.macroRoutines, {}, {});
+    return MacroRoutineTextsFor(parsed.macroRoutines, FilledIdentifiers(workspace, filledRows, machine),
+                                UnitNames(workspace));
+}
+
+// The header's macro routines that call filled rows go with the unit's
+// bindings, for both machines where `other` is there; the others join the
+// macros not written. The types they use, by machine.
+std::array<std::vector<std::string>, 2> AddMacroRoutines(Workspace& workspace, ParsedHeader& parsed,
+                                                         const ParsedHeader* other,
+                                                         const std::vector<std::pair<int, std::string>>& filledRows,
+                                                         WindowsMachine first, int& differing)
+{
+    HeaderBindings& bindings = workspace.Bindings;
+    MacroRoutineTexts texts = MacroRoutinesOf(workspace, parsed, filledRows, first);
+    std::array<std::vector<std::string>, 2> needs;
+    needs[first] = std::move(texts.needs);
+    if (other != nullptr) {
+        MacroRoutineTexts otherTexts = MacroRoutinesOf(workspace, *other, filledRows, OtherMachine(first));
+        texts.routines = MergeMacroRoutines(std::move(texts.routines), std::move(otherTexts.routines), first, differing);
+        needs[OtherMachine(first)] = std::move(otherTexts.needs);
+    }
     std::unordered_set<std::string> present;
     for (const PascalRoutine& routine : bindings.routines)
         present.insert(UpperAscii(routine.name));
     for (PascalRoutine& routine : texts.routines) {
-        if (present.insert(UpperAscii(routine.name)).second)
+        if (present.count(UpperAscii(routine.name)) == 0)
             bindings.routines.push_back(std::move(routine));
     }
     parsed.macrosWithArguments.insert(parsed.macrosWithArguments.end(), texts.notTranslated.begin(),
                                       texts.notTranslated.end());
-    return texts.needs;
+    return needs;
 }
 
 // The constants of pointer and procedural types, but those whose names are
@@ -235,9 +260,9 @@ bool FreeTypeName(const std::string& name, const MachinesOfUnit& machines)
 // The function's text, right on both machines where the other machine's parse
 // is there: its typedefs chosen per machine named, which `typedefs` receives.
 // Nothing in a unit for both machines where the texts differ even so; a unit
-// for one machine keeps its machine's text there.
+// for one machine keeps its machine's text there, which `ownMachineText` notes.
 std::optional<DeclaredFunction> TextFor(const DeclaredFunction& function, const MachinesOfUnit& machines,
-                                        std::vector<MachineTypedef>& typedefs)
+                                        std::vector<MachineTypedef>& typedefs, bool& ownMachineText)
 {
     const auto match = machines.otherFunctions.find(function.name);
     if (match == machines.otherFunctions.end())
@@ -249,10 +274,31 @@ std::optional<DeclaredFunction> TextFor(const DeclaredFunction& function, const 
         if (!FreeTypeName(typedefType.name, machines))
             neutral.reset();
     }
-    if (!neutral)
-        return machines.both ? std::nullopt : std::optional<DeclaredFunction>(function);
+    if (!neutral && machines.both)
+        return std::nullopt;
+    if (!neutral) {
+        ownMachineText = true;
+        return function;
+    }
     typedefs.insert(typedefs.end(), named.begin(), named.end());
     return neutral;
+}
+
+// The types the other machine's parse gives the filled routines (its own
+// functions of their names) and its macro routines, as AddBindings selects
+// them, which takes them out of `other`.
+HeaderBindings OtherMachineSelection(ParsedHeader& other, const std::vector<const DeclaredFunction*>& filled,
+                                     const MachinesOfUnit& machines, const std::string& targets,
+                                     const std::vector<std::string>& needs)
+{
+    std::vector<const DeclaredFunction*> functions;
+    for (const DeclaredFunction* function : filled) {
+        const auto own = machines.otherFunctions.find(function->name);
+        functions.push_back(own == machines.otherFunctions.end() ? function : own->second);
+    }
+    HeaderBindings selection;
+    AddBindings(selection, other, functions, targets, needs);
+    return selection;
 }
 
 }  // namespace
@@ -281,6 +327,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
     const MachinesOfUnit machines{workspace.Machine == pe::kMachineAmd64 ? Win64 : Win32, workspace.Machines.Open(),
                                   FunctionsByName(other), UsedNames(taken, parsed)};
     std::vector<MachineTypedef> typedefs;
+    bool ownMachineTexts = false;  // a filled text the other machine's parse gives otherwise
     HeaderReport report;
     report.errors = std::move(parsed.errors);
     std::unordered_set<const DeclaredFunction*> matched;
@@ -304,7 +351,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.mismatches.push_back(name + ": " + mismatch);
         } else if (const std::string unsound = Unsound(function); !unsound.empty()) {
             report.leftForUser.push_back(name + ": " + unsound);
-        } else if (const std::optional<DeclaredFunction> text = TextFor(function, machines, typedefs);
+        } else if (const std::optional<DeclaredFunction> text = TextFor(function, machines, typedefs, ownMachineTexts);
                    !text) {
             report.leftForUser.push_back(name + ": its parameters differ between Win32 and Win64");
             ++report.differences.routines;
@@ -324,29 +371,42 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.notExported.push_back(function.name);
     }
     const std::size_t routinesBefore = workspace.Bindings.routines.size();
-    std::vector<std::string> needs = AddMacroRoutines(
-        workspace.Bindings, parsed,
-        parsed.macroRoutines.empty() ? std::unordered_map<std::string, std::string>()
-                                     : FilledIdentifiers(workspace, filledRows),
-        parsed.macroRoutines.empty() ? std::unordered_set<std::string>() : UnitNames(workspace));
+    const ParsedHeader* otherOfUnit = other && machines.both ? &*other : nullptr;
+    std::array<std::vector<std::string>, 2> needs = AddMacroRoutines(
+        workspace, parsed, otherOfUnit, filledRows, machines.first, report.differences.macroRoutines);
     const int pointerConstants = AddPointerConstants(workspace.Bindings, parsed.pointerConstants);
-    needs.insert(needs.end(), parsed.pointerConstantNeeds.begin(), parsed.pointerConstantNeeds.end());
-    for (std::size_t i = routinesBefore; i < workspace.Bindings.routines.size(); ++i)
-        report.macroRoutines.push_back(workspace.Bindings.routines[i].name);
+    std::vector<std::string>& firstNeeds = needs[machines.first];
+    firstNeeds.insert(firstNeeds.end(), parsed.pointerConstantNeeds.begin(), parsed.pointerConstantNeeds.end());
+    for (std::size_t i = routinesBefore; i < workspace.Bindings.routines.size(); ++i) {
+        const std::string& name = workspace.Bindings.routines[i].name;
+        if (report.macroRoutines.empty() || report.macroRoutines.back() != name)
+            report.macroRoutines.push_back(name);
+    }
     const std::size_t firstNew = workspace.Bindings.types.size();
-    report.written = AddBindings(workspace.Bindings, parsed, filled, LayoutTargets(workspace, target), needs);
+    const std::size_t firstNewConstant = workspace.Bindings.constants.size();
+    report.written = AddBindings(workspace.Bindings, parsed, filled, LayoutTargets(workspace, target), firstNeeds);
     report.written.constants += pointerConstants;
-    if (other && machines.both) {
+    if (otherOfUnit != nullptr) {
         report.bothMachines = true;
         const MachineDifferences types = MergeOtherMachine(workspace.Bindings, firstNew, *other, machines.first);
         report.differences.records = types.records;
         report.differences.types = types.types;
+        report.differences.constants =
+            MergeOtherMachineConstants(workspace.Bindings, firstNewConstant, other->constants, machines.first);
+        report.differences.types += AddOtherMachineTypes(
+            workspace.Bindings, OtherMachineSelection(*other, filled, machines, LayoutTargets(workspace, target),
+                                                      needs[OtherMachine(machines.first)]),
+            OtherMachine(machines.first));
     }
     // After the merge, which looks for the header's own types only.
     const int machineTypedefs = AddMachineTypedefs(
         workspace.Bindings, typedefs, machines.both ? std::nullopt : std::optional<WindowsMachine>(machines.first));
     if (report.bothMachines)
         report.differences.types += machineTypedefs;
+    // Such a text (a pointer to a typedef chosen under _WIN64) is wrong on
+    // the other machine: the unit refuses it.
+    if (ownMachineTexts)
+        workspace.Bindings.oneMachineTexts = machines.first;
     report.macrosWithArguments = std::move(parsed.macrosWithArguments);
     report.macrosWithoutValue = std::move(parsed.macrosWithoutValue);
     return report;
@@ -397,8 +457,9 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
     if (report.bothMachines) {
         const MachineDifferences& d = report.differences;
         lines.push_back("Differ between Win32 and Win64: " + Counted(d.routines, "routine") + ", " +
-                        Counted(d.records, "record") + ", " + Counted(d.types, "type") +
-                        " (records and types are declared for each machine)");
+                        Counted(d.records, "record") + ", " + Counted(d.types, "type") + ", " +
+                        Counted(d.constants, "constant") + ", " + Counted(d.macroRoutines, "macro routine") +
+                        " (records, types, constants and macro routines are declared for each machine)");
     }
     return lines;
 }

@@ -66,6 +66,26 @@ std::vector<std::string> WithBothSizeChecks(const std::vector<std::string>& firs
     return lines;
 }
 
+// The declaration keeps win64's lines and `win32Lines` gets win32's.
+void Branch(PascalDeclaration& declaration, std::vector<std::string> otherLines, WindowsMachine firstMachine,
+            std::unordered_map<std::string, std::vector<std::string>>& win32Lines)
+{
+    if (firstMachine == Win64) {
+        win32Lines[declaration.name] = std::move(otherLines);
+    } else {
+        win32Lines[declaration.name] = std::move(declaration.lines);
+        declaration.lines = std::move(otherLines);
+    }
+}
+
+std::unordered_set<std::string> UpperNames(const std::vector<PascalDeclaration>& declarations)
+{
+    std::unordered_set<std::string> names;
+    for (const PascalDeclaration& declaration : declarations)
+        names.insert(UpperAscii(declaration.name));
+    return names;
+}
+
 }  // namespace
 
 void TakeWin32Conventions(ParsedHeader& parsed, const ParsedHeader& win32)
@@ -100,7 +120,12 @@ MachineDifferences MergeOtherMachine(HeaderBindings& bindings, std::size_t first
     for (std::size_t i = firstNew; i < bindings.types.size(); ++i) {
         PascalDeclaration& declaration = bindings.types[i];
         const auto match = types.find(declaration.name);
-        if (declaration.name.empty() || match == types.end() || match->second->declaration.lines == declaration.lines)
+        if (!declaration.name.empty() && match == types.end()) {
+            bindings.onlyOn[declaration.name] = firstMachine;
+            ++differences.types;
+            continue;
+        }
+        if (declaration.name.empty() || match->second->declaration.lines == declaration.lines)
             continue;
         const TranslatedType& otherType = *match->second;
         const std::vector<std::string>& otherLines = otherType.declaration.lines;
@@ -110,14 +135,96 @@ MachineDifferences MergeOtherMachine(HeaderBindings& bindings, std::size_t first
             continue;
         }
         ++(record ? differences.records : differences.types);
-        if (firstMachine == Win64) {
-            bindings.win32Types[declaration.name] = otherLines;
-        } else {
-            bindings.win32Types[declaration.name] = std::move(declaration.lines);
-            declaration.lines = otherLines;
-        }
+        Branch(declaration, otherLines, firstMachine, bindings.win32Types);
     }
     return differences;
+}
+
+int MergeOtherMachineConstants(HeaderBindings& bindings, std::size_t firstNew,
+                               const std::vector<PascalDeclaration>& other, WindowsMachine firstMachine)
+{
+    const auto otherByName = ByName(other, [](const PascalDeclaration& constant) { return constant.name; });
+    std::unordered_set<std::string> present = UpperNames(bindings.constants);
+    int differing = 0;
+    for (std::size_t i = firstNew; i < bindings.constants.size(); ++i) {
+        PascalDeclaration& constant = bindings.constants[i];
+        const auto match = otherByName.find(constant.name);
+        if (match == otherByName.end()) {
+            bindings.onlyOn[constant.name] = firstMachine;
+            ++differing;
+        } else if (match->second->lines != constant.lines) {
+            Branch(constant, match->second->lines, firstMachine, bindings.win32Constants);
+            ++differing;
+        }
+    }
+    for (const PascalDeclaration& constant : other) {
+        if (!present.insert(UpperAscii(constant.name)).second)
+            continue;
+        bindings.constants.push_back(constant);
+        bindings.onlyOn[constant.name] = OtherMachine(firstMachine);
+        ++differing;
+    }
+    return differing;
+}
+
+int AddOtherMachineTypes(HeaderBindings& bindings, const HeaderBindings& other, WindowsMachine otherMachine)
+{
+    std::unordered_set<std::string> present = UpperNames(bindings.types);
+    for (const std::string& name : bindings.windowsTypes)
+        present.insert(UpperAscii(name));
+    for (const std::string& name : other.windowsTypes) {
+        if (present.insert(UpperAscii(name)).second)
+            bindings.windowsTypes.push_back(name);
+    }
+    int added = 0;
+    for (const PascalDeclaration& type : other.types) {
+        // The alignment directives, where the first machine's parse gave no type.
+        if (type.name.empty() && bindings.types.empty())
+            bindings.types.push_back(type);
+        if (type.name.empty() || !present.insert(UpperAscii(type.name)).second)
+            continue;
+        bindings.types.push_back(type);
+        bindings.onlyOn[type.name] = otherMachine;
+        ++added;
+    }
+    return added;
+}
+
+std::vector<PascalRoutine> MergeMacroRoutines(std::vector<PascalRoutine> first, std::vector<PascalRoutine> other,
+                                              WindowsMachine firstMachine, int& differing)
+{
+    std::unordered_map<std::string, PascalRoutine*> otherByName;
+    for (PascalRoutine& routine : other)
+        otherByName.emplace(routine.name, &routine);
+    std::vector<PascalRoutine> merged;
+    for (PascalRoutine& routine : first) {
+        const auto match = otherByName.find(routine.name);
+        if (match == otherByName.end()) {
+            routine.machine = firstMachine;
+            merged.push_back(std::move(routine));
+            ++differing;
+            continue;
+        }
+        PascalRoutine twin = std::move(*match->second);
+        otherByName.erase(match);
+        if (twin.heading == routine.heading && twin.body == routine.body) {
+            merged.push_back(std::move(routine));
+            continue;
+        }
+        routine.machine = firstMachine;
+        twin.machine = OtherMachine(firstMachine);
+        merged.push_back(std::move(firstMachine == Win64 ? routine : twin));
+        merged.push_back(std::move(firstMachine == Win64 ? twin : routine));
+        ++differing;
+    }
+    for (PascalRoutine& routine : other) {
+        if (otherByName.count(routine.name) == 0)
+            continue;
+        routine.machine = OtherMachine(firstMachine);
+        merged.push_back(std::move(routine));
+        ++differing;
+    }
+    return merged;
 }
 
 std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function, const DeclaredFunction* match,

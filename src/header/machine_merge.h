@@ -23,14 +23,35 @@ struct MachineDifferences {
     int routines = 0;  // filled routines whose parameter texts differ
     int records = 0;
     int types = 0;  // pointer, callback and enumeration types
+    int constants = 0;
+    int macroRoutines = 0;
 };
 
 // Makes the declarations from `first` (the parse for the machine of the DLL
 // opened first) at `bindings.types[firstNew]` onwards right on both machines:
 // where `other` declares a type alike but for its size, one declaration with a
-// size check for each machine; where it differs, both, win64's in `lines`.
+// size check for each machine; where it differs, both, win64's in `lines`; a
+// type `other` lacks is the first machine's alone.
 MachineDifferences MergeOtherMachine(HeaderBindings& bindings, std::size_t firstNew, const ParsedHeader& other,
                                      WindowsMachine firstMachine);
+
+// The same for the constants at `bindings.constants[firstNew]` onwards
+// against `other`'s: a value of each machine where they differ, and the
+// constants only one parse has for that machine alone (`other`'s added). How
+// many differ.
+int MergeOtherMachineConstants(HeaderBindings& bindings, std::size_t firstNew,
+                               const std::vector<PascalDeclaration>& other, WindowsMachine firstMachine);
+
+// Adds the types of `other` (the other machine's types, as AddBindings
+// selects them) that `bindings` does not declare, for that machine alone.
+// How many it added.
+int AddOtherMachineTypes(HeaderBindings& bindings, const HeaderBindings& other, WindowsMachine otherMachine);
+
+// The routines made from macros for both machines: one where their texts are
+// alike, twins (win64's first) where they differ, and those of one machine's
+// parse alone for that machine; `differing` counts the last two.
+std::vector<PascalRoutine> MergeMacroRoutines(std::vector<PascalRoutine> first, std::vector<PascalRoutine> other,
+                                              WindowsMachine firstMachine, int& differing);
 
 // A typedef the header chooses per machine (under _WIN64) that Pascal would
 // see through to another type on each: the routines that use it name it, and

@@ -1,8 +1,10 @@
 #include "reader/macro_routine_reader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "table/kinds.h"
+#include "table/machine_pair.h"
 
 namespace vintrel {
 
@@ -58,6 +60,19 @@ private:
 
 }  // namespace
 
+void MacroRoutineReader::MachineBranch::Follow(std::string_view comments)
+{
+    for (std::size_t at = comments.find("{$"); at != std::string_view::npos; at = comments.find("{$", at + 2)) {
+        const std::string_view directive = comments.substr(at);
+        if (directive.starts_with(Win64Condition))
+            machine_ = Win64;
+        else if (directive.starts_with(Win32Condition) || (directive.starts_with("{$ELSE}") && machine_ == Win64))
+            machine_ = Win32;
+        else if (directive.starts_with("{$IFEND}"))
+            machine_.reset();
+    }
+}
+
 bool MacroRoutineReader::ReadHeadings()
 {
     while (!HeadingKind(source_.Token()).empty()) {
@@ -71,7 +86,9 @@ bool MacroRoutineReader::ReadHeadings()
 // the generator's spacing comes back from any the file has.
 bool MacroRoutineReader::ReadHeading()
 {
+    branch_.Follow(source_.Comments());
     PascalRoutine routine;
+    routine.machine = branch_.Machine();
     routine.heading = std::string(HeadingKind(source_.Token())) + " ";
     if (!Next())
         return false;
@@ -105,6 +122,7 @@ void MacroRoutineReader::ReadBodies()
 {
     if (routines_.empty())
         return;
+    branch_ = {};
     while (HeadingKind(source_.Token()).empty() || !HasComment(source_)) {
         if (!Next())
             return;
@@ -117,11 +135,11 @@ void MacroRoutineReader::ReadBodies()
 // statement one line of the body, as the generator writes it.
 bool MacroRoutineReader::ReadBody()
 {
+    branch_.Follow(source_.Comments());
+    const std::optional<WindowsMachine> machine = branch_.Machine();
     if (!Next())
         return false;
-    const auto routine = std::find_if(routines_.begin(), routines_.end(), [&](const PascalRoutine& r) {
-        return r.name == source_.Token() && r.body.empty();
-    });
+    const std::string name(source_.Token());
     if (!Next() || !IsChar(source_.Token(), ';') || !Next() || !IsKeyword(source_.Token(), "BEGIN"))
         return false;
     std::vector<std::string> body = {" begin"};
@@ -138,9 +156,23 @@ bool MacroRoutineReader::ReadBody()
     if (!Next() || !IsChar(source_.Token(), ';'))
         return false;
     body.emplace_back(" end;");
-    if (routine != routines_.end())
-        routine->body = std::move(body);
+    TakeBody(name, machine, body);
     return Next();
+}
+
+// Gives the body to the routines of its name that have none: the one of the
+// body's machine where the body stands in a branch and the name is one of
+// twins (a routine for each machine), else every one (a body written once
+// for twins).
+void MacroRoutineReader::TakeBody(const std::string& name, std::optional<WindowsMachine> machine,
+                                  const std::vector<std::string>& body)
+{
+    const auto named = [&](const PascalRoutine& r) { return r.name == name && r.body.empty(); };
+    const bool ofOneTwin = machine && std::count_if(routines_.begin(), routines_.end(), named) > 1;
+    for (PascalRoutine& routine : routines_) {
+        if (named(routine) && (!ofOneTwin || routine.machine == machine))
+            routine.body = body;
+    }
 }
 
 std::vector<PascalRoutine> MacroRoutineReader::Routines() const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reader/source_tokenizer.h"
@@ -37,8 +39,21 @@ private:
     // not one the reader takes.
     bool ReadBody();
     bool Next() { return source_.TryNextToken(); }
+    void TakeBody(const std::string& name, std::optional<WindowsMachine> machine, const std::vector<std::string>& body);
+
+    // Which machine's branch the tokens stand in, from the directives a unit
+    // for both machines writes among the comments before them.
+    class MachineBranch {
+    public:
+        void Follow(std::string_view comments);
+        std::optional<WindowsMachine> Machine() const { return machine_; }
+
+    private:
+        std::optional<WindowsMachine> machine_;
+    };
 
     SourceTokenizer& source_;
+    MachineBranch branch_;
     std::vector<PascalRoutine> routines_;
 };
 

@@ -18,6 +18,7 @@
 #include "reader/section_lines.h"
 #include "reader/written_sections.h"
 #include "table/latin1_case.h"
+#include "table/one_machine_guard.h"
 #include "table/kinds.h"
 #include "table/name_list.h"
 
@@ -140,6 +141,8 @@ public:
         writtenByVintrel_ = WrittenByVintrel(source_.Comments());
         if (!SkipTo("INTERFACE", &unitName_))
             return std::move(report_);
+        if (writtenByVintrel_)
+            report_.sections.oneMachineTexts = GuardedMachineIn(source_.Comments());
         report_.interfaceFound = true;
         // Headings fill the rows in order: each column grows once, not row by row.
         table_.ReserveRows(table_.RowCount());
@@ -595,6 +598,8 @@ UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const
     UnitReadReport report = ReadUnit(workspace.Procs, fileName, notice);
     if (!report.sections.Empty())
         workspace.Bindings = report.sections;
+    else if (report.sections.oneMachineTexts)
+        workspace.Bindings.oneMachineTexts = report.sections.oneMachineTexts;
     return report;
 }
 

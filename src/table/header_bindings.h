@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "table/doc_comment.h"
+#include "table/machine_pair.h"
 
 namespace vintrel {
 
@@ -24,10 +26,14 @@ struct PascalDeclaration {
 // A routine of the unit's own, made from a header's function-like macro: its
 // heading, written in the interface, and its body, written in the
 // implementation after the short heading ("Function NAME;").
+// In a unit for both machines a routine whose text differs between them is
+// two, each of one machine (win64's first), and one only one machine's
+// parse gives is of that machine.
 struct PascalRoutine {
     std::string name;
     std::string heading;
     std::vector<std::string> body;
+    std::optional<WindowsMachine> machine{};  // none: right on both
 };
 
 // The line above these routines' headings and above their bodies, by which
@@ -68,11 +74,21 @@ struct HeaderBindings {
     // Records laid out for the parsed machine alone (pointer-sized fields),
     // which a unit for one machine must not let the other machine compile.
     bool oneMachineLayouts = false;
+    // The machine whose texts these are where a unit for it alone holds what
+    // the other machine gets wrong: a routine's text that the other
+    // machine's parse gives otherwise, or a unit read back with its guard.
+    // Its guard then stays in any table, one for both machines too.
+    std::optional<WindowsMachine> oneMachineTexts;
     // In a unit for both machines, by name, the win32 lines of each type
     // declared otherwise for win64 (whose lines the type's declaration holds).
     std::unordered_map<std::string, std::vector<std::string>> win32Types;
     // The header's documentation of the rows' routines, by their export names.
     std::unordered_map<std::string, DocLines> routineDocs;
+    // The same for constants whose values differ.
+    std::unordered_map<std::string, std::vector<std::string>> win32Constants;
+    // By name, the types and constants only one machine's parse declares,
+    // written for that machine alone.
+    std::unordered_map<std::string, WindowsMachine> onlyOn;
 
     bool Empty() const
     {

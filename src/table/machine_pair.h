@@ -16,6 +16,12 @@ constexpr WindowsMachine OtherMachine(WindowsMachine machine)
     return machine == Win32 ? Win64 : Win32;
 }
 
+// A unit for both Windows machines branches on a condition Delphi and Free
+// Pascal both evaluate alike on win32 and win64: the size of a pointer
+// ({$IF} must close with {$IFEND} for older Delphi).
+inline constexpr const char* Win64Condition = "{$IF SizeOf(Pointer) = 8}";
+inline constexpr const char* Win32Condition = "{$IF SizeOf(Pointer) = 4}";
+
 // One machine's export of a routine; no name where that machine's DLL lacks it.
 struct MachineExport {
     std::string name;

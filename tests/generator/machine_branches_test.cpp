@@ -93,6 +93,34 @@ TEST(BothMachineUnit, LoaderFetchesEachMachinesNameAndDeclaresWhatOneLacksForThe
                                         "  Result:=_Wide;", " end;", "", "{$IFEND}"}));
 }
 
+// The check asks each machine's DLL for its own export name of a routine
+// named by its C name ("Mul", "Mul@8" on win32 only) or by its identifier
+// where that is another ("div" is "div_" in the unit, exported alike on both);
+// any other name goes to GetProcAddress as given. A unit for one machine
+// keeps the check it always had.
+TEST(BothMachineUnit, AvailabilityCheckAsksEachMachinesDllForItsOwnExportName)
+{
+    Workspace workspace = PairWorkspace();
+    workspace.Procs.SetRowCount(5);
+    workspace.Procs.SetCell(KindColumn, 4, "Procedure");
+    workspace.Procs.SetCell(NameColumn, 4, "div");
+    workspace.Machines.rows.push_back({{{"div", 3}, {"div", 3}}});
+    UnitOptions loader;
+    loader.UseExternal = false;
+    EXPECT_EQ(LinesAfter(GenerateUnit(workspace, loader), "Function PairHas;", 13),
+              (std::vector<std::string>{"Function PairHas;", " Var", "  Asked: AnsiString;", " begin",
+                                        "  if PairHandle = 0 then LoadPair;", "  Asked:=Name;",
+                                        "  if Name = 'div_' then Asked:='div';", "{$IF SizeOf(Pointer) = 4}",
+                                        "  if Name = 'Mul' then Asked:='Mul@8';", "{$IFEND}",
+                                        "  Result:=GetProcAddress(PairHandle,PAnsiChar(Asked)) <> nil;", " end;",
+                                        ""}));
+
+    workspace.Machines = MachinePair();
+    EXPECT_EQ(LinesAfter(GenerateUnit(workspace, loader), "Function PairHas;", 5),
+              (std::vector<std::string>{"Function PairHas;", " begin", "  if PairHandle = 0 then LoadPair;",
+                                        "  Result:=GetProcAddress(PairHandle,PAnsiChar(Name)) <> nil;", " end;"}));
+}
+
 // A library that names its DLLs per machine (pair32.dll, pair64.dll): each
 // machine's unit must load its own file, else one machine's program does not
 // start (external) or raises "not found" at its first call (loader). Names

@@ -263,6 +263,32 @@ TEST(UnitGenerator, LongDeclarationIsWrappedAfterASemicolon)
     EXPECT_NE(unit.find(UnitLines({"Function Long; external FOODLL;"})), std::string::npos);
 }
 
+// The loader's two not-found lines go through one AddLine, as they always
+// have: AddLine measures that text whole (its inner CR LF counted) and, once
+// it passes 127 characters, breaks after the last "," or ";" of the first 127,
+// the ";" that ends the handle's line. The break's CR LF and blank then stand
+// before the text's own CR LF: a line holding one blank. The text is
+// 3 * n + 51 characters for a DLL name of n characters before ".dll", so 25
+// keeps the two lines and 26 gets the blank line. Two lines written one by
+// one would never have it, so the blank line shows the one call.
+TEST(UnitGenerator, LoaderNotFoundLinesWrapAsOneTextForALongDllName)
+{
+    for (const std::size_t length : {25u, 26u, 40u}) {
+        SCOPED_TRACE(length);
+        const std::string stem(length, 'd');
+        const std::string unit =
+            GenerateUnit(MakeWorkspace(stem + ".dll", {{"Procedure", "Alpha", "0", ""}}), {.UseExternal = false});
+        const std::string handleLine = "   " + stem + "Handle:=0;";
+        const std::string raiseLine = "   raise E" + stem + ".Create('" + stem + ".DLL not found');";
+        ASSERT_EQ(handleLine.size() + 2 + raiseLine.size(), 3 * length + 51);
+        const std::string expected =
+            length < 26 ? UnitLines({handleLine, raiseLine}) : UnitLines({handleLine, " ", raiseLine});
+        EXPECT_NE(unit.find("  If " + stem + "Handle < 32 then begin\r\n" + expected + "  end else begin\r\n"),
+                  std::string::npos)
+            << unit;
+    }
+}
+
 // A parameter named like the unit's Find procedure or the routine's
 // variable would hide it from the wrapper: only then does the wrapper name
 // both through the unit. The handle and Load are no longer the wrapper's to name.

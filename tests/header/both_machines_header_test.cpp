@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "header/import_header.h"
@@ -115,6 +117,112 @@ TEST(HeaderForOneMachine, DeclaresTheMachinesTypedefForItsMachineOnly)
         EXPECT_TRUE(workspace.Bindings.oneMachineLayouts);
         EXPECT_TRUE(workspace.Bindings.win32Types.empty());
     }
+}
+
+const PascalDeclaration* ConstantNamed(const HeaderBindings& bindings, const std::string& name)
+{
+    for (const PascalDeclaration& declaration : bindings.constants) {
+        if (declaration.name == name)
+            return &declaration;
+    }
+    return nullptr;
+}
+
+// pair2.h's constants chosen under _WIN64 (P2_MACHINE_BITS) or made by sizeof
+// (P2_PTR_BYTES, the enumeration's P2_POINTER_SIZE) are each machine's value,
+// whichever DLL opens first: win64's in the declaration, win32's beside it.
+// Those alike stay one declaration.
+TEST(HeaderForBothMachines, ConstantsThatDifferGetEachMachinesValue)
+{
+    for (const auto& [first, other] : {std::pair{PAIR2_DLL_I686, PAIR2_DLL_X86_64}, {PAIR2_DLL_X86_64, PAIR2_DLL_I686}}) {
+        SCOPED_TRACE(first);
+        Workspace workspace = PairWorkspace(first, other);
+        const HeaderReport report = ImportHeader(workspace, PAIR2_HEADER, {});
+        const HeaderBindings& bindings = workspace.Bindings;
+        for (const auto& [name, win64, win32] : {std::tuple{"P2_MACHINE_BITS", "64", "32"}, {"P2_PTR_BYTES", "8", "4"},
+                                                  {"P2_POINTER_SIZE", "8", "4"}}) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(ConstantNamed(bindings, name), nullptr);
+            EXPECT_EQ(ConstantNamed(bindings, name)->lines,
+                      std::vector<std::string>{" " + std::string(name) + " = " + win64 + ";"});
+            ASSERT_TRUE(bindings.win32Constants.contains(name));
+            EXPECT_EQ(bindings.win32Constants.at(name),
+                      std::vector<std::string>{" " + std::string(name) + " = " + win32 + ";"});
+        }
+        for (const char* alike : {"P2_SAME", "P2_INT_SIZE"}) {
+            ASSERT_NE(ConstantNamed(bindings, alike), nullptr) << alike;
+            EXPECT_FALSE(bindings.win32Constants.contains(alike)) << alike;
+            EXPECT_FALSE(bindings.onlyOn.contains(alike)) << alike;
+        }
+        EXPECT_EQ(report.differences.constants, 3);
+        const std::vector<std::string> lines = ReportLines(PAIR2_HEADER, report);
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                   return line.starts_with("Differ between Win32 and Win64: ") &&
+                                          line.find(", 3 constants, 2 macro routines (") != std::string::npos;
+                               }),
+                  lines.end());
+    }
+}
+
+// P2Twice passes its argument to P2Val, whose p2_int is Int64 on win64 and
+// LongInt on win32: the routine is made for each machine with its types.
+// P2WideAgain calls P2Wide, which only the win64 DLL exports: it is win64's
+// alone. p2_narrow, which only the i686 parse declares, is win32's alone,
+// whichever DLL opens first.
+TEST(HeaderForBothMachines, MacroRoutinesAndTypesOfOneMachineAreWrittenForIt)
+{
+    for (const auto& [first, other] : {std::pair{PAIR2_DLL_I686, PAIR2_DLL_X86_64}, {PAIR2_DLL_X86_64, PAIR2_DLL_I686}}) {
+        SCOPED_TRACE(first);
+        Workspace workspace = PairWorkspace(first, other);
+        const HeaderReport report = ImportHeader(workspace, PAIR2_HEADER, {});
+        const std::vector<PascalRoutine>& routines = workspace.Bindings.routines;
+        ASSERT_EQ(routines.size(), 3u);
+        EXPECT_EQ(routines[0].name, "P2Twice");
+        EXPECT_EQ(routines[0].machine, Win64);
+        EXPECT_EQ(routines[0].heading, "Function P2Twice(value: Int64):Int64;");
+        EXPECT_EQ(routines[1].name, "P2Twice");
+        EXPECT_EQ(routines[1].machine, Win32);
+        EXPECT_EQ(routines[1].heading, "Function P2Twice(value: LongInt):LongInt;");
+        EXPECT_EQ(routines[1].body, routines[0].body);
+        EXPECT_EQ(routines[2].name, "P2WideAgain");
+        EXPECT_EQ(routines[2].machine, Win64);
+        EXPECT_EQ(report.differences.macroRoutines, 2);
+        EXPECT_EQ(report.macroRoutines, (std::vector<std::string>{"P2Twice", "P2WideAgain"}));
+
+        EXPECT_EQ(ParmsOf(workspace, "P2NarrowSum"), "(narrow: p2_narrow):LongInt; cdecl;");
+        ASSERT_NE(TypeNamed(workspace.Bindings, "p2_narrow"), nullptr);
+        ASSERT_TRUE(workspace.Bindings.onlyOn.contains("p2_narrow"));
+        EXPECT_EQ(workspace.Bindings.onlyOn.at("p2_narrow"), Win32);
+    }
+}
+
+// P3Fill takes a pointer to p3_int, Int64 on win64 and LongInt on win32: a
+// unit for one machine holds its machine's text, which the other machine gets
+// wrong, so it carries its guard; for both machines the routine is not given
+// one machine's text.
+TEST(HeaderForOneMachine, APointerToAMachinesTypedefBringsTheGuard)
+{
+    for (const auto& [dll, machine] : {std::pair{PAIR2_DLL_X86_64, Win64}, {PAIR2_DLL_I686, Win32}}) {
+        SCOPED_TRACE(dll);
+        Workspace workspace;
+        LoadDLL(workspace, dll);
+        ImportHeader(workspace, PAIR3_HEADER, {});
+        EXPECT_EQ(ParmsOf(workspace, "P3Fill"),
+                  machine == Win64 ? "(out_: PInt64); cdecl;" : "(out_: PLongInt); cdecl;");
+        EXPECT_EQ(workspace.Bindings.oneMachineTexts, machine);
+    }
+    Workspace both = PairWorkspace(PAIR2_DLL_X86_64, PAIR2_DLL_I686);
+    ImportHeader(both, PAIR3_HEADER, {});
+    EXPECT_EQ(both.Bindings.oneMachineTexts, std::nullopt);
+    EXPECT_NE(ParmsOf(both, "P3Fill"), "(out_: PInt64); cdecl;");
+    EXPECT_NE(ParmsOf(both, "P3Fill"), "(out_: PLongInt); cdecl;");
+
+    // Without a typedef chosen per machine, no guard.
+    Workspace plain;
+    LoadDLL(plain, PAIR2_DLL_X86_64);
+    ImportHeader(plain, PAIR2_HEADER, {});
+    EXPECT_EQ(plain.Bindings.oneMachineTexts, std::nullopt);
 }
 
 // zlib's z_stream and gz_header hold pointers, gzFile_s too: declared apart.

@@ -202,6 +202,49 @@ TEST(RoundTripPairs, PairUnitsForBothMachinesReadBackIntoTheSameUnits)
     }
 }
 
+// pair2's units: constants of each machine's value, macro routines made for
+// each machine or one, a type of win32 alone, in either order of opening;
+// and a unit of one machine whose routine's text is its machine's alone.
+TEST(RoundTripPairs, Pair2UnitsWithWhatDiffersBetweenTheMachinesReadBackIntoTheSameUnits)
+{
+    struct Case {
+        Dlls dlls;
+        const char* header;
+    };
+    const Case cases[] = {{{PAIR2_DLL_I686, PAIR2_DLL_X86_64}, PAIR2_HEADER},
+                          {{PAIR2_DLL_X86_64, PAIR2_DLL_I686}, PAIR2_HEADER},
+                          {{PAIR2_DLL_X86_64}, PAIR3_HEADER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dlls.front() + (c.dlls.size() > 1 ? " and the other" : ""));
+        const Workspace filled = FilledFromHeader(c.dlls, c.header);
+        for (const UnitOptions& options : AllOptionSets)
+            ExpectRoundTrip(c.dlls, filled, options);
+    }
+}
+
+// A unit for win64 alone holds pair_item laid out for win64 and pair_int as
+// win64's Int64. Read into the table of both machines, its sections replace
+// the table's; built again, it must still refuse a win32 compile.
+TEST(RoundTripPairs, OneMachineUnitReadIntoATableOfBothMachinesKeepsItsGuard)
+{
+    const std::string win64Guard =
+        "{$IFDEF CPU386}{$MESSAGE ERROR 'This unit is for win64 only: make one unit for both machines with the "
+        "win32 DLL opened beside the win64 one (vintrel-cli --other)'}{$ENDIF}";
+    for (const UnitOptions& options : AllOptionSets) {
+        SCOPED_TRACE(OptionsName(options));
+        const Workspace win64 = FilledFromHeader({PAIR_DLL_X86_64}, PAIR_HEADER);
+        const std::string saved = GenerateUnit(win64, options);
+        ASSERT_NE(saved.find(win64Guard), std::string::npos);
+        test::TempDir dir;
+        test::WriteFileBytes(dir.File("pair.pas"), saved);
+
+        Workspace both;
+        Open(both, {PAIR_DLL_X86_64, PAIR_DLL_I686});
+        ReadUnit(both, dir.File("pair.pas"), [](const std::string& notice) { ADD_FAILURE() << notice; });
+        EXPECT_NE(GenerateUnit(both, options).find(win64Guard), std::string::npos);
+    }
+}
+
 // Names that are no identifiers, clash, or differ only in case, every one a
 // routine: with texts naming their conventions, as the header fill writes
 // them, every unit comes back byte for byte; typed without one, every unit

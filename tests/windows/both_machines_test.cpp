@@ -135,6 +135,119 @@ TEST_P(BothMachinesUnit, Win32WineProgramPrintsWhatTheDllDefines)
 INSTANTIATE_TEST_SUITE_P(Pair, BothMachinesUnit, testing::ValuesIn(BothCases),
                          [](const testing::TestParamInfo<BothCase>& info) { return std::string(info.param.name); });
 
+// pair2.dll's unit for both machines, made with either DLL opened first: each
+// machine's program must see its own constants (64 and 8 on win64: a
+// program that saw win32's 4 there would pass it as a pointer's size), call
+// P2Twice with its own types (P2Twice(3000000000) is 6000000000 on win64 as
+// P2Val gives, 1705032704 through win32's LongInt), call the macro routine
+// of win64's P2Wide on win64 alone and pass p2_narrow, which only win32's
+// parse declares, on win32: that unit did not compile for win32 before.
+const char* const Pair2Program =
+    "program call_pair2;\n\nuses SysUtils, pair2;\n\n"
+    "{$IF SizeOf(Pointer) = 4}\nvar\n  Narrow: p2_narrow;\n{$IFEND}\n\n"
+    "begin\n"
+    "  WriteLn('Bits=', P2_MACHINE_BITS, ' PtrBytes=', P2_PTR_BYTES, ' ', P2_POINTER_SIZE, ' ', P2_INT_SIZE, ' ', "
+    "P2_SAME);\n"
+    "  {$IF SizeOf(Pointer) = 8}\n"
+    "  WriteLn('P2Twice=', P2Twice(3000000000), ' P2Val=', P2Val(3000000000));\n"
+    "  WriteLn('P2WideAgain=', P2WideAgain);\n"
+    "  {$ELSE}\n"
+    "  WriteLn('P2Twice=', P2Twice(1000000000), ' P2Val=', P2Val(1000000000));\n"
+    "  Narrow.low := 3;\n  Narrow.high := 4;\n  WriteLn('P2NarrowSum=', P2NarrowSum(Narrow));\n"
+    "  {$IFEND}\n"
+    "end.\n";
+
+struct Pair2Case {
+    const char* name;
+    bool win64First;
+    std::vector<std::string> options;  // vintrel-cli unit's
+};
+
+void PrintTo(const Pair2Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const Pair2Case Pair2Cases[] = {
+    {"ExternalWin32First", false, {}},
+    {"ExternalWin64First", true, {}},
+    {"LoaderWin64First", true, {"--loader"}},
+};
+
+class Pair2Unit : public testing::TestWithParam<Pair2Case> {
+protected:
+    void ExpectPrinted(WindowsTarget target, const std::string& printed)
+    {
+        TempDir dir;
+        const bool win64First = GetParam().win64First;
+        std::vector<std::string> args = {test::CliPath(),
+                                         "unit",
+                                         win64First ? PAIR2_DLL_X86_64 : PAIR2_DLL_I686,
+                                         "--other",
+                                         win64First ? PAIR2_DLL_I686 : PAIR2_DLL_X86_64,
+                                         "--header",
+                                         PAIR2_HEADER,
+                                         "-o",
+                                         dir.File("pair2.pas")};
+        args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+        const ProcessResult unit = RunProcess(args);
+        ASSERT_EQ(unit.exitCode, 0) << unit.err;
+        test::WriteFileBytes(dir.File("call_pair2.pas"), Pair2Program);
+        std::filesystem::copy_file(target == WindowsTarget::Win64 ? PAIR2_DLL_X86_64 : PAIR2_DLL_I686,
+                                   dir.File("pair2.dll"));
+        const ProcessResult build = test::CompileForWindows(target, dir.File("call_pair2.pas"));
+        ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+        const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("call_pair2.pas")));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, printed);
+    }
+};
+
+TEST_P(Pair2Unit, Win64ProgramSeesWin64sValuesAndTypes)
+{
+    ExpectPrinted(WindowsTarget::Win64, "Bits=64 PtrBytes=8 8 4 7\r\nP2Twice=6000000000 P2Val=6000000000\r\n"
+                                        "P2WideAgain=6000000000\r\n");
+}
+
+TEST_P(Pair2Unit, Win32WineProgramSeesWin32sValuesAndTypes)
+{
+    ExpectPrinted(WindowsTarget::Win32, "Bits=32 PtrBytes=4 4 4 7\r\nP2Twice=2000000000 P2Val=2000000000\r\n"
+                                        "P2NarrowSum=7\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pair2, Pair2Unit, testing::ValuesIn(Pair2Cases),
+                         [](const testing::TestParamInfo<Pair2Case>& info) { return std::string(info.param.name); });
+
+// The loader's check asks each machine's DLL for its own name of a routine:
+// the win32 pair.dll exports PairMul as PairMul@8 only, PairSub as it is.
+void ExpectHasFindsRoutinesByCName(WindowsTarget target)
+{
+    TempDir dir;
+    const ProcessResult unit = RunProcess({test::CliPath(), "unit", PAIR_DLL_I686, "--other", PAIR_DLL_X86_64,
+                                           "--header", PAIR_HEADER, "--loader", "-o", dir.File("pair.pas")});
+    ASSERT_EQ(unit.exitCode, 0) << unit.err;
+    test::WriteFileBytes(dir.File("has_pair.pas"),
+                         "program has_pair;\n\nuses pair;\n\nbegin\n"
+                         "  WriteLn(pairHas('PairMul'), ' ', pairHas('PairSub'), ' ', pairHas('PairMissing'));\n"
+                         "end.\n");
+    std::filesystem::copy_file(target == WindowsTarget::Win64 ? PAIR_DLL_X86_64 : PAIR_DLL_I686, dir.File("pair.dll"));
+    const ProcessResult build = test::CompileForWindows(target, dir.File("has_pair.pas"));
+    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+    const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("has_pair.pas")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "TRUE TRUE FALSE\r\n");
+}
+
+TEST(BothMachinesLoader, HasFindsRoutinesByCNameOnWin64)
+{
+    ExpectHasFindsRoutinesByCName(WindowsTarget::Win64);
+}
+
+TEST(BothMachinesLoader, HasFindsRoutinesByCNameOnWin32Wine)
+{
+    ExpectHasFindsRoutinesByCName(WindowsTarget::Win32);
+}
+
 // Debian's zlib1.dll for both machines and zlib.h through one unit: z_stream
 // holds pointers, so its layout is a branch, and deflateInit_ and
 // inflateInit_ refuse a z_stream of another size than C's on either machine.
@@ -181,6 +294,36 @@ TEST(OneMachineUnit, Win64CompileOfAWin32UnitStopsSayingHowToMakeOneForBoth)
     EXPECT_NE((build.out + build.err).find("This unit is for win32 only: make one unit for both machines"),
               std::string::npos)
         << build.out << build.err;
+}
+
+// A unit for win64 alone whose texts win32 gets wrong must stop a win32
+// compile: P3Fill's pointer to p3_int (Int64 there, LongInt on win32), and a
+// unit read back into the table of both machines, which keeps win64's layout
+// of pair_item.
+TEST(OneMachineUnit, Win32CompileOfAWin64UnitStopsEvenWhereOnlyATextOrARereadSaysSo)
+{
+    TempDir dir;
+    const ProcessResult p3 = RunProcess(
+        {test::CliPath(), "unit", PAIR2_DLL_X86_64, "--header", PAIR3_HEADER, "-o", dir.File("pair2.pas")});
+    ASSERT_EQ(p3.exitCode, 0) << p3.err;
+    std::filesystem::create_directories(dir.File("win64"));
+    const ProcessResult win64 = RunProcess(
+        {test::CliPath(), "unit", PAIR_DLL_X86_64, "--header", PAIR_HEADER, "-o", dir.File("win64/pair.pas")});
+    ASSERT_EQ(win64.exitCode, 0) << win64.err;
+    const ProcessResult reread = RunProcess({test::CliPath(), "unit", PAIR_DLL_X86_64, "--other", PAIR_DLL_I686,
+                                             "--read", dir.File("win64/pair.pas"), "-o", dir.File("pair.pas")});
+    ASSERT_EQ(reread.exitCode, 0) << reread.err;
+    test::WriteFileBytes(dir.File("use_p3.pas"),
+                         "program use_p3;\n\nuses pair2;\n\nvar\n  V: Int64;\n\nbegin\n  P3Fill(@V);\nend.\n");
+    test::WriteFileBytes(dir.File("use_pair.pas"), "program use_pair;\n\nuses pair;\n\nbegin\n  PairSub(1, 2);\nend.\n");
+    for (const char* program : {"use_p3.pas", "use_pair.pas"}) {
+        SCOPED_TRACE(program);
+        const ProcessResult build = test::CompileForWindows(WindowsTarget::Win32, dir.File(program));
+        EXPECT_NE(build.exitCode, 0);
+        EXPECT_NE((build.out + build.err).find("This unit is for win64 only: make one unit for both machines"),
+                  std::string::npos)
+            << build.out << build.err;
+    }
 }
 
 }  // namespace
