@@ -20,6 +20,7 @@
 #include "table/latin1_case.h"
 #include "table/one_machine_guard.h"
 #include "table/kinds.h"
+#include "table/machine_pair.h"
 #include "table/name_list.h"
 
 namespace vintrel {
@@ -261,16 +262,20 @@ private:
     Next HandOver() const { return readOnLastLine_ ? Next::Stop : Next::HandleToken; }
 
     // The lines recorded up to the heading that ends a section hold the
-    // comment lines above it too ("{ Exported as f@8 }"), which belong to
-    // the heading; a comment above the next section stays in this one.
+    // comment lines above it too ("{ Exported as f@8 }", its documentation,
+    // its machine's branch), which belong to the heading; a comment above
+    // the next section stays in this one.
     std::vector<std::string> WithoutHeadingsComments(std::vector<std::string> lines) const
     {
         if (!StartsHeading(source_.Token()))
             return lines;
         while (!lines.empty()) {
             const std::string_view line = Trimmed(lines.back());
+            // A section never ends in an opening machine branch: that is the
+            // heading's (a routine of one machine's DLL).
+            const bool headingsBranch = line == Win64Condition || line == Win32Condition;
             if (!line.empty() && !(line.starts_with('{') && !line.starts_with("{$") && line.ends_with('}')) &&
-                !IsDocCommentLine(line, ""))
+                !IsDocCommentLine(line, "") && !headingsBranch)
                 break;
             lines.pop_back();
         }
@@ -415,13 +420,17 @@ private:
         const std::string& comments = commentsBeforeHeading_;
         if (comments.find("//") == std::string::npos)
             return;
+        // Re-indented lines and empty lines between them are the edits
+        // people make; the generator writes the lines unindented and together.
         std::vector<std::string_view> lines;
         for (std::size_t from = 0; from < comments.size();) {
             const std::size_t end = std::min(comments.find('\n', from), comments.size());
             std::string_view line(comments.data() + from, end - from);
             if (line.ends_with('\r'))
                 line.remove_suffix(1);
-            lines.push_back(line);
+            line = Trimmed(line);
+            if (!line.empty())
+                lines.push_back(line);
             from = end + 1;
         }
         while (!lines.empty() && !IsDocCommentLine(lines.back(), ""))

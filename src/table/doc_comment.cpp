@@ -209,7 +209,11 @@ DocLines XmlDocOf(const std::vector<std::string_view>& lines, std::string_view i
                 text.remove_suffix(closing.size());
                 closing = {};
             }
-            if (!text.empty())
+            // A hand-edited line outside every tag starts the documentation
+            // where nothing came before it.
+            if (!text.empty() && doc.empty())
+                doc.push_back(Unescaped(text));
+            else if (!text.empty())
                 doc.back() += " " + Unescaped(text);
             continue;
         }
