@@ -48,15 +48,17 @@ void CheckSignature(const std::string& parms, bool useStdCall)
     Check(signature == expected, "the signature is not the text completed with \";\" and the directive");
 }
 
-void CheckArguments(std::string_view parms)
+void CheckArguments(std::string_view text)
 {
-    const std::string args = vintrel::ParmsToArgs(parms);
+    const std::string args = vintrel::ParmsToArgs(text);
+    // A comment's ")" is no part of the call: the list is the text's without them.
+    const std::string parms = vintrel::WithoutComments(text);
     const std::size_t close = parms.find(')');
     if (close == std::string_view::npos) {
         Check(args.empty(), "arguments from a text without \")\"");
         return;
     }
-    std::string list(parms.substr(0, close + 1));
+    std::string list = parms.substr(0, close + 1);
     std::replace(list.begin(), list.end(), ';', ',');
     Check(args.ends_with(')') && args.find(')') == args.size() - 1, "the arguments do not end at their only \")\"");
     Check(args.find_first_of(":;") == std::string::npos, "a type or \";\" left in the arguments");

@@ -124,9 +124,7 @@ std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
     return text;
 }
 
-// The text with its comments ({ }, (* *), // to the line's end) left out: a
-// bracket or a comment's opening inside one is no part of the call.
-static std::string WithoutComments(std::string_view text)
+std::string WithoutComments(std::string_view text)
 {
     std::string kept;
     for (std::size_t at = 0; at < text.size();) {

@@ -26,7 +26,13 @@ bool TakesStdCallOption(std::string_view parms, bool useStdCall);
 // convention of its own, " stdcall;".
 std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
 
-// The argument list of a call through the routine's procedural variable:
+// The text with its comments ({ }, (* *), // to the line's end) each left
+// out for a blank: a bracket or a comment's opening inside one is no part of
+// a call. A quoted string is kept whole.
+std::string WithoutComments(std::string_view text);
+
+// The argument list of a call through the routine's procedural variable,
+// from the text without its comments:
 // "(A, B)" for "(A: Integer; var B: PChar): Integer;", empty without ")".
 std::string ParmsToArgs(std::string_view parms);
 
