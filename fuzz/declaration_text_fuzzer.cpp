@@ -63,10 +63,17 @@ void CheckArguments(std::string_view text)
     Check(args.ends_with(')') && args.find(')') == args.size() - 1, "the arguments do not end at their only \")\"");
     Check(args.find_first_of(":;") == std::string::npos, "a type or \";\" left in the arguments");
     Check(!HoldsVarWord(args), "a \"var \" left in the arguments");
-    Check(IsSubsequence(args, list), "the arguments hold characters the list does not");
+    // Blanks aside: one parts "(*" and "//", which would open a comment.
+    std::string shown = args;
+    std::erase(shown, ' ');
+    Check(IsSubsequence(shown, list), "the arguments hold characters the list does not");
     Check(std::count(args.begin(), args.end(), ',') == std::count(list.begin(), list.end(), ','),
           "a separator was lost");
-    Check(vintrel::ParmsToArgs(args) == args, "the arguments are not their own arguments");
+    // A quote or "{" left in the arguments (from a text no compiler takes,
+    // where a string ran over the ")") starts a string or a comment when they
+    // are read again.
+    if (args.find_first_of("'{") == std::string::npos)
+        Check(vintrel::ParmsToArgs(args) == args, "the arguments are not their own arguments");
 }
 
 // Every type name is an identifier that stands in the text itself.

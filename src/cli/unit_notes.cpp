@@ -20,6 +20,8 @@ void ReportNotes(const Workspace& workspace, const UnitNotes& notes)
     const std::string importedAtStart = ImportedAtStartNote(notes);
     if (!importedAtStart.empty())
         PrintDiagnostic(importedAtStart);
+    if (const std::string leftOut = MacroRoutinesLeftOutNote(notes); !leftOut.empty())
+        PrintDiagnostic(leftOut);
     if (const std::string unknown = UnknownTypesNote(notes.unknownTypes); !unknown.empty())
         PrintDiagnostic(unknown);
     for (const std::string& note : KindAndResultNotes(workspace))

@@ -159,6 +159,12 @@ std::string ParmsToArgs(std::string_view text)
         return {};
     std::string args = NamesAndSeparators(std::string_view(parms).substr(0, close + 1));
     RemoveVarWords(args);
+    // What is left of a text no compiler takes ("(var *: T)") must not open
+    // a comment in the call: "(*" and "//" are parted by a blank.
+    for (std::size_t at = 0; at + 1 < args.size(); ++at) {
+        if ((args[at] == '(' && args[at + 1] == '*') || (args[at] == '/' && args[at + 1] == '/'))
+            args.insert(at + 1, 1, ' ');
+    }
     return args;
 }
 

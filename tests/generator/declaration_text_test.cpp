@@ -53,6 +53,9 @@ TEST(DeclarationText, SignatureAndArgumentsOfParameterTexts)
         // Only A to Z fold: an accented letter is no "a".
         {"(v\xE1r A: Integer)", "(v\xE1r A: Integer);", "(v\xE1r A: Integer); stdcall;", "(v\xE1r A)"},
         {"(A: array of Byte; B: T)", "(A: array of Byte; B: T);", "(A: array of Byte; B: T); stdcall;", "(A, B)"},
+        // A text no compiler takes: what is left of it must not open a
+        // comment in the call ("(*" would run to the file's end).
+        {"(var *: Integer)", "(var *: Integer);", "(var *: Integer); stdcall;", "( *)"},
     };
     DeclarationTable table;
     for (const ParmsCase& c : cases) {
