@@ -174,6 +174,18 @@ PascalType BindingTypes::OwnTypedef(CXType typedefType, const PascalType& underl
 {
     if (!underlying.problem.empty())
         return underlying;
+    return DeclareTypedef(typedefType, underlying, TypeKind::OwnTypedef, true);
+}
+
+PascalType BindingTypes::NamedTypedef(CXType typedefType, const PascalType& underlying)
+{
+    return DeclareTypedef(typedefType, underlying, TypeKind::NamedTypedef, false);
+}
+
+// The typedef under its own name, declared once as `underlying`: with every
+// header's types where `always`, else where a declaration needs it.
+PascalType BindingTypes::DeclareTypedef(CXType typedefType, const PascalType& underlying, TypeKind kind, bool always)
+{
     const CXCursor declaration = clang_getTypeDeclaration(typedefType);
     Entry& entry = EntryOf(declaration, {});
     const std::string name = entry.name;
@@ -184,10 +196,13 @@ PascalType BindingTypes::OwnTypedef(CXType typedefType, const PascalType& underl
         std::vector<std::string> needs;
         if (!underlying.needs.empty())
             needs.push_back(underlying.needs);
-        types.push_back({{name, {" " + name + " = " + underlying.name + ";"}}, TypeKind::OwnTypedef, std::move(needs),
-                         !InSystemHeader(declaration), {}});
+        types.push_back({{name, {" " + name + " = " + underlying.name + ";"}}, kind, std::move(needs),
+                         always && !InSystemHeader(declaration), {}});
     }
-    return PascalType{name, {}, name};
+    PascalType named{name, {}, name};
+    if (kind == TypeKind::NamedTypedef)
+        named.base = underlying.base.empty() ? underlying.name : underlying.base;
+    return named;
 }
 
 PascalType BindingTypes::Enumeration(CXType enumType)

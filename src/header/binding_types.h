@@ -40,6 +40,9 @@ public:
     // A typedef of a Windows name that is not Windows' type (a library's own
     // BOOL of one byte), declared under its own name as `underlying`.
     PascalType OwnTypedef(CXType typedefType, const PascalType& underlying);
+    // A typedef of a number of the user's headers, declared under its own
+    // name as `underlying` where a declaration of the unit uses it.
+    PascalType NamedTypedef(CXType typedefType, const PascalType& underlying);
 
     // An enumeration of the user's headers by its own name, a type of the C
     // enum's size and signedness; another (anonymous, or Windows') as that
@@ -68,6 +71,7 @@ private:
     Entry& EntryOf(CXCursor declaration, const std::string& nameIfAnonymous);
     std::optional<PascalType> WindowsRecord(CXCursor declaration);
     void AddEnumeration(CXCursor declaration);
+    PascalType DeclareTypedef(CXType typedefType, const PascalType& underlying, TypeKind kind, bool always);
 
     unsigned pointerBytes_;
     std::unordered_set<std::string> taken_;  // upper case
