@@ -152,6 +152,8 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
         if (IsDeclaredHandle(type, name))
             return Named("THandle");
         if (bindings != nullptr) {
+            if (const std::optional<PascalType> pointer = bindings->PointerTypedef(type))
+                return *pointer;
             if (const std::optional<PascalType> callback = bindings->Callback(type))
                 return *callback;
         }
