@@ -19,8 +19,8 @@ struct BindingPlace {
 struct MachineBinding {
     std::vector<std::string> include;  // searched before the common folders
     std::vector<std::string> defines;  // NAME or NAME=VALUE
-    std::vector<std::string> headers;
-    BindingPlace headerInputsPlace;   // where the first per-machine header input stood
+    std::string header;                // in place of the one common header, for this machine's parse
+    BindingPlace headerPlace;
 };
 
 // The user's choices for one export, found by its name as --decls finds it.

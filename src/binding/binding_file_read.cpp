@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -150,10 +151,6 @@ void ReadMachine(BindingReader& reader, const toml::node& value, const std::stri
                  std::string& dll, BindingPlace& dllPlace)
 {
     const std::string prefix = key + ".";
-    const auto noteHeaderInput = [&machine](const toml::node& input, const std::string& name) {
-        if (machine.headerInputsPlace.key.empty())
-            machine.headerInputsPlace = {LineOf(input), name};
-    };
     reader.ReadKeys(reader.Table(value, key), prefix, {
         {"dll", [&](const toml::node& v, const std::string& k) {
              dll = reader.Path(v, k);
@@ -161,15 +158,13 @@ void ReadMachine(BindingReader& reader, const toml::node& value, const std::stri
          }},
         {"include", [&](const toml::node& v, const std::string& k) {
              machine.include = reader.Paths(v, k);
-             noteHeaderInput(v, k);
          }},
         {"defines", [&](const toml::node& v, const std::string& k) {
              machine.defines = reader.Texts(v, k);
-             noteHeaderInput(v, k);
          }},
         {"header", [&](const toml::node& v, const std::string& k) {
-             machine.headers = reader.Paths(v, k);
-             noteHeaderInput(v, k);
+             machine.header = reader.Path(v, k);
+             machine.headerPlace = {LineOf(v), k};
          }},
     });
 }
@@ -321,6 +316,14 @@ Binding ReadBindingFile(const std::string& path)
         sources.push_back({false, std::move(unit)});
     sources.insert(sources.end(), binding.sources.begin(), binding.sources.end());
     binding.sources = std::move(sources);
+    // Machines' headers alone stand where [header] files would.
+    const bool anyHeader = std::any_of(binding.sources.begin(), binding.sources.end(),
+                                       [](const UnitSource& source) { return source.header; });
+    for (const MachineBinding* machine : {&binding.win64, &binding.win32})
+        if (!anyHeader && !machine->header.empty()) {
+            binding.sources.push_back({true, machine->header});
+            break;
+        }
     PlaceDLLs(reader, binding, dlls, dllPlaces, firstLine);
     return binding;
 }

@@ -63,7 +63,8 @@ toml::table MachineTable(const MachineBinding& machine, const std::string& dll, 
         table.insert("dll", paths(dll));
     PutUnlessEmpty(table, "include", paths(machine.include));
     PutUnlessEmpty(table, "defines", TextArray(machine.defines));
-    PutUnlessEmpty(table, "header", paths(machine.headers));
+    if (!machine.header.empty())
+        table.insert("header", paths(machine.header));
     return table;
 }
 

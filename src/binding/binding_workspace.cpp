@@ -24,12 +24,19 @@ namespace {
 // rather than passed over: a unit made without them would not be the one asked for.
 void RefuseKeysNotYetApplied(const Binding& binding)
 {
-    constexpr const char* notYet = "not applied by this version of Vintrel yet";
-    for (const MachineBinding* machine : {&binding.win32, &binding.win64})
-        if (!machine->include.empty() || !machine->defines.empty() || !machine->headers.empty())
-            Fail(binding, machine->headerInputsPlace, notYet);
     if (!binding.uses.empty())
-        Fail(binding, binding.usesPlace, notYet);
+        Fail(binding, binding.usesPlace, "not applied by this version of Vintrel yet");
+}
+
+// A machine's header stands in for one header: with several, which one it
+// replaces would be a guess.
+void CheckMachineHeaders(const Binding& binding)
+{
+    const auto headers = std::count_if(binding.sources.begin(), binding.sources.end(),
+                                       [](const UnitSource& source) { return source.header; });
+    for (const MachineBinding* machine : {&binding.win32, &binding.win64})
+        if (!machine->header.empty() && headers > 1)
+            Fail(binding, machine->headerPlace, "a machine's header replaces the one header of [header] files, not several");
 }
 
 void OpenDLLs(Workspace& workspace, const Binding& binding, const BindingNotice& notice)
@@ -50,7 +57,7 @@ void ReadSources(Workspace& workspace, const Binding& binding, const HeaderImpor
 {
     for (const UnitSource& source : binding.sources) {
         if (source.header) {
-            importHeader(workspace, source.path, binding.include, binding.defines);
+            importHeader(workspace, source.path, binding);
             continue;
         }
         const std::string unfound = UnfoundHeadingsNotice(ReadUnit(workspace, source.path, notice));
@@ -125,6 +132,7 @@ Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader
                         const std::vector<std::string>& goneRoutines)
 {
     RefuseKeysNotYetApplied(binding);
+    CheckMachineHeaders(binding);
     Workspace workspace;
     OpenDLLs(workspace, binding, notice);
     ReadSources(workspace, binding, importHeader, notice);

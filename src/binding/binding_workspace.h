@@ -9,11 +9,10 @@
 
 namespace vintrel {
 
-// Reads one C header into the workspace as --header does, with the include
-// folders and defines given; the front ends pass the header module's.
-using HeaderImport = std::function<void(Workspace& workspace, const std::string& header,
-                                        const std::vector<std::string>& include,
-                                        const std::vector<std::string>& defines)>;
+// Reads one C header into the workspace as --header does, with the binding's
+// include folders, defines and machines' inputs; the front ends pass the
+// header module's.
+using HeaderImport = std::function<void(Workspace& workspace, const std::string& header, const Binding& binding)>;
 // Notices and reports for the user (standard error, the window's notice).
 using BindingNotice = std::function<void(const std::string& notice)>;
 

@@ -59,21 +59,50 @@ const std::string& SingleFile(const Arguments& arguments)
 
 std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 {
-    more.insert({"--read", "--decls", "--header", "-I", "-D", "--other"});
+    more.insert({"--read", "--decls", "--header", "-I", "-D", "--other", "--win32-I", "--win64-I", "--win32-D",
+                 "--win64-D", "--win32-header", "--win64-header"});
     return more;
 }
 
 namespace {
 
+bool IsMachineHeader(const std::string& option)
+{
+    return option == "--win32-header" || option == "--win64-header";
+}
+
+// A machine's header replaces the one --header for that machine's parse;
+// without --header the machines' headers are read where the first stands.
+bool StartsHeader(const Arguments& arguments, std::size_t index)
+{
+    const std::string& option = arguments.ordered[index].first;
+    const bool common = !arguments.All("--header").empty();
+    if (option == "--header")
+        return true;
+    if (common || !IsMachineHeader(option))
+        return false;
+    for (std::size_t i = 0; i < index; ++i)
+        if (IsMachineHeader(arguments.ordered[i].first))
+            return false;
+    return true;
+}
+
+MachineBinding MachineOf(const Arguments& arguments, const std::string& machine)
+{
+    return {arguments.All("--" + machine + "-I"), arguments.All("--" + machine + "-D"),
+            arguments.Single("--" + machine + "-header"), {}};
+}
+
 void ImportHeaderFile([[maybe_unused]] Workspace& workspace, const std::string& header,
-                      [[maybe_unused]] const std::vector<std::string>& include,
-                      [[maybe_unused]] const std::vector<std::string>& defines)
+                      [[maybe_unused]] const Binding& binding)
 {
 #ifdef VINTREL_HEADER
-    const HeaderOptions options{include, defines};
+    HeaderOptions options{binding.include, binding.defines};
+    options.win32 = {binding.win32.include, binding.win32.defines, binding.win32.header};
+    options.win64 = {binding.win64.include, binding.win64.defines, binding.win64.header};
     const HeaderModule& parser = LoadHeaderModule();
     const HeaderReport report = parser.ImportHeader(workspace, header, options);
-    for (const std::string& line : parser.ReportLines(header, report))
+    for (const std::string& line : parser.ReportLines(MachineHeaderPath(header, options, workspace.Machine), report))
         PrintDiagnostic(line);
 #else
     // Builds without libclang (the Windows one) know the option but refuse it.
@@ -88,11 +117,18 @@ Binding BindingFromArguments(const Arguments& arguments)
     Binding binding;
     binding.dll = SingleFile(arguments);
     binding.other = arguments.Single("--other");
-    for (const auto& [option, value] : arguments.ordered)
-        if (option == "--read" || option == "--header")
-            binding.sources.push_back({option == "--header", value});
+    for (std::size_t i = 0; i < arguments.ordered.size(); ++i) {
+        const auto& [option, value] = arguments.ordered[i];
+        if (option == "--read" || StartsHeader(arguments, i))
+            binding.sources.push_back({option != "--read", value});
+    }
     binding.include = arguments.All("-I");
     binding.defines = arguments.All("-D");
+    binding.win32 = MachineOf(arguments, "win32");
+    binding.win64 = MachineOf(arguments, "win64");
+    const bool machineHeader = !binding.win32.header.empty() || !binding.win64.header.empty();
+    if (machineHeader && arguments.All("--header").size() > 1)
+        throw UsageError("--win32-header and --win64-header replace one --header, not several");
     binding.decls = arguments.Single("--decls");
     return binding;
 }

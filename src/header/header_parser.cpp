@@ -27,19 +27,26 @@ namespace {
 using IndexHandle = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
 using UnitHandle = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
 
-std::vector<std::string> CompilerArguments(const HeaderTarget& target, const HeaderOptions& options)
+std::vector<std::string> CompilerArguments(const HeaderTarget& target, const HeaderOptions& options,
+                                           const MachineHeaderOptions* own)
 {
     // No include folder of the build machine: only clang's own headers and
-    // Windows' from mingw-w64, then the user's.
+    // Windows' from mingw-w64, then the user's, the machine's own first.
     std::vector<std::string> args = {"-x", "c", "-target", target.triple, "-resource-dir",
                                      VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", target.windowsHeaders,
                                      // Errors in the macros' snippet must not count: CompilerErrors
                                      // keeps the compiler's own limit for the header's.
                                      "-ferror-limit=0"};
-    for (const std::string& dir : options.includeDirs)
-        args.push_back("-I" + dir);
-    for (const std::string& define : options.defines)
-        args.push_back("-D" + define);
+    const auto add = [&args](const char* option, const std::vector<std::string>& values) {
+        for (const std::string& value : values)
+            args.push_back(option + value);
+    };
+    if (own)
+        add("-I", own->includeDirs);
+    add("-I", options.includeDirs);
+    add("-D", options.defines);
+    if (own)
+        add("-D", own->defines);
     return args;
 }
 
@@ -268,22 +275,26 @@ std::string ReadHeader(const std::string& path)
 
 }  // namespace
 
-ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
+ParsedHeader ParseHeader(const std::string& commonPath, std::uint16_t machine, const HeaderOptions& options,
                          const std::vector<std::string>& taken)
 {
+    const std::string& path = MachineHeaderPath(commonPath, options, machine);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         throw Exception("Cannot open the header " + path);
 
     const HeaderTarget target = TargetOfMachine(machine);
-    const std::vector<std::string> args = CompilerArguments(target, options);
+    const MachineHeaderOptions* own = MachineOptions(options, machine);
+    const std::vector<std::string> args = CompilerArguments(target, options, own);
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
 
     // The macros are evaluated in the header's own parse, by a snippet after
     // its text; those the guess missed take a second parse.
-    const MacroNameGuess guess = GuessMacroNames(path, options.includeDirs);
+    std::vector<std::string> folders = own ? own->includeDirs : std::vector<std::string>{};
+    folders.insert(folders.end(), options.includeDirs.begin(), options.includeDirs.end());
+    const MacroNameGuess guess = GuessMacroNames(path, folders);
     std::string source = ReadHeader(path);
     const std::size_t snippetStart = source.size();
     source += MacroSnippet(guess.inOrder);

@@ -397,6 +397,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             workspace.Bindings, OtherMachineSelection(*other, filled, machines, LayoutTargets(workspace, target),
                                                       needs[OtherMachine(machines.first)]),
             OtherMachine(machines.first));
+    } else if (other) {
+        NoteOneMachineTypedefs(workspace.Bindings, firstNew, *other, machines.first);
     }
     // After the merge, which looks for the header's own types only.
     const int machineTypedefs = AddMachineTypedefs(

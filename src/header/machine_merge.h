@@ -53,6 +53,13 @@ int AddOtherMachineTypes(HeaderBindings& bindings, const HeaderBindings& other, 
 std::vector<PascalRoutine> MergeMacroRoutines(std::vector<PascalRoutine> first, std::vector<PascalRoutine> other,
                                               WindowsMachine firstMachine, int& differing);
 
+// For a unit of one machine: marks each of the library's own number types
+// from `bindings.types[firstNew]` onwards that `other` (the other machine's
+// parse) declares otherwise with the note by which the unit refuses the
+// other machine's compile. How many it marked.
+int NoteOneMachineTypedefs(HeaderBindings& bindings, std::size_t firstNew, const ParsedHeader& other,
+                           WindowsMachine machine);
+
 // A typedef the header chooses per machine (under _WIN64) that Pascal would
 // see through to another type on each: the routines that use it name it, and
 // the unit declares it for each machine, so a routine's text is one for both.

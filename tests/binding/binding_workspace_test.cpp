@@ -35,10 +35,8 @@ protected:
 
     Workspace Make()
     {
-        const HeaderImport importHeader = [this](Workspace&, const std::string& header,
-                                                 const std::vector<std::string>& include,
-                                                 const std::vector<std::string>& defines) {
-            headerCalls_.push_back({header, include, defines});
+        const HeaderImport importHeader = [this](Workspace&, const std::string& header, const Binding& binding) {
+            headerCalls_.push_back({header, binding.include, binding.defines});
         };
         return MakeWorkspace(binding_, importHeader, [this](const std::string& notice) { notices_.push_back(notice); });
     }
@@ -133,14 +131,23 @@ TEST_F(BindingWorkspace, RefusesADLLOfTheOtherMachineThanItsKey)
     EXPECT_EQ(Failure(), "pair.vintrel:3: win64.dll: " + Pair32 + " is a win32 DLL");
 }
 
+// A machine's header replaces the one common header; among several, which
+// one it stands for would be a guess.
+TEST_F(BindingWorkspace, RefusesAMachinesHeaderBesideSeveralHeaders)
+{
+    binding_.win64.header = "w64/gpg-error.h";
+    binding_.win64.headerPlace = {6, "win64.header"};
+    binding_.sources = {{true, "gpg-error.h"}};
+    EXPECT_EQ(Failure(), "no failure");
+    binding_.sources.push_back({true, "gcrypt.h"});
+    EXPECT_EQ(Failure(),
+              "pair.vintrel:6: win64.header: a machine's header replaces the one header of [header] files, not several");
+}
+
 // Keys whose options are still to come are refused, not passed over, so no
 // unit is made without what the file asks.
 TEST_F(BindingWorkspace, RefusesKeysItCannotApplyYet)
 {
-    binding_.win64.include = {"x"};
-    binding_.win64.headerInputsPlace = {4, "win64.include"};
-    EXPECT_EQ(Failure(), "pair.vintrel:4: win64.include: not applied by this version of Vintrel yet");
-    binding_.win64 = {};
     binding_.uses = {"Other.pas"};
     binding_.usesPlace = {2, "uses"};
     EXPECT_EQ(Failure(), "pair.vintrel:2: uses: not applied by this version of Vintrel yet");

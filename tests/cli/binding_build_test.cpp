@@ -145,7 +145,7 @@ TEST(CliBuild, RefusesAWrongFileAndWritesNothing)
     const std::pair<std::string, std::string> cases[] = {
         {good + "[routines.deflat]\nkind = \"Function\"\n", ":16: routines.deflat: no export is named deflat.\n"},
         {good + "[routines.deflateBound.parameters.sourceLen]\nmode = \"var\"\n",
-         ":16: routines.deflateBound.parameters.sourceLen: deflateBound, parameter sourceLen: its type Cardinal is no "
+         ":16: routines.deflateBound.parameters.sourceLen: deflateBound, parameter sourceLen: its type uLong is no "
          "pointer to one object.\n"},
         {"colour = \"red\"\n" + good, ":1: colour: unknown key.\n"},
         {"index = 1\n" + good, ":1: index: expected true or false.\n"},

@@ -280,6 +280,74 @@ INSTANTIATE_TEST_SUITE_P(Zlib, BothMachinesZlib, testing::Values(WindowsTarget::
                              return info.param == WindowsTarget::Win64 ? std::string("Win64") : std::string("Win32Wine");
                          });
 
+// sdkpair.dll is built as SDKs ship: sdk_size comes from a configuration
+// header of each machine's own folder (unsigned int on win32, unsigned long
+// long on win64), before another parameter and as the result. SdkScale
+// computes count * factor + 1.
+const char* const SdkPairProgram =
+    "program call_sdkpair;\n\nuses sdkpair;\n\n"
+    "begin\n"
+    "  WriteLn('SdkScale=', SdkScale(3000000, 7));\n"
+    "  WriteLn('SdkSizeBytes=', SdkSizeBytes, ' ', SizeOf(sdk_size));\n"
+    "end.\n";
+
+struct SdkCase {
+    const char* name;
+    WindowsTarget target;
+    // Each machine's folder given to its own parse, or the win64 folder
+    // alone to both (the only way before the machines' own options).
+    bool ownFolders;
+    const char* sizes;  // what SdkSizeBytes and SizeOf(sdk_size) print
+};
+
+void PrintTo(const SdkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SdkPairUnit : public testing::TestWithParam<SdkCase> {};
+
+TEST_P(SdkPairUnit, RunsThroughOneUnitMadeWithEachMachinesFolder)
+{
+    const SdkCase& c = GetParam();
+    TempDir dir;
+    const std::string sdk = std::string(WINDOWS_FIXTURES) + "/sdk";
+    std::vector<std::string> args = {test::CliPath(), "unit", SDKPAIR_DLL_I686, "--other", SDKPAIR_DLL_X86_64,
+                                     "--header", sdk + "/sdkpair.h", "-o", dir.File("sdkpair.pas")};
+    const std::vector<std::string> folders =
+        c.ownFolders ? std::vector<std::string>{"--win32-I", sdk + "/win32", "--win64-I", sdk + "/win64"}
+                     : std::vector<std::string>{"-I", sdk + "/win64"};
+    args.insert(args.end(), folders.begin(), folders.end());
+    const ProcessResult unit = RunProcess(args);
+    ASSERT_EQ(unit.exitCode, 0) << unit.err;
+    test::WriteFileBytes(dir.File("call_sdkpair.pas"), SdkPairProgram);
+    std::filesystem::copy_file(c.target == WindowsTarget::Win64 ? SDKPAIR_DLL_X86_64 : SDKPAIR_DLL_I686,
+                               dir.File("sdkpair.dll"));
+    const ProcessResult build = test::CompileForWindows(c.target, dir.File("call_sdkpair.pas"));
+    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+    const ProcessResult run = test::RunUnderWine(c.target, test::ExeOf(dir.File("call_sdkpair.pas")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string right = std::string("SdkScale=21000001\r\nSdkSizeBytes=") + c.sizes + "\r\n";
+    if (c.ownFolders) {
+        EXPECT_EQ(run.out, right);
+    } else {
+        // win32 pushes 8 bytes for the count, so C reads a factor of 0, and
+        // the result's high half is whatever EDX held.
+        EXPECT_NE(run.out, right);
+        EXPECT_EQ(run.out.find("SdkScale=21000001\r\n"), std::string::npos) << run.out;
+    }
+}
+
+// Named so that the win32 runs carry the win32-run label.
+const SdkCase SdkCases[] = {
+    {"Win64", WindowsTarget::Win64, true, "8 8"},
+    {"Win32Wine", WindowsTarget::Win32, true, "4 4"},
+    {"OneFolderForBothWrongOnWin32Wine", WindowsTarget::Win32, false, "4 4"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sdk, SdkPairUnit, testing::ValuesIn(SdkCases),
+                         [](const testing::TestParamInfo<SdkCase>& info) { return std::string(info.param.name); });
+
 // A unit made from the win32 DLL alone holds decorated names and a record laid
 // out for win32: compiled for win64 it must stop, saying how to make one unit.
 TEST(OneMachineUnit, Win64CompileOfAWin32UnitStopsSayingHowToMakeOneForBoth)
