@@ -9,6 +9,7 @@
 #include "header_loader/header_loader.h"
 #endif
 #include "reader/read_unit.h"
+#include "reader/used_unit.h"
 #include "table/declarations_file.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
@@ -62,7 +63,7 @@ const std::string& SingleFile(const Arguments& arguments)
 
 std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 {
-    more.insert({"--read", "--decls", "--header", "-I", "-D", "--other"});
+    more.insert({"--read", "--decls", "--header", "-I", "-D", "--uses", "--other"});
     return more;
 }
 
@@ -73,7 +74,8 @@ void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& heade
                  [[maybe_unused]] const Arguments& arguments)
 {
 #ifdef VINTREL_HEADER
-    const HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
+    const HeaderOptions options{arguments.All("-I"), arguments.All("-D"), arguments.All("--uses")};
+    UseUnits(workspace.Bindings, options.usedUnits);
     const HeaderModule& parser = LoadHeaderModule();
     const HeaderReport report = parser.ImportHeader(workspace, header, options);
     for (const std::string& line : parser.ReportLines(header, report))

@@ -11,10 +11,13 @@
 namespace vintrel {
 
 // Folders to search and macros to define, as a compiler takes them
-// ("-I DIR", "-D NAME[=VALUE]").
+// ("-I DIR", "-D NAME[=VALUE]"), and the units the new one uses.
 struct HeaderOptions {
     std::vector<std::string> includeDirs;
     std::vector<std::string> defines;
+    // Units Vintrel wrote for base libraries ("--uses UNIT.pas"): the front
+    // ends read them into the workspace's bindings (UseUnits) before the header.
+    std::vector<std::string> usedUnits;
 };
 
 struct ParsedHeader {

@@ -130,10 +130,10 @@ std::vector<std::string> AddMacroRoutines(HeaderBindings& bindings, ParsedHeader
 }
 
 // The constants of pointer and procedural types, but those whose names are
-// there; how many were added.
+// there or in a used unit; how many were added.
 int AddPointerConstants(HeaderBindings& bindings, std::vector<PointerConstant>& constants)
 {
-    std::unordered_set<std::string> present;
+    std::unordered_set<std::string> present = UsedUnitNames(bindings);
     for (const PointerConstant& constant : bindings.pointerConstants)
         present.insert(UpperAscii(constant.name));
     int added = 0;
@@ -353,6 +353,11 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
                         Counted(w.constants, "constant"));
     if (!w.fromWindows.empty())
         lines.push_back("Types of the Windows unit, not declared again: " + CountAndFirstNames(w.fromWindows));
+    if (!w.typesFromUsedUnits.empty())
+        lines.push_back("Types of the used units, not declared again: " + CountAndFirstNames(w.typesFromUsedUnits));
+    if (!w.constantsFromUsedUnits.empty())
+        lines.push_back("Constants of the used units, not declared again: " +
+                        CountAndFirstNames(w.constantsFromUsedUnits));
     if (!w.ownTypedefs.empty())
         lines.push_back("The library's own types under Windows' names, declared as C declares them: " +
                         CountAndFirstNames(w.ownTypedefs));

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "header/binding_selection.h"
 #include "header/record_layout.h"
 #include "table/latin1_case.h"
 
@@ -163,7 +164,8 @@ std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function,
 int AddMachineTypedefs(HeaderBindings& bindings, const std::vector<MachineTypedef>& typedefs,
                        std::optional<WindowsMachine> alone)
 {
-    std::unordered_set<std::string> present;
+    // A used unit's declaration stands for both machines already.
+    std::unordered_set<std::string> present = UsedUnitNames(bindings);
     for (const PascalDeclaration& declaration : bindings.types)
         present.insert(UpperAscii(declaration.name));
     int added = 0;

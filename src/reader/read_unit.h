@@ -19,6 +19,7 @@ struct UnitReadReport {
     std::vector<std::string> unfound;
     bool interfaceFound = false;
     bool placed = false;
+    std::string unitName;  // the identifier after "unit"
     // The Const and Type sections of a unit Vintrel wrote from a header, and
     // the routines its macros gave it (see ReadMacroRoutines).
     HeaderBindings sections;

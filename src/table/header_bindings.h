@@ -46,6 +46,13 @@ inline bool IsRecordMachineNote(std::string_view line)
     return line.starts_with(" { ") && line.ends_with(MachineNoteTail);
 }
 
+// A unit Vintrel wrote for a base library, which the unit uses instead of
+// declaring the base library's types and constants again.
+struct UsedUnit {
+    std::string name;                   // its identifier, as the uses clause names it
+    std::vector<std::string> declared;  // the names its Const and Type sections declare
+};
+
 // What C headers declare besides their functions (records, procedural types,
 // enumerations, constants), translated by the header module for the open
 // DLL's machine and written by the generator before the routines. Empty
@@ -64,11 +71,13 @@ struct HeaderBindings {
     // In a unit for both machines, by name, the win32 lines of each type
     // declared otherwise for win64 (whose lines the type's declaration holds).
     std::unordered_map<std::string, std::vector<std::string>> win32Types;
+    // The units the interface uses beside Windows: what they declare is not declared here.
+    std::vector<UsedUnit> usedUnits;
 
     bool Empty() const
     {
         return constants.empty() && types.empty() && windowsTypes.empty() && pointerConstants.empty() &&
-               routines.empty();
+               routines.empty() && usedUnits.empty();
     }
 };
 

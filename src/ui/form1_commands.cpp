@@ -14,6 +14,7 @@
 #include "table/other_machine.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
+#include "reader/used_unit.h"
 #include "table/listed_rows.h"
 #include "ui/busy_cursor.h"
 #include "ui/cell_changes.h"
@@ -283,7 +284,7 @@ void TForm1::ChooseOptionsAndReadHeader(const QString& path)
 
 namespace {
 
-// The include folders and macros a header was read with, for the report.
+// The include folders, macros and used units a header was read with, for the report.
 QStringList OptionLines(const HeaderOptions& options)
 {
     const QStringList folders = FolderTexts(options);
@@ -293,6 +294,8 @@ QStringList OptionLines(const HeaderOptions& options)
         lines << QStringLiteral("Include folders: ") + folders.join(QStringLiteral(", "));
     if (!macros.isEmpty())
         lines << QStringLiteral("Macros: ") + macros.join(QStringLiteral(", "));
+    if (const QStringList units = UsedUnitTexts(options); !units.isEmpty())
+        lines << QStringLiteral("Units used: ") + units.join(QStringLiteral(", "));
     return lines;
 }
 
@@ -316,7 +319,13 @@ void TForm1::ReadHeaderFile(const QString& path)
         // windows.h takes the parser about a second.
         const BusyCursor busy;
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = parser.ImportHeader(workspace_, header, headerOptions_);
+        UseUnits(workspace_.Bindings, headerOptions_.usedUnits);
+        try {
+            report = parser.ImportHeader(workspace_, header, headerOptions_);
+        } catch (...) {
+            workspace_.Bindings = bindingsBefore;  // nothing changes when the header cannot be parsed
+            throw;
+        }
     }
     RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore));
     const HeaderNotice notice = HeaderReportNotice(parser, FileNamePart(header), report, OptionLines(headerOptions_));

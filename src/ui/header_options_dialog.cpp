@@ -51,6 +51,14 @@ QStringList MacroTexts(const HeaderOptions& options)
     return macros;
 }
 
+QStringList UsedUnitTexts(const HeaderOptions& options)
+{
+    QStringList units;
+    for (const std::string& unit : options.usedUnits)
+        units << PathText(unit);
+    return units;
+}
+
 HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerName, const HeaderOptions& options)
     : QDialog(parent)
 {
@@ -60,6 +68,8 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
         MakeListEdit(QStringLiteral("IncludeFolders"), FolderTexts(options), QStringLiteral("one folder a line"), this);
     Macros = MakeListEdit(QStringLiteral("Macros"), MacroTexts(options), QStringLiteral("NAME or NAME=VALUE, one a line"),
                           this);
+    UsedUnits = MakeListEdit(QStringLiteral("UsedUnits"), UsedUnitTexts(options),
+                             QStringLiteral("a unit Vintrel wrote for a base library, one a line"), this);
     AddFolder = new QPushButton(QStringLiteral("Add Folder..."), this);
     AddFolder->setObjectName(QStringLiteral("AddFolder"));
     AddFolder->setAutoDefault(false);
@@ -73,6 +83,7 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
     fields->addRow(QStringLiteral("Include folders (-I):"), IncludeFolders);
     fields->addRow(QString(), AddFolder);
     fields->addRow(QStringLiteral("Macros (-D):"), Macros);
+    fields->addRow(QStringLiteral("Units used (--uses):"), UsedUnits);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);
@@ -85,6 +96,8 @@ HeaderOptions HeaderOptionsDialog::Options() const
         options.includeDirs.push_back(PathBytes(folder));
     for (const QString& macro : Lines(*Macros))
         options.defines.push_back(macro.toStdString());
+    for (const QString& unit : Lines(*UsedUnits))
+        options.usedUnits.push_back(PathBytes(unit));
     return options;
 }
 

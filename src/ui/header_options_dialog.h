@@ -13,9 +13,10 @@ namespace vintrel::ui {
 // The include folders and the macros of `options` as the window shows them.
 QStringList FolderTexts(const HeaderOptions& options);
 QStringList MacroTexts(const HeaderOptions& options);
+QStringList UsedUnitTexts(const HeaderOptions& options);
 
-// The include folders and macros a header is read with, as vintrel-cli's -I
-// and -D give them: one a line each. Blank lines and the spaces around a
+// The include folders, macros and used units a header is read with, as
+// vintrel-cli's -I, -D and --uses give them: one a line each. Blank lines and the spaces around a
 // line count for nothing.
 class HeaderOptionsDialog : public QDialog {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
 
     QPlainTextEdit* IncludeFolders;
     QPlainTextEdit* Macros;
+    QPlainTextEdit* UsedUnits;
     QPushButton* AddFolder;
 
 private:
