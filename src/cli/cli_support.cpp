@@ -63,22 +63,57 @@ const std::string& SingleFile(const Arguments& arguments)
 
 std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 {
-    more.insert({"--read", "--decls", "--header", "-I", "-D", "--uses", "--other"});
+    more.insert({"--read", "--decls", "--header", "-I", "-D", "--uses", "--other", "--win32-I", "--win64-I", "--win32-D",
+                 "--win64-D", "--win32-header", "--win64-header"});
     return more;
 }
 
 namespace {
+
+bool IsMachineHeader(const std::string& option)
+{
+    return option == "--win32-header" || option == "--win64-header";
+}
+
+// A machine's header replaces the one --header for that machine's parse;
+// without --header the machines' headers are read where the first stands.
+bool StartsHeader(const Arguments& arguments, std::size_t index)
+{
+    const std::string& option = arguments.ordered[index].first;
+    const bool common = !arguments.All("--header").empty();
+    if (option == "--header")
+        return true;
+    if (common || !IsMachineHeader(option))
+        return false;
+    for (std::size_t i = 0; i < index; ++i)
+        if (IsMachineHeader(arguments.ordered[i].first))
+            return false;
+    return true;
+}
+
+#ifdef VINTREL_HEADER
+HeaderOptions HeaderOptionsOf(const Arguments& arguments)
+{
+    HeaderOptions options{arguments.All("-I"), arguments.All("-D")};
+    options.win32 = {arguments.All("--win32-I"), arguments.All("--win32-D"), arguments.Single("--win32-header")};
+    options.win64 = {arguments.All("--win64-I"), arguments.All("--win64-D"), arguments.Single("--win64-header")};
+    options.usedUnits = arguments.All("--uses");
+    if ((!options.win32.header.empty() || !options.win64.header.empty()) && arguments.All("--header").size() > 1)
+        throw UsageError("--win32-header and --win64-header replace one --header, not several");
+    return options;
+}
+#endif
 
 // Builds without libclang (the Windows one) know the option but refuse it.
 void ApplyHeader([[maybe_unused]] Workspace& workspace, const std::string& header,
                  [[maybe_unused]] const Arguments& arguments)
 {
 #ifdef VINTREL_HEADER
-    const HeaderOptions options{arguments.All("-I"), arguments.All("-D"), arguments.All("--uses")};
+    const HeaderOptions options = HeaderOptionsOf(arguments);
     UseUnits(workspace.Bindings, options.usedUnits);
     const HeaderModule& parser = LoadHeaderModule();
     const HeaderReport report = parser.ImportHeader(workspace, header, options);
-    for (const std::string& line : parser.ReportLines(header, report))
+    for (const std::string& line : parser.ReportLines(MachineHeaderPath(header, options, workspace.Machine), report))
         PrintDiagnostic(line);
 #else
     throw Exception("Cannot read " + header + ": this build of vintrel-cli has no libclang to parse C headers");
@@ -104,10 +139,11 @@ Workspace PrepareWorkspace(const Arguments& arguments)
         for (const std::string& line : MachinePairReportLines(workspace))
             PrintDiagnostic(line);
     }
-    for (const auto& [option, value] : arguments.ordered) {
+    for (std::size_t i = 0; i < arguments.ordered.size(); ++i) {
+        const auto& [option, value] = arguments.ordered[i];
         if (option == "--read")
             ReadUnitFile(workspace, value);
-        else if (option == "--header")
+        else if (StartsHeader(arguments, i))
             ApplyHeader(workspace, value, arguments);
     }
     const std::string decls = arguments.Single("--decls");

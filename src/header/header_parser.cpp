@@ -23,16 +23,23 @@ namespace {
 using IndexHandle = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
 using UnitHandle = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
 
-std::vector<std::string> CompilerArguments(const HeaderTarget& target, const HeaderOptions& options)
+std::vector<std::string> CompilerArguments(const HeaderTarget& target, const HeaderOptions& options,
+                                           const MachineHeaderOptions* own)
 {
     // No include folder of the build machine: only clang's own headers and
-    // Windows' from mingw-w64, then the user's.
+    // Windows' from mingw-w64, then the user's, the machine's own first.
     std::vector<std::string> args = {"-x", "c", "-target", target.triple, "-resource-dir",
                                      VINTREL_CLANG_RESOURCE_DIR, "-nostdlibinc", "-isystem", target.windowsHeaders};
-    for (const std::string& dir : options.includeDirs)
-        args.push_back("-I" + dir);
-    for (const std::string& define : options.defines)
-        args.push_back("-D" + define);
+    const auto add = [&args](const char* option, const std::vector<std::string>& values) {
+        for (const std::string& value : values)
+            args.push_back(option + value);
+    };
+    if (own)
+        add("-I", own->includeDirs);
+    add("-I", options.includeDirs);
+    add("-D", options.defines);
+    if (own)
+        add("-D", own->defines);
     return args;
 }
 
@@ -225,15 +232,16 @@ CXChildVisitResult LearnTypedefs(CXCursor cursor, CXCursor, CXClientData data)
 
 }  // namespace
 
-ParsedHeader ParseHeader(const std::string& path, std::uint16_t machine, const HeaderOptions& options,
+ParsedHeader ParseHeader(const std::string& commonPath, std::uint16_t machine, const HeaderOptions& options,
                          const std::vector<std::string>& taken)
 {
+    const std::string& path = MachineHeaderPath(commonPath, options, machine);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         throw Exception("Cannot open the header " + path);
 
     const HeaderTarget target = TargetOfMachine(machine);
-    const std::vector<std::string> args = CompilerArguments(target, options);
+    const std::vector<std::string> args = CompilerArguments(target, options, MachineOptions(options, machine));
     std::vector<const char*> argv;
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());

@@ -284,17 +284,29 @@ void TForm1::ChooseOptionsAndReadHeader(const QString& path)
 
 namespace {
 
-// The include folders, macros and used units a header was read with, for the report.
+// The include folders and macros a header was read with, for the report.
+void AddOptionLines(QStringList& lines, const QString& machine, const std::vector<std::string>& includeDirs,
+                    const std::vector<std::string>& defines)
+{
+    const QStringList folders = FolderTexts(includeDirs);
+    const QStringList macros = MacroTexts(defines);
+    if (!folders.isEmpty())
+        lines << machine + QStringLiteral("Include folders: ") + folders.join(QStringLiteral(", "));
+    if (!macros.isEmpty())
+        lines << machine + QStringLiteral("Macros: ") + macros.join(QStringLiteral(", "));
+}
+
 QStringList OptionLines(const HeaderOptions& options)
 {
-    const QStringList folders = FolderTexts(options);
-    const QStringList macros = MacroTexts(options);
     QStringList lines;
-    if (!folders.isEmpty())
-        lines << QStringLiteral("Include folders: ") + folders.join(QStringLiteral(", "));
-    if (!macros.isEmpty())
-        lines << QStringLiteral("Macros: ") + macros.join(QStringLiteral(", "));
-    if (const QStringList units = UsedUnitTexts(options); !units.isEmpty())
+    AddOptionLines(lines, QString(), options.includeDirs, options.defines);
+    for (const auto& [machine, own] : {std::pair{QStringLiteral("Win32 "), &options.win32},
+                                       std::pair{QStringLiteral("Win64 "), &options.win64}}) {
+        if (!own->header.empty())
+            lines << machine + QStringLiteral("header: ") + PathText(own->header);
+        AddOptionLines(lines, machine, own->includeDirs, own->defines);
+    }
+    if (const QStringList units = FolderTexts(options.usedUnits); !units.isEmpty())
         lines << QStringLiteral("Units used: ") + units.join(QStringLiteral(", "));
     return lines;
 }

@@ -3,8 +3,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "ui/path_text.h"
@@ -33,30 +35,44 @@ QStringList Lines(const QPlainTextEdit& edit)
     return lines;
 }
 
-}  // namespace
-
-QStringList FolderTexts(const HeaderOptions& options)
+std::vector<std::string> FolderBytes(const QPlainTextEdit& edit)
 {
-    QStringList folders;
-    for (const std::string& folder : options.includeDirs)
-        folders << PathText(folder);
+    std::vector<std::string> folders;
+    for (const QString& folder : Lines(edit))
+        folders.push_back(PathBytes(folder));
     return folders;
 }
 
-QStringList MacroTexts(const HeaderOptions& options)
+std::vector<std::string> MacroBytes(const QPlainTextEdit& edit)
 {
-    QStringList macros;
-    for (const std::string& macro : options.defines)
-        macros << QString::fromStdString(macro);
+    std::vector<std::string> macros;
+    for (const QString& macro : Lines(edit))
+        macros.push_back(macro.toStdString());
     return macros;
 }
 
-QStringList UsedUnitTexts(const HeaderOptions& options)
+MachineHeaderOptions MachineOptionsOf(const MachineHeaderFields& fields)
 {
-    QStringList units;
-    for (const std::string& unit : options.usedUnits)
-        units << PathText(unit);
-    return units;
+    return {FolderBytes(*fields.IncludeFolders), MacroBytes(*fields.Macros),
+            PathBytes(fields.Header->text().trimmed())};
+}
+
+}  // namespace
+
+QStringList FolderTexts(const std::vector<std::string>& folders)
+{
+    QStringList texts;
+    for (const std::string& folder : folders)
+        texts << PathText(folder);
+    return texts;
+}
+
+QStringList MacroTexts(const std::vector<std::string>& macros)
+{
+    QStringList texts;
+    for (const std::string& macro : macros)
+        texts << QString::fromStdString(macro);
+    return texts;
 }
 
 HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerName, const HeaderOptions& options)
@@ -64,11 +80,11 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
 {
     setObjectName(QStringLiteral("HeaderOptions"));
     setWindowTitle(QStringLiteral("Read %1 with").arg(headerName));
-    IncludeFolders =
-        MakeListEdit(QStringLiteral("IncludeFolders"), FolderTexts(options), QStringLiteral("one folder a line"), this);
-    Macros = MakeListEdit(QStringLiteral("Macros"), MacroTexts(options), QStringLiteral("NAME or NAME=VALUE, one a line"),
-                          this);
-    UsedUnits = MakeListEdit(QStringLiteral("UsedUnits"), UsedUnitTexts(options),
+    IncludeFolders = MakeListEdit(QStringLiteral("IncludeFolders"), FolderTexts(options.includeDirs),
+                                  QStringLiteral("one folder a line"), this);
+    Macros = MakeListEdit(QStringLiteral("Macros"), MacroTexts(options.defines),
+                          QStringLiteral("NAME or NAME=VALUE, one a line"), this);
+    UsedUnits = MakeListEdit(QStringLiteral("UsedUnits"), FolderTexts(options.usedUnits),
                              QStringLiteral("a unit Vintrel wrote for a base library, one a line"), this);
     AddFolder = new QPushButton(QStringLiteral("Add Folder..."), this);
     AddFolder->setObjectName(QStringLiteral("AddFolder"));
@@ -79,25 +95,51 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* fields = new QFormLayout;
+    auto* common = new QWidget(this);
+    auto* fields = new QFormLayout(common);
     fields->addRow(QStringLiteral("Include folders (-I):"), IncludeFolders);
     fields->addRow(QString(), AddFolder);
     fields->addRow(QStringLiteral("Macros (-D):"), Macros);
     fields->addRow(QStringLiteral("Units used (--uses):"), UsedUnits);
+    // An SDK's configuration header differs per machine: each parse searches
+    // its machine's folders first.
+    auto* machines = new QTabWidget(this);
+    machines->setObjectName(QStringLiteral("Machines"));
+    machines->addTab(common, QStringLiteral("Both machines"));
+    machines->addTab(MachinePage(QStringLiteral("win32"), options.win32, Win32), QStringLiteral("Win32"));
+    machines->addTab(MachinePage(QStringLiteral("win64"), options.win64, Win64), QStringLiteral("Win64"));
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addWidget(machines);
     layout->addWidget(buttons);
+}
+
+QWidget* HeaderOptionsDialog::MachinePage(const QString& machine, const MachineHeaderOptions& options,
+                                          MachineHeaderFields& fields)
+{
+    const QString prefix = machine == QLatin1String("win32") ? QStringLiteral("Win32") : QStringLiteral("Win64");
+    auto* page = new QWidget(this);
+    fields.IncludeFolders = MakeListEdit(prefix + QStringLiteral("IncludeFolders"), FolderTexts(options.includeDirs),
+                                         QStringLiteral("searched before the common folders"), page);
+    fields.Macros = MakeListEdit(prefix + QStringLiteral("Macros"), MacroTexts(options.defines),
+                                 QStringLiteral("NAME or NAME=VALUE, one a line"), page);
+    fields.Header = new QLineEdit(PathText(options.header), page);
+    fields.Header->setObjectName(prefix + QStringLiteral("Header"));
+    fields.Header->setPlaceholderText(QStringLiteral("the header itself, where this machine has its own copy"));
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Include folders (--%1-I):").arg(machine), fields.IncludeFolders);
+    form->addRow(QStringLiteral("Macros (--%1-D):").arg(machine), fields.Macros);
+    form->addRow(QStringLiteral("Header (--%1-header):").arg(machine), fields.Header);
+    return page;
 }
 
 HeaderOptions HeaderOptionsDialog::Options() const
 {
     HeaderOptions options;
-    for (const QString& folder : Lines(*IncludeFolders))
-        options.includeDirs.push_back(PathBytes(folder));
-    for (const QString& macro : Lines(*Macros))
-        options.defines.push_back(macro.toStdString());
-    for (const QString& unit : Lines(*UsedUnits))
-        options.usedUnits.push_back(PathBytes(unit));
+    options.includeDirs = FolderBytes(*IncludeFolders);
+    options.defines = MacroBytes(*Macros);
+    options.usedUnits = FolderBytes(*UsedUnits);
+    options.win32 = MachineOptionsOf(Win32);
+    options.win64 = MachineOptionsOf(Win64);
     return options;
 }
 

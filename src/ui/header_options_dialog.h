@@ -5,19 +5,27 @@
 
 #include "header/header_parser.h"
 
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace vintrel::ui {
 
 // The include folders and the macros of `options` as the window shows them.
-QStringList FolderTexts(const HeaderOptions& options);
-QStringList MacroTexts(const HeaderOptions& options);
-QStringList UsedUnitTexts(const HeaderOptions& options);
+QStringList FolderTexts(const std::vector<std::string>& folders);
+QStringList MacroTexts(const std::vector<std::string>& macros);
 
-// The include folders, macros and used units a header is read with, as
-// vintrel-cli's -I, -D and --uses give them: one a line each. Blank lines and the spaces around a
-// line count for nothing.
+// One machine's own inputs in the dialog, as vintrel-cli's --win32-I,
+// --win32-D and --win32-header (or win64's) give them.
+struct MachineHeaderFields {
+    QPlainTextEdit* IncludeFolders;
+    QPlainTextEdit* Macros;
+    QLineEdit* Header;
+};
+
+// The include folders and macros a header is read with, as vintrel-cli's -I
+// and -D give them, and each machine's own beside them: one a line each.
+// Blank lines and the spaces around a line count for nothing.
 class HeaderOptionsDialog : public QDialog {
     Q_OBJECT
 
@@ -30,11 +38,14 @@ public:
 
     QPlainTextEdit* IncludeFolders;
     QPlainTextEdit* Macros;
-    QPlainTextEdit* UsedUnits;
+    QPlainTextEdit* UsedUnits;  // units Vintrel wrote for base libraries, as --uses gives them
     QPushButton* AddFolder;
+    MachineHeaderFields Win32;
+    MachineHeaderFields Win64;
 
 private:
     void AddFolderClick();
+    QWidget* MachinePage(const QString& machine, const MachineHeaderOptions& options, MachineHeaderFields& fields);
 };
 
 }  // namespace vintrel::ui

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,40 @@ TEST(CliBothMachines, JsonRowsCarryEachMachinesExport)
     EXPECT_EQ(rows[1].at("win32"), nlohmann::json({{"name", "PairAdd@8"}, {"ordinal", 2}}));
     EXPECT_EQ(rows[1].at("win64"), nlohmann::json({{"name", "PairAdd"}, {"ordinal", 1}}));
     EXPECT_TRUE(rows[4].at("win32").is_null());
+}
+
+// Each machine's own header and folder: without --header the machines'
+// headers are read where the first stands, each by its own machine's parse
+// (neg_t is int in win32's folder, long long in win64's), and the report
+// names the first DLL's machine's header. Several --header with them are
+// refused, for which of them they would replace is not said.
+TEST(CliBothMachines, EachMachinesHeaderAndFoldersServeItsParse)
+{
+    test::TempDir dir;
+    for (const auto& [machine, type] : {std::pair{"win32", "int"}, {"win64", "long long"}}) {
+        std::filesystem::create_directories(dir.File(machine));
+        test::WriteFileBytes(dir.File(std::string(machine) + "/neg_config.h"),
+                             std::string("typedef ") + type + " neg_t;\n");
+        test::WriteFileBytes(dir.File(std::string(machine) + "/neg.h"),
+                             "#include <neg_config.h>\nneg_t PairNeg(neg_t value);\n");
+    }
+    const test::ProcessResult table =
+        Cli({"table", Pair32, "--other", Pair64, "--win32-header", dir.File("win32/neg.h"), "--win64-header",
+             dir.File("win64/neg.h"), "--win32-I", dir.File("win32"), "--win64-I", dir.File("win64")});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_NE(table.out.find("Function\tPairNeg\t2\t(value: neg_t):neg_t; cdecl;\t"), std::string::npos) << table.out;
+    EXPECT_NE(table.err.find("vintrel-cli: " + dir.File("win32/neg.h") + ": 1 of 1 declared exports filled\n"),
+              std::string::npos)
+        << table.err;
+    EXPECT_NE(table.err.find("Differ between Win32 and Win64: 0 routines, 0 records, 1 type"), std::string::npos)
+        << table.err;
+
+    const test::ProcessResult several = Cli({"table", Pair32, "--header", dir.File("win32/neg.h"), "--header",
+                                             dir.File("win64/neg.h"), "--win64-header", dir.File("win64/neg.h")});
+    EXPECT_EQ(several.exitCode, 2);
+    EXPECT_NE(several.err.find("--win32-header and --win64-header replace one --header, not several"),
+              std::string::npos)
+        << several.err;
 }
 
 TEST(CliBothMachines, RefusesTwoDLLsOfOneMachineNamingTheFile)

@@ -18,13 +18,16 @@ for command in $commands; do
 done
 
 # Each source's options, one a line, sorted.
-help_options=$(grep -oE -- '(^| |\[)--?[a-zA-Z]+' <<<"$help" | tr -d ' [' | sort -u)
-# The page's: the tags of OPTIONS' paragraphs (.TP, then .B or .BI and the option; roff spells - as \-).
+# An option: a dash or two, a letter, then letters, digits and dashes (--win32-I).
+option='--?[a-zA-Z][a-zA-Z0-9-]*'
+help_options=$(grep -oE -- "(^| |\[)$option" <<<"$help" | tr -d ' [' | sort -u)
+# The page's: the options in the tags of OPTIONS' paragraphs (.TP, then .B or .BI and the
+# option, or two options of one paragraph; roff spells - as \-).
 page_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" |
-  awk 'tag { print $2 } { tag = ($0 == ".TP") }' | sed 's/\\-/-/g' | sort -u)
+  awk 'tag { print } { tag = ($0 == ".TP") }' | sed 's/\\-/-/g' | grep -oE -- "(^| )$option" | tr -d ' ' | sort -u)
 # The guide's: every option in backticks in its Command line section.
 guide_options=$(sed -n '/^## Command line/,/^## [^#]/p' "$guide" |
-  grep -oE -- "\`--?[a-zA-Z]+[\` ]" | tr -d '` ' | sort -u)
+  grep -oE -- "\`$option[\` ]" | tr -d '` ' | sort -u)
 # compare SOURCE OPTIONS: SOURCE names exactly the options of --help.
 compare() {
   [[ -n "$2" ]] || { echo "FAIL: no options found in the $1"; return 1; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "header/import_header.h"
+#include "support/run_process.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
 
@@ -135,6 +136,101 @@ TEST(HeaderForBothMachines, ARecordAlikeOnBothMachinesGetsBothSizeChecks)
     }
     EXPECT_EQ(report.differences.records, static_cast<int>(workspace.Bindings.win32Types.size()));
     EXPECT_GT(report.differences.records, 0);
+}
+
+// An SDK ships sdkpair_config.h per machine, each in its own folder, and
+// sdkpair.h names no machine: each parse must find its own machine's copy
+// first, so sdk_size is Cardinal on win32 (as the win32 DLL was built) and
+// UInt64 on win64, in either order of opening. One common -I naming the
+// win64 folder (what a user could give before) must not win over the
+// win32 folder, nor the header's own folder.
+TEST(HeaderForBothMachines, EachMachineFindsItsOwnConfigurationFirst)
+{
+    const std::string sdk = SDK_FIXTURES;
+    HeaderOptions options;
+    options.includeDirs = {sdk + "/win64"};
+    options.win32.includeDirs = {sdk + "/win32"};
+    options.win64.includeDirs = {sdk + "/win64"};
+    for (const auto& [first, other] :
+         {std::pair{SDKPAIR_DLL_I686, SDKPAIR_DLL_X86_64}, {SDKPAIR_DLL_X86_64, SDKPAIR_DLL_I686}}) {
+        SCOPED_TRACE(first);
+        Workspace workspace = PairWorkspace(first, other);
+        const HeaderReport report = ImportHeader(workspace, sdk + "/sdkpair.h", options);
+        EXPECT_EQ(report.filled, 2);
+        EXPECT_EQ(report.leftForUser, std::vector<std::string>{});
+        EXPECT_EQ(ParmsOf(workspace, "SdkScale"), "(count: sdk_size; factor: LongInt):sdk_size; cdecl;");
+        EXPECT_EQ(ParmsOf(workspace, "SdkSizeBytes"), ":sdk_size; stdcall;");
+        ASSERT_NE(TypeNamed(workspace.Bindings, "sdk_size"), nullptr);
+        EXPECT_EQ(TypeNamed(workspace.Bindings, "sdk_size")->lines, std::vector<std::string>{" sdk_size = UInt64;"});
+        EXPECT_EQ(workspace.Bindings.win32Types.at("sdk_size"), std::vector<std::string>{" sdk_size = Cardinal;"});
+    }
+}
+
+// Without the machines' own folders both parses see the one configuration
+// given: the machines agree, and the win32 text is wrong (the fault the
+// options are there for; tests/windows shows it under the 32-bit Wine).
+TEST(HeaderForBothMachines, OneCommonConfigurationServesBothParses)
+{
+    const std::string sdk = SDK_FIXTURES;
+    HeaderOptions options;
+    options.includeDirs = {sdk + "/win64"};
+    Workspace workspace = PairWorkspace(SDKPAIR_DLL_I686, SDKPAIR_DLL_X86_64);
+    ImportHeader(workspace, sdk + "/sdkpair.h", options);
+    EXPECT_EQ(ParmsOf(workspace, "SdkScale"), "(count: UInt64; factor: LongInt):UInt64; cdecl;");
+}
+
+// A machine's own header replaces the common one for that machine's parse
+// alone, and a machine's macros reach its parse alone.
+TEST(HeaderForBothMachines, AMachinesOwnHeaderAndMacrosServeItsParseAlone)
+{
+    test::TempDir dir;
+    const std::string declarations = "sdk_size SdkScale(sdk_size count, int factor);\n"
+                                     "sdk_size __stdcall SdkSizeBytes(void);\n";
+    test::WriteFileBytes(dir.File("win32.h"), "typedef unsigned int sdk_size;\n" + declarations);
+    test::WriteFileBytes(dir.File("common.h"), "#ifdef SDK_NARROW\ntypedef unsigned short sdk_size;\n#else\n"
+                                               "typedef unsigned long long sdk_size;\n#endif\n" + declarations);
+    struct Case {
+        const char* name;
+        HeaderOptions options;
+        const char* win64;
+        const char* win32;
+    };
+    HeaderOptions ownHeader;
+    ownHeader.win32.header = dir.File("win32.h");
+    HeaderOptions ownMacro;
+    ownMacro.win32.defines = {"SDK_NARROW"};
+    HeaderOptions win64Macro;
+    win64Macro.win64.defines = {"SDK_NARROW"};
+    const Case cases[] = {
+        {"win32's header", ownHeader, " sdk_size = UInt64;", " sdk_size = Cardinal;"},
+        {"win32's macro", ownMacro, " sdk_size = UInt64;", " sdk_size = Word;"},
+        {"win64's macro", win64Macro, " sdk_size = Word;", " sdk_size = UInt64;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace both = PairWorkspace(SDKPAIR_DLL_I686, SDKPAIR_DLL_X86_64);
+        ImportHeader(both, dir.File("common.h"), c.options);
+        ASSERT_NE(TypeNamed(both.Bindings, "sdk_size"), nullptr);
+        EXPECT_EQ(TypeNamed(both.Bindings, "sdk_size")->lines, std::vector<std::string>{c.win64});
+        EXPECT_EQ(both.Bindings.win32Types.at("sdk_size"), std::vector<std::string>{c.win32});
+    }
+}
+
+// A 64-bit DLL alone takes its conventions from the i686 parse, which
+// searches win32's folders: without them its include is not found at all.
+TEST(HeaderForOneMachine, TheConventionsParseSearchesWin32sFolders)
+{
+    const std::string sdk = SDK_FIXTURES;
+    HeaderOptions options;
+    options.win32.includeDirs = {sdk + "/win32"};
+    options.win64.includeDirs = {sdk + "/win64"};
+    Workspace workspace;
+    LoadDLL(workspace, SDKPAIR_DLL_X86_64);
+    const HeaderReport report = ImportHeader(workspace, sdk + "/sdkpair.h", options);
+    EXPECT_EQ(report.filled, 2);
+    EXPECT_EQ(ParmsOf(workspace, "SdkSizeBytes"), ":sdk_size; stdcall;");
+    ASSERT_NE(TypeNamed(workspace.Bindings, "sdk_size"), nullptr);
+    EXPECT_EQ(TypeNamed(workspace.Bindings, "sdk_size")->lines.back(), " sdk_size = UInt64;");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -120,6 +121,32 @@ TEST(HeaderOptionsDialog, ShowsTheOptionsOneALineAndGivesBackTheLinesTrimmed)
     dialog.Macros->setPlainText(QStringLiteral("\n \n"));
     EXPECT_TRUE(dialog.Options().includeDirs.empty());
     EXPECT_TRUE(dialog.Options().defines.empty());
+}
+
+// Each machine's tab shows and gives back its own folders, macros and header
+// and leaves the common ones and the other machine's alone.
+TEST(HeaderOptionsDialog, EachMachinesTabGivesBackItsOwnOptions)
+{
+    HeaderOptions proposed{{"/inc"}, {"COMMON"}};
+    proposed.win32 = {{"/sdk/win32"}, {"NARROW"}, "/sdk/win32/lib.h"};
+    ui::HeaderOptionsDialog dialog(nullptr, QStringLiteral("lib.h"), proposed);
+    EXPECT_EQ(dialog.Win32.IncludeFolders->toPlainText(), "/sdk/win32");
+    EXPECT_EQ(dialog.Win32.Macros->toPlainText(), "NARROW");
+    EXPECT_EQ(dialog.Win32.Header->text(), "/sdk/win32/lib.h");
+    EXPECT_EQ(dialog.Win64.IncludeFolders->toPlainText(), "");
+    dialog.Win64.IncludeFolders->setPlainText(QStringLiteral(" /sdk/win64 \n\n/sdk/common64"));
+    dialog.Win64.Macros->setPlainText(QStringLiteral("WIDE=1"));
+    dialog.Win64.Header->setText(QStringLiteral("  /sdk/win64/lib.h "));
+    dialog.Win32.Header->clear();
+    const HeaderOptions options = dialog.Options();
+    EXPECT_EQ(options.includeDirs, std::vector<std::string>{"/inc"});
+    EXPECT_EQ(options.defines, std::vector<std::string>{"COMMON"});
+    EXPECT_EQ(options.win32.includeDirs, std::vector<std::string>{"/sdk/win32"});
+    EXPECT_EQ(options.win32.defines, std::vector<std::string>{"NARROW"});
+    EXPECT_EQ(options.win32.header, "");
+    EXPECT_EQ(options.win64.includeDirs, (std::vector<std::string>{"/sdk/win64", "/sdk/common64"}));
+    EXPECT_EQ(options.win64.defines, std::vector<std::string>{"WIDE=1"});
+    EXPECT_EQ(options.win64.header, "/sdk/win64/lib.h");
 }
 
 }  // namespace

@@ -217,6 +217,29 @@ TEST_F(HeaderCommand, IncludeFoldersAndMacrosReachTheParserAndTheReportNamesThem
         << prompts->notices[0].toStdString();
 }
 
+// The machines' own options reach their parses (the win32 parse of a 64-bit
+// DLL's header, for its conventions, finds the types in win32's folder
+// alone) and the report names them.
+TEST_F(HeaderCommand, EachMachinesOptionsReachItsParseAndTheReportNamesThem)
+{
+    const TempDir win32;
+    const TempDir win64;
+    WriteFileBytes(win32.File("types.h"), "typedef unsigned long word32;\n");
+    WriteFileBytes(win64.File("types.h"), "typedef unsigned long word32;\n");
+    OpenTools();
+    HeaderOptions options;
+    options.win32 = {{win32.Path()}, {"UNICODE"}, ""};
+    options.win64 = {{win64.Path()}, {"UNICODE"}, ""};
+    prompts->headerOptions = options;
+    ReadHeader(OptionsHeader);
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):Cardinal; cdecl;");
+    ASSERT_EQ(prompts->notices.size(), 1);
+    EXPECT_TRUE(prompts->notices[0].contains("\nWin32 Include folders: " + QString::fromStdString(win32.Path()) +
+                                             "\nWin32 Macros: UNICODE\nWin64 Include folders: " +
+                                             QString::fromStdString(win64.Path()) + "\nWin64 Macros: UNICODE\n"))
+        << prompts->notices[0].toStdString();
+}
+
 TEST_F(HeaderCommand, TheOptionsAreProposedAgainAndServeADroppedHeaderToo)
 {
     const TempDir include;
