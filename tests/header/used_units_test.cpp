@@ -7,6 +7,7 @@
 #include "core/exception.h"
 #include "generator/unit_generator.h"
 #include "header/import_header.h"
+#include "pascal_types/unknown_types.h"
 #include "reader/read_unit.h"
 #include "reader/used_unit.h"
 #include "support/run_process.h"
@@ -120,6 +121,18 @@ TEST(UsedUnits, TheInterfaceUsesTheBaseUnit)
               std::string::npos);
     const Derived alone = ImportDerived({});
     EXPECT_EQ(GenerateUnit(alone.workspace, {}).find("Uses "), std::string::npos);
+}
+
+// Build's type check sees the types the used unit declares: the derived
+// routines' texts name base_lib's record and callback type.
+TEST(UsedUnits, BuildsTypeCheckSeesTheUsedUnitsTypes)
+{
+    const TempDir dir;
+    const Derived derived = ImportDerived({WriteBaseUnit(dir)});
+    EXPECT_EQ(UnknownTypes(derived.workspace, false), std::vector<std::string>());
+    Workspace unseen = derived.workspace;
+    unseen.Bindings.usedUnits.front().declared.clear();
+    EXPECT_FALSE(UnknownTypes(unseen, false).empty());
 }
 
 // Read of the derived unit takes its uses clause back with its sections, so
