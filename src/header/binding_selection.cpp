@@ -57,7 +57,8 @@ void Count(BindingCounts& counts, const TranslatedType& type)
     case TypeKind::Callback: ++counts.callbacks; break;
     case TypeKind::Enumeration: ++counts.enumerations; break;
     case TypeKind::OwnTypedef: counts.ownTypedefs.push_back(type.declaration.name); break;
-    case TypeKind::FromWindows: break;
+    case TypeKind::FromWindows:
+    case TypeKind::NamedTypedef: break;
     }
 }
 

@@ -17,11 +17,6 @@ std::string Usr(CXCursor cursor)
     return TakeText(clang_getCursorUSR(cursor));
 }
 
-CXCursor RecordDeclaration(CXType type)
-{
-    return clang_getTypeDeclaration(clang_getCanonicalType(type));
-}
-
 bool IsRecordDeclaration(CXCursor cursor)
 {
     const CXCursorKind kind = clang_getCursorKind(cursor);
@@ -69,8 +64,6 @@ void BindingTypes::LearnTypedef(CXCursor typedefDecl)
     const CXType canonical = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(typedefDecl));
     if (canonical.kind == CXType_Record || canonical.kind == CXType_Enum)
         typedefNames_.emplace(Usr(clang_getTypeDeclaration(canonical)), name);
-    else if (canonical.kind == CXType_Pointer && clang_getPointeeType(canonical).kind == CXType_Record)
-        pointerTypedefNames_.emplace(Usr(RecordDeclaration(clang_getPointeeType(canonical))), name);
 }
 
 // The name a record goes by: its typedef's, else its tag, else the one made
@@ -137,14 +130,40 @@ std::optional<PascalType> BindingTypes::PointerTo(CXType record)
     const std::string target = Record(canonical).name;
     Entry& entry = entries_[Usr(declaration)];
     if (entry.pointerName.empty()) {
-        const auto typedefName = pointerTypedefNames_.find(Usr(declaration));
-        entry.pointerName = Claim(typedefName != pointerTypedefNames_.end() ? typedefName->second : "P" + target);
-        MarkPointerSized(entry.pointerName);
-        TranslatedType pointer{{entry.pointerName, {" " + entry.pointerName + " = ^" + target + ";"}},
-                               TypeKind::Pointer, {target}, true, {}};
-        types.push_back(std::move(pointer));
+        // Named after the record, not after whichever typedef of a pointer
+        // to it the header declares (GObject's T_autoptr for every class).
+        entry.pointerName = Claim("P" + target);
+        AddPointer(entry.pointerName, target);
     }
     return PascalType{entry.pointerName, {}, entry.pointerName};
+}
+
+std::optional<PascalType> BindingTypes::PointerTypedef(CXType typedefType)
+{
+    const CXCursor declaration = clang_getTypeDeclaration(typedefType);
+    const CXType canonical = clang_getCanonicalType(typedefType);
+    if (InSystemHeader(declaration) || canonical.kind != CXType_Pointer ||
+        clang_getCanonicalType(clang_getPointeeType(canonical)).kind != CXType_Record)
+        return std::nullopt;
+    // As PointerTo: an incomplete record or one of Windows' stays Pointer.
+    const CXType record = clang_getCanonicalType(clang_getPointeeType(canonical));
+    if (InSystemHeader(clang_getTypeDeclaration(record)) || clang_Type_getSizeOf(record) < 0)
+        return std::nullopt;
+    // The header's own name is claimed before any P name made for the record.
+    Entry& entry = EntryOf(declaration, {});
+    const std::string name = entry.name;
+    if (!entry.started) {
+        entry.started = true;
+        AddPointer(name, Record(record).name);
+    }
+    return PascalType{name, {}, name};
+}
+
+// " P = ^T;", declared where a declaration of the unit uses it.
+void BindingTypes::AddPointer(const std::string& name, const std::string& target)
+{
+    MarkPointerSized(name);
+    types.push_back({{name, {" " + name + " = ^" + target + ";"}}, TypeKind::Pointer, {target}, false, {}});
 }
 
 std::optional<PascalType> BindingTypes::Callback(CXType typedefType)
@@ -174,6 +193,18 @@ PascalType BindingTypes::OwnTypedef(CXType typedefType, const PascalType& underl
 {
     if (!underlying.problem.empty())
         return underlying;
+    return DeclareTypedef(typedefType, underlying, TypeKind::OwnTypedef, true);
+}
+
+PascalType BindingTypes::NamedTypedef(CXType typedefType, const PascalType& underlying)
+{
+    return DeclareTypedef(typedefType, underlying, TypeKind::NamedTypedef, false);
+}
+
+// The typedef under its own name, declared once as `underlying`: with every
+// header's types where `always`, else where a declaration needs it.
+PascalType BindingTypes::DeclareTypedef(CXType typedefType, const PascalType& underlying, TypeKind kind, bool always)
+{
     const CXCursor declaration = clang_getTypeDeclaration(typedefType);
     Entry& entry = EntryOf(declaration, {});
     const std::string name = entry.name;
@@ -184,10 +215,13 @@ PascalType BindingTypes::OwnTypedef(CXType typedefType, const PascalType& underl
         std::vector<std::string> needs;
         if (!underlying.needs.empty())
             needs.push_back(underlying.needs);
-        types.push_back({{name, {" " + name + " = " + underlying.name + ";"}}, TypeKind::OwnTypedef, std::move(needs),
-                         !InSystemHeader(declaration), {}});
+        types.push_back({{name, {" " + name + " = " + underlying.name + ";"}}, kind, std::move(needs),
+                         always && !InSystemHeader(declaration), {}});
     }
-    return PascalType{name, {}, name};
+    PascalType named{name, {}, name};
+    if (kind == TypeKind::NamedTypedef)
+        named.base = underlying.base.empty() ? underlying.name : underlying.base;
+    return named;
 }
 
 PascalType BindingTypes::Enumeration(CXType enumType)
@@ -256,10 +290,7 @@ void BindingTypes::AddUserDeclaration(CXCursor cursor)
     } else if (clang_getCursorKind(cursor) == CXCursor_EnumDecl) {
         AddEnumeration(cursor);
     } else if (clang_getCursorKind(cursor) == CXCursor_TypedefDecl) {
-        const CXType canonical = clang_getCanonicalType(type);
-        if (canonical.kind == CXType_Pointer && clang_getPointeeType(canonical).kind == CXType_Record)
-            PointerTo(clang_getPointeeType(canonical));
-        else
+        if (!PointerTypedef(type))
             Callback(type);
     }
 }

@@ -20,16 +20,20 @@ class BindingTypes {
 public:
     BindingTypes(unsigned pointerBytes, const std::vector<std::string>& taken);
 
-    // Learns the names a typedef gives a record or a pointer to one.
+    // Learns the name a typedef gives a record or an enumeration.
     void LearnTypedef(CXCursor typedefDecl);
     // A struct, union, enum or typedef that a user's header defines.
     void AddUserDeclaration(CXCursor cursor);
 
     // A record by value, translated on first use.
     PascalType Record(CXType record, const std::string& nameIfAnonymous = {});
-    // The typed pointer to a record of the user's headers; nothing for other
-    // records and incomplete ones (they stay Pointer).
+    // The typed pointer to a record of the user's headers, "P" and the
+    // record's name, declared once beside it; nothing for other records and
+    // incomplete ones (they stay Pointer).
     std::optional<PascalType> PointerTo(CXType record);
+    // A pointer typedef of the user's headers to such a record, by its own
+    // name where a declaration spells it; nothing for other typedefs.
+    std::optional<PascalType> PointerTypedef(CXType typedefType);
     // The procedural type of a function-pointer typedef of the user's
     // headers; nothing for other typedefs.
     std::optional<PascalType> Callback(CXType typedefType);
@@ -40,6 +44,9 @@ public:
     // A typedef of a Windows name that is not Windows' type (a library's own
     // BOOL of one byte), declared under its own name as `underlying`.
     PascalType OwnTypedef(CXType typedefType, const PascalType& underlying);
+    // A typedef of a number of the user's headers, declared under its own
+    // name as `underlying` where a declaration of the unit uses it.
+    PascalType NamedTypedef(CXType typedefType, const PascalType& underlying);
 
     // An enumeration of the user's headers by its own name, a type of the C
     // enum's size and signedness; another (anonymous, or Windows') as that
@@ -68,13 +75,14 @@ private:
     Entry& EntryOf(CXCursor declaration, const std::string& nameIfAnonymous);
     std::optional<PascalType> WindowsRecord(CXCursor declaration);
     void AddEnumeration(CXCursor declaration);
+    void AddPointer(const std::string& name, const std::string& target);
+    PascalType DeclareTypedef(CXType typedefType, const PascalType& underlying, TypeKind kind, bool always);
 
     unsigned pointerBytes_;
     std::unordered_set<std::string> taken_;  // upper case
     std::unordered_set<std::string> pointerSized_;
     std::unordered_map<std::string, Entry> entries_;  // by the declaration's USR
     std::unordered_map<std::string, std::string> typedefNames_;
-    std::unordered_map<std::string, std::string> pointerTypedefNames_;
 };
 
 // True when the cursor lies in a system header (Windows', clang's) or nowhere.

@@ -7,6 +7,7 @@
 #include "header/clang_text.h"
 #include "pascal_types/system_types.h"
 #include "pascal_types/windows_unit_types.h"
+#include "table/latin1_case.h"
 
 namespace vintrel {
 
@@ -87,6 +88,15 @@ bool IsDeclaredHandle(CXType typedefType, const std::string& name)
     return pointee.kind == CXType_Record && TakeText(clang_getCursorSpelling(clang_getTypeDeclaration(pointee))) == name + "__";
 }
 
+// A typedef of a number or of a typedef of one (not of an enum, a record, a
+// pointer or a function): a library's own name for it (uInt, gsize) is a
+// type of the unit, where a difference between the machines is one branch.
+bool IsNumber(CXType typedefType)
+{
+    const CXTypeKind kind = clang_getCanonicalType(typedefType).kind;
+    return kind >= CXType_Bool && kind <= CXType_LongDouble;
+}
+
 CXType UnderlyingType(CXType typedefType)
 {
     return clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(typedefType));
@@ -119,7 +129,8 @@ PascalType MapPointer(CXType pointer, BindingTypes* bindings)
     }
     const PascalType pointee = MapCType(target, bindings);
     const auto& pointers = SystemPointerTypes();
-    const auto found = pointee.problem.empty() ? pointers.find(pointee.name) : pointers.end();
+    const auto found = pointee.problem.empty() ? pointers.find(pointee.base.empty() ? pointee.name : pointee.base)
+                                               : pointers.end();
     return Named(found != pointers.end() ? found->second : "Pointer");
 }
 
@@ -141,12 +152,19 @@ PascalType MapCType(CXType type, BindingTypes* bindings)
         if (IsDeclaredHandle(type, name))
             return Named("THandle");
         if (bindings != nullptr) {
+            if (const std::optional<PascalType> pointer = bindings->PointerTypedef(type))
+                return *pointer;
             if (const std::optional<PascalType> callback = bindings->Callback(type))
                 return *callback;
         }
         PascalType seen = MapCType(UnderlyingType(type), bindings);
-        if (!InSystemHeader(clang_getTypeDeclaration(type)) && seen.problem.empty())
-            seen.typedefName = name;
+        if (!seen.problem.empty())
+            return seen;
+        if (bindings != nullptr && IsNumber(type) && !InSystemHeader(clang_getTypeDeclaration(type)) &&
+            UpperAscii(name) != UpperAscii(seen.name))
+            return bindings->NamedTypedef(type, seen);
+        // Seen through, but named where the machines differ (time_t, pid_t).
+        seen.typedefName = name;
         return seen;
     }
     case CXType_Pointer: return MapPointer(type, bindings);

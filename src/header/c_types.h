@@ -18,10 +18,15 @@ struct PascalType {
     std::string problem;
     std::string needs;
     std::string typedefName{};
+    // The System type a library's own typedef (`uInt`) stands for, whose
+    // pointer type System has (`PCardinal`); empty for the others.
+    std::string base{};
 };
 
 // Windows' typedef names first, then the canonical C type with Windows'
-// sizes, as a type of Free Pascal's and Delphi's System unit. The void type
+// sizes, as a type of Free Pascal's and Delphi's System unit; with
+// `bindings`, a typedef of a number that the user's headers declare as a
+// type of its own name (`uInt`). The void type
 // gives the empty name (a procedure's result). With `bindings`, records by
 // value, pointers to the user's records and the user's callback typedefs get
 // types of the header's own, translated on first use.

@@ -317,6 +317,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         const MachineDifferences types = MergeOtherMachine(workspace.Bindings, firstNew, *other, machines.first);
         report.differences.records = types.records;
         report.differences.types = types.types;
+    } else if (other) {
+        NoteOneMachineTypedefs(workspace.Bindings, firstNew, *other, machines.first);
     }
     // After the merge, which looks for the header's own types only.
     const int machineTypedefs = AddMachineTypedefs(

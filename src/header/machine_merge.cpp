@@ -67,6 +67,21 @@ std::vector<std::string> WithBothSizeChecks(const std::vector<std::string>& firs
     return lines;
 }
 
+// " { T is Int64 on 64-bit Windows: this is it on 32-bit Windows only }"
+std::string OneMachineNote(const std::string& name, const std::string& otherType, WindowsMachine alone)
+{
+    const WindowsMachine otherMachine = OtherMachine(alone);
+    return " { " + name + " is " + otherType + " on " + MachineBits(otherMachine) + "-bit Windows: this is it on " +
+           MachineBits(alone) + std::string(MachineNoteTail);
+}
+
+// The type a line " T = Int64;" declares T as.
+std::string DeclaredAs(const std::string& line)
+{
+    const std::size_t equals = line.find(" = ");
+    return equals == std::string::npos ? std::string() : line.substr(equals + 3, line.size() - equals - 4);
+}
+
 }  // namespace
 
 void TakeWin32Conventions(ParsedHeader& parsed, const ParsedHeader& win32)
@@ -181,15 +196,31 @@ int AddMachineTypedefs(HeaderBindings& bindings, const std::vector<MachineTypede
             bindings.win32Types[typedefType.name] = {line(Win32)};
             continue;
         }
-        const WindowsMachine otherMachine = OtherMachine(*alone);
-        bindings.types.push_back({typedefType.name,
-                                  {" { " + typedefType.name + " is " + typedefType.types[otherMachine] +
-                                       " on " + MachineBits(otherMachine) + "-bit Windows: this is it on " +
-                                       MachineBits(*alone) + std::string(MachineNoteTail),
-                                   line(*alone)}});
+        bindings.types.push_back(
+            {typedefType.name, {OneMachineNote(typedefType.name, typedefType.types[OtherMachine(*alone)], *alone),
+                                line(*alone)}});
         bindings.oneMachineLayouts = true;
     }
     return added;
+}
+
+int NoteOneMachineTypedefs(HeaderBindings& bindings, std::size_t firstNew, const ParsedHeader& other,
+                           WindowsMachine machine)
+{
+    const auto types = TypesByName(other);
+    int marked = 0;
+    for (std::size_t i = firstNew; i < bindings.types.size(); ++i) {
+        PascalDeclaration& declaration = bindings.types[i];
+        const auto match = types.find(declaration.name);
+        if (match == types.end() || match->second->kind != TypeKind::NamedTypedef ||
+            match->second->declaration.lines == declaration.lines || declaration.lines.size() != 1)
+            continue;
+        const std::string otherType = DeclaredAs(match->second->declaration.lines.front());
+        declaration.lines.insert(declaration.lines.begin(), OneMachineNote(declaration.name, otherType, machine));
+        bindings.oneMachineLayouts = true;
+        ++marked;
+    }
+    return marked;
 }
 
 }  // namespace vintrel

@@ -32,6 +32,13 @@ struct MachineDifferences {
 MachineDifferences MergeOtherMachine(HeaderBindings& bindings, std::size_t firstNew, const ParsedHeader& other,
                                      WindowsMachine firstMachine);
 
+// For a unit of one machine: marks each of the library's own number types
+// from `bindings.types[firstNew]` onwards that `other` (the other machine's
+// parse) declares otherwise with the note by which the unit refuses the
+// other machine's compile. How many it marked.
+int NoteOneMachineTypedefs(HeaderBindings& bindings, std::size_t firstNew, const ParsedHeader& other,
+                           WindowsMachine machine);
+
 // A typedef the header chooses per machine (under _WIN64) that Pascal would
 // see through to another type on each: the routines that use it name it, and
 // the unit declares it for each machine, so a routine's text is one for both.

@@ -10,7 +10,8 @@ namespace vintrel {
 // FromWindows: a record of Windows' headers that the unit takes from the
 // `Windows` unit instead of declaring it (its declaration has no lines).
 // OwnTypedef: a library's own typedef of a Windows name, declared as its C type.
-enum class TypeKind { Record, Pointer, Callback, Enumeration, FromWindows, OwnTypedef };
+// NamedTypedef: a library's own name for a number (uInt, gsize).
+enum class TypeKind { Record, Pointer, Callback, Enumeration, FromWindows, OwnTypedef, NamedTypedef };
 
 // One Pascal type made from the header, with the names of the types its text
 // uses (each declared earlier in the list, or a pointer's record anywhere).

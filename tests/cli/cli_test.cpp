@@ -138,7 +138,7 @@ TEST_F(CliWithFiles, HeadersAndReadsApplyInCommandLineOrderBeforeTheDeclarations
     EXPECT_EQ(headerLast.out,
               "Function\tAlpha\t0\t(a: LongInt; b: PPAnsiChar):LongInt; cdecl;\n"
               "Procedure\tBeta\t1\t; stdcall;\n"
-              "Function\tDelta\t2\t:Cardinal; cdecl;\n"
+              "Function\tDelta\t2\t:foo_word; cdecl;\n"
               "Comment\tEpsilon\t3\thand-made\n"
               "\tGamma\t4\t\n");
     EXPECT_EQ(headerLast.err, "vintrel-cli: " + header + ": 4 of 4 declared exports filled\n"

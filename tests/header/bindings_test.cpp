@@ -139,6 +139,33 @@ TEST(HeaderRecords, RowsTakeRecordsByValueAndTypedPointersAndCallbacksKeepTheirC
     EXPECT_EQ(imported.report.written.callbacks, 1);
 }
 
+// A pointer to a record is P and the record's name, declared once beside
+// it, wherever `struct T *` is written; the header's own pointer typedef
+// names only the declarations that spell it (GObject declares T_autoptr for
+// every class, which no heading should be named after), and a P name that
+// is taken is made free as any other.
+TEST(HeaderRecords, APointerIsNamedAfterItsRecordButWhereTheHeaderSpellsItsTypedef)
+{
+    const Imported imported = Import(
+        "typedef struct image { int width; } image;\n"
+        "typedef image *image_autoptr;\n"
+        "typedef struct Pitem { int id; } Pitem;\n"
+        "typedef struct item { Pitem *parent; } item;\n"
+        "int image_get_width(image *self);\n"
+        "void image_free(image_autoptr self);\n"
+        "int item_id(item *self);\n",
+        {"image_get_width", "image_free", "item_id"}, MachineI386);
+    const DeclarationTable& table = imported.workspace.Procs;
+    EXPECT_EQ(table.Cell(ParmsColumn, 1), "(self: Pimage):LongInt; cdecl;");
+    EXPECT_EQ(table.Cell(ParmsColumn, 2), "(self: image_autoptr); cdecl;");
+    EXPECT_EQ(table.Cell(ParmsColumn, 3), "(self: Pitem_):LongInt; cdecl;");
+    const std::vector<PascalDeclaration>& types = imported.workspace.Bindings.types;
+    EXPECT_EQ(Declared(types, "Pimage"), " Pimage = ^image;\n");
+    EXPECT_EQ(Declared(types, "image_autoptr"), " image_autoptr = ^image;\n");
+    EXPECT_EQ(Declared(types, "PPitem"), " PPitem = ^Pitem;\n");
+    EXPECT_EQ(Declared(types, "Pitem_"), " Pitem_ = ^item;\n");
+}
+
 // A function pointer written out in a parameter list or a record gets a
 // procedural type named after its function or record.
 TEST(HeaderCallbacks, FunctionPointersWithoutATypedefGetTypesOfTheirOwn)

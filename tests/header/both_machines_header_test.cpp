@@ -176,7 +176,10 @@ TEST(HeaderForBothMachines, OneCommonConfigurationServesBothParses)
     options.includeDirs = {sdk + "/win64"};
     Workspace workspace = PairWorkspace(SDKPAIR_DLL_I686, SDKPAIR_DLL_X86_64);
     ImportHeader(workspace, sdk + "/sdkpair.h", options);
-    EXPECT_EQ(ParmsOf(workspace, "SdkScale"), "(count: UInt64; factor: LongInt):UInt64; cdecl;");
+    EXPECT_EQ(ParmsOf(workspace, "SdkScale"), "(count: sdk_size; factor: LongInt):sdk_size; cdecl;");
+    ASSERT_NE(TypeNamed(workspace.Bindings, "sdk_size"), nullptr);
+    EXPECT_EQ(TypeNamed(workspace.Bindings, "sdk_size")->lines, std::vector<std::string>{" sdk_size = UInt64;"});
+    EXPECT_FALSE(workspace.Bindings.win32Types.contains("sdk_size"));
 }
 
 // A machine's own header replaces the common one for that machine's parse

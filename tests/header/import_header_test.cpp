@@ -221,7 +221,7 @@ TEST(HeaderMatching, DecoratedExportsMatchTheirDeclarationWhenTheBytesAgree)
 // One header parsed for each machine: _WIN64 and the sizes are the DLL's; on
 // 64-bit Windows, where mingw-w64 defines __stdcall away, one convention.
 // The typedef chosen under _WIN64 keeps its name, declared as the DLL's
-// machine has it, where the other x86 machine's parse is there to tell.
+// machine has it (the library's own name for a number, on ARM64 too).
 TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
 {
     const std::string header =
@@ -231,12 +231,11 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
         "BOOL WINAPI s(int a);\n"
         "int __fastcall q(int a);\n"
         "#ifdef _WIN32\nvoid w(void);\n#endif\n";
-    const std::string f64 = "(n: Int64; l: LongInt; u: Cardinal; p: Pointer):Int64; cdecl;";
     const std::string named = "(n: ssz; l: LongInt; u: Cardinal; p: Pointer):ssz; cdecl;";
     struct Expected {
         std::uint16_t machine;
         std::string f, s, q;
-        std::string ssz;  // the typedef's declaration, none where it is seen through
+        std::string ssz;  // the typedef's declaration
     };
     for (const Expected& e : std::vector<Expected>{
              {pe::kMachineI386, named, "(a: LongInt):LongBool; stdcall;", "", " ssz = LongInt;"},
@@ -245,7 +244,8 @@ TEST(HeaderTarget, TypesAndConventionsAreThoseOfTheDllsMachine)
              // fastcall has no Pascal directive there and keeps x86_64's.
              {pe::kMachineAmd64, named, "(a: LongInt):LongBool; stdcall;", "(a: LongInt):LongInt; cdecl;",
               " ssz = Int64;"},
-             {pe::kMachineArm64, f64, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;", ""},
+             {pe::kMachineArm64, named, "(a: LongInt):LongBool; cdecl;", "(a: LongInt):LongInt; cdecl;",
+              " ssz = Int64;"},
          }) {
         SCOPED_TRACE(e.machine);
         const Filled filled = FillFrom(header, {"f", "s", "q", "w"}, {}, e.machine);
@@ -353,7 +353,12 @@ TEST(HeaderOptions, IncludeFoldersAndDefinesReachTheParser)
         "#ifdef WITH_G\nvoid g(void);\n#endif\n",
         {"f", "g"}, options);
     EXPECT_EQ(filled.report.filled, 2);
-    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), ":Cardinal; cdecl;");
+    // The library's own name, declared as the folder's header has it.
+    EXPECT_EQ(filled.Table().Cell(ParmsColumn, 1), ":word32; cdecl;");
+    const auto& types = filled.workspace.Bindings.types;
+    EXPECT_TRUE(std::any_of(types.begin(), types.end(), [](const PascalDeclaration& type) {
+        return type.name == "word32" && type.lines == std::vector<std::string>{" word32 = Cardinal;"};
+    }));
 }
 
 TEST(HeaderErrors, AMissingOrUnreadableHeaderThrowsAndErrorsAreReported)

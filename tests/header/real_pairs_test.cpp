@@ -27,6 +27,17 @@ Imported ImportPair(const std::string& dll, const std::string& header)
     return imported;
 }
 
+bool HasLine(const std::vector<PascalDeclaration>& declarations, const std::string& line)
+{
+    for (const PascalDeclaration& declaration : declarations) {
+        for (const std::string& text : declaration.lines) {
+            if (text == line)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilled)
 {
     for (const std::string dll : {ZLIB_DLL_X86_64, ZLIB_DLL_I686}) {
@@ -41,21 +52,14 @@ TEST(RealPairs, EveryZlibFunctionThatZlibHDeclaresIsFilled)
         // The 64-bit offset variants exist only under _LARGEFILE64_SOURCE.
         for (const std::string& name : r.notDeclared)
             EXPECT_NE(name.find("64"), std::string::npos) << name;
+        // zlib's own names, as its hand-written units keep them (uLong), where
+        // a pointer to one is System's pointer to the number (Bytef * is PByte).
         const int row = zlib.workspace.Procs.FindRow("compress");
         EXPECT_EQ(zlib.workspace.Procs.Cell(ParmsColumn, row),
-                  "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: Cardinal):LongInt; cdecl;");
+                  "(dest: PByte; destLen: PCardinal; source: PByte; sourceLen: uLong):LongInt; cdecl;");
+        for (const char* line : {" uInt = Cardinal;", " uLong = Cardinal;", " z_size_t = NativeUInt;"})
+            EXPECT_TRUE(HasLine(zlib.workspace.Bindings.types, line)) << line;
     }
-}
-
-bool HasLine(const std::vector<PascalDeclaration>& declarations, const std::string& line)
-{
-    for (const PascalDeclaration& declaration : declarations) {
-        for (const std::string& text : declaration.lines) {
-            if (text == line)
-                return true;
-        }
-    }
-    return false;
 }
 
 // zlib's stream record with the size of C's for the DLL's machine, its
@@ -71,7 +75,7 @@ TEST(RealPairs, ZlibsRecordsCallbacksAndConstantsComeWithTheUnit)
                                                 ")}{$MESSAGE ERROR 'z_stream is not the " + size + " bytes of C'}{$IFEND}"));
         EXPECT_TRUE(HasLine(bindings.types, "  zalloc: alloc_func;"));
         EXPECT_TRUE(HasLine(bindings.types,
-                            " alloc_func = function(opaque: Pointer; items: Cardinal; size: Cardinal): Pointer; cdecl;"));
+                            " alloc_func = function(opaque: Pointer; items: uInt; size: uInt): Pointer; cdecl;"));
         for (const char* constant : {" Z_OK = 0;", " Z_FINISH = 4;", " Z_DEFAULT_COMPRESSION = -1;"})
             EXPECT_TRUE(HasLine(bindings.constants, constant)) << constant;
         const auto version = std::find_if(bindings.constants.begin(), bindings.constants.end(),

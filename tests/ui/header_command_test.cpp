@@ -209,7 +209,7 @@ TEST_F(HeaderCommand, IncludeFoldersAndMacrosReachTheParserAndTheReportNamesThem
     prompts->headerOptions = HeaderOptions{{include.Path()}, {"UNICODE", "LEVEL=2"}};
     ReadHeader(OptionsHeader);
     EXPECT_EQ(prompts->optionsHeaderName, "tools.h");
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):Cardinal; cdecl;");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):word32; cdecl;");
     ASSERT_EQ(prompts->notices.size(), 1);
     EXPECT_TRUE(prompts->notices[0].startsWith("tools.h: 1 of 1 declared exports filled\n"
                                                "Include folders: " + QString::fromStdString(include.Path()) + "\n"
@@ -232,7 +232,7 @@ TEST_F(HeaderCommand, EachMachinesOptionsReachItsParseAndTheReportNamesThem)
     options.win64 = {{win64.Path()}, {"UNICODE"}, ""};
     prompts->headerOptions = options;
     ReadHeader(OptionsHeader);
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):Cardinal; cdecl;");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):word32; cdecl;");
     ASSERT_EQ(prompts->notices.size(), 1);
     EXPECT_TRUE(prompts->notices[0].contains("\nWin32 Include folders: " + QString::fromStdString(win32.Path()) +
                                              "\nWin32 Macros: UNICODE\nWin64 Include folders: " +
@@ -260,7 +260,7 @@ TEST_F(HeaderCommand, TheOptionsAreProposedAgainAndServeADroppedHeaderToo)
     const int dialogs = prompts->dialogsShown;
     form.OpenFile(QString::fromStdString(dropped));
     EXPECT_EQ(prompts->dialogsShown, dialogs);
-    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):Cardinal; cdecl;");
+    EXPECT_EQ(Cell(3, 1), "(a: LongInt; b: LongInt):word32; cdecl;");
     EXPECT_TRUE(prompts->notices.last().contains("\nMacros: UNICODE\n")) << prompts->notices.last().toStdString();
 }
 
