@@ -87,12 +87,14 @@ TEST_P(GnupgUnits, ProgramThroughTheFamilysUnits)
     const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("use_gnupg.pas")));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // SHA-256("abc") is FIPS 180-2's value; gpgrt_getline counts "hello" and
-    // its LF; assuan_new and npth_init answer 0, no error.
+    // its LF; assuan_new and npth_init answer 0, no error, and assuan_get_pid
+    // ASSUAN_INVALID_PID, (pid_t) -1.
     EXPECT_EQ(run.out,
               "gcrypt=TRUE\r\n"
               "sha256=ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\r\n"
               "getline=6 ho\r\n"
               "assuan_new=0\r\n"
+              "pid=-1\r\n"
               "ksba=TRUE npth=0\r\n");
 }
 
