@@ -5,6 +5,7 @@
 #include "binding/name_pattern.h"
 #include "core/exception.h"
 #include "reader/read_unit.h"
+#include "reader/used_unit.h"
 #include "scanner/pe_layout.h"
 #include "table/declarations_file.h"
 #include "table/kinds.h"
@@ -18,14 +19,6 @@ namespace {
 [[noreturn]] void Fail(const Binding& binding, const BindingPlace& place, const std::string& reason)
 {
     throw Exception(binding.file + ":" + std::to_string(place.line) + ": " + place.key + ": " + reason);
-}
-
-// Keys whose command-line options this version does not have yet are refused
-// rather than passed over: a unit made without them would not be the one asked for.
-void RefuseKeysNotYetApplied(const Binding& binding)
-{
-    if (!binding.uses.empty())
-        Fail(binding, binding.usesPlace, "not applied by this version of Vintrel yet");
 }
 
 // A machine's header stands in for one header: with several, which one it
@@ -52,11 +45,25 @@ void OpenDLLs(Workspace& workspace, const Binding& binding, const BindingNotice&
         notice(line);
 }
 
+// The units of base libraries, before each header: their types and constants
+// are not declared again.
+void UseBaseUnits(Workspace& workspace, const Binding& binding)
+{
+    try {
+        UseUnits(workspace.Bindings, binding.uses);
+    } catch (const Exception& error) {
+        if (binding.file.empty())
+            throw;
+        Fail(binding, binding.usesPlace, error.what());
+    }
+}
+
 void ReadSources(Workspace& workspace, const Binding& binding, const HeaderImport& importHeader,
                  const BindingNotice& notice)
 {
     for (const UnitSource& source : binding.sources) {
         if (source.header) {
+            UseBaseUnits(workspace, binding);
             importHeader(workspace, source.path, binding);
             continue;
         }
@@ -131,7 +138,6 @@ const char* OpenedMachineKey(const Workspace& workspace)
 Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader, const BindingNotice& notice,
                         const std::vector<std::string>& goneRoutines)
 {
-    RefuseKeysNotYetApplied(binding);
     CheckMachineHeaders(binding);
     Workspace workspace;
     OpenDLLs(workspace, binding, notice);

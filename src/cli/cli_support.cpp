@@ -59,8 +59,8 @@ const std::string& SingleFile(const Arguments& arguments)
 
 std::set<std::string> WorkspaceOptions(std::set<std::string> more)
 {
-    more.insert({"--read", "--decls", "--header", "-I", "-D", "--other", "--win32-I", "--win64-I", "--win32-D",
-                 "--win64-D", "--win32-header", "--win64-header"});
+    more.insert({"--read", "--decls", "--header", "-I", "-D", "--uses", "--other", "--win32-I", "--win64-I", "--win32-D",
+                 "--win64-D", "--win32-header", "--win64-header", "--uses"});
     return more;
 }
 
@@ -129,6 +129,7 @@ Binding BindingFromArguments(const Arguments& arguments)
     const bool machineHeader = !binding.win32.header.empty() || !binding.win64.header.empty();
     if (machineHeader && arguments.All("--header").size() > 1)
         throw UsageError("--win32-header and --win64-header replace one --header, not several");
+    binding.uses = arguments.All("--uses");
     binding.decls = arguments.Single("--decls");
     return binding;
 }

@@ -124,12 +124,22 @@ void WriteDoc(const UnitWriter& w, const DocLines& doc, std::string_view indent)
         w.out.AddWholeLine(line);
 }
 
-// The loader form uses Windows anyway; the external form only for the
-// Windows unit's types, so a unit without them keeps its bytes.
-void WriteWindowsUses(const UnitWriter& w)
+std::string UsedUnitsAfterComma(const UnitWriter& w)
 {
-    if (w.options.UseExternal && !w.workspace.Bindings.windowsTypes.empty())
-        w.out.AddLine("Uses Windows;\r\n");
+    std::string list;
+    for (const UsedUnit& unit : w.workspace.Bindings.usedUnits)
+        list += "," + unit.name;
+    return list;
+}
+
+// The loader form uses Windows anyway; the external form only for the
+// Windows unit's types, so a unit without them or used units keeps its bytes.
+void WriteExternalUses(const UnitWriter& w)
+{
+    const bool windows = !w.workspace.Bindings.windowsTypes.empty();
+    const std::string used = UsedUnitsAfterComma(w);
+    if (windows || !used.empty())
+        w.out.AddLine("Uses " + (windows ? "Windows" + used : used.substr(1)) + ";\r\n");
 }
 
 // Constants first: the types' sections never refer to them, but a reader

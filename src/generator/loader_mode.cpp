@@ -222,7 +222,7 @@ int FetchedRowCount(const UnitWriter& w)
 void WriteLoaderInterfaceBlock(const UnitWriter& w)
 {
     const std::string& d = w.Stem();
-    w.out.AddLine("Uses Windows,SysUtils;\r\n\r\n");
+    w.out.AddLine("Uses Windows,SysUtils" + UsedUnitsAfterComma(w) + ";\r\n\r\n");
     // Assignable for Load alone: Delphi's default {$J-} makes typed constants read-only.
     w.out.AddLine("Const\r\n{$J+}\r\n " + d + "Handle : THandle = 0;\r\n{$J-}\r\n");
     w.out.AddLine("Type E" + d + " = class(Exception);\r\n");

@@ -109,7 +109,8 @@ std::string GenerateUnit(const Workspace& workspace, const UnitOptions& options,
     out.AddLine("\r\nInterface\r\n");
     if (!options.UseExternal)
         WriteLoaderInterfaceBlock(w);
-    WriteWindowsUses(w);
+    if (options.UseExternal)
+        WriteExternalUses(w);
     WriteBindingSections(w);
     WriteInterfacePass(w);
     if (!options.UseExternal)

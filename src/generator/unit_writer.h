@@ -78,9 +78,11 @@ void WriteExternalDeclaration(const UnitWriter& w, int row, const std::string& l
 // indented by `indent`.
 void WriteDoc(const UnitWriter& w, const DocLines& doc, std::string_view indent);
 
-// `Uses Windows;` in the external form's interface when the header's
-// bindings take types from the Windows unit.
-void WriteWindowsUses(const UnitWriter& w);
+// The external form's uses clause: Windows when the header's bindings take
+// types from the Windows unit, and the units the bindings use.
+void WriteExternalUses(const UnitWriter& w);
+// The units the bindings use, each after a comma, for the end of a uses clause.
+std::string UsedUnitsAfterComma(const UnitWriter& w);
 
 // The Const and Type sections a header gave (records, procedural types,
 // constants), nothing when there are none.

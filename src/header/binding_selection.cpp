@@ -72,18 +72,33 @@ std::unordered_set<std::string> NamesIn(const std::vector<PascalDeclaration>& de
 
 }  // namespace
 
+std::unordered_set<std::string> UsedUnitNames(const HeaderBindings& bindings)
+{
+    std::unordered_set<std::string> names;
+    for (const UsedUnit& unit : bindings.usedUnits) {
+        for (const std::string& name : unit.declared)
+            names.insert(UpperAscii(name));
+    }
+    return names;
+}
+
 BindingCounts AddBindings(HeaderBindings& bindings, ParsedHeader& parsed,
                           const std::vector<const DeclaredFunction*>& filled, const std::string& target,
                           const std::vector<std::string>& alsoNeeded)
 {
     BindingCounts counts;
     const std::unordered_set<std::string> wanted = Wanted(parsed, filled, alsoNeeded);
+    const std::unordered_set<std::string> used = UsedUnitNames(bindings);
     std::unordered_set<std::string> present = NamesIn(bindings.types);
     for (const std::string& name : bindings.windowsTypes)
         present.insert(UpperAscii(name));
     for (TranslatedType& type : parsed.types) {
         if (wanted.count(type.declaration.name) == 0 || !present.insert(UpperAscii(type.declaration.name)).second)
             continue;
+        if (used.count(UpperAscii(type.declaration.name)) != 0) {
+            counts.typesFromUsedUnits.push_back(type.declaration.name);
+            continue;
+        }
         if (type.kind == TypeKind::FromWindows) {
             counts.fromWindows.push_back(type.declaration.name);
             bindings.windowsTypes.push_back(type.declaration.name);
@@ -100,6 +115,10 @@ BindingCounts AddBindings(HeaderBindings& bindings, ParsedHeader& parsed,
     for (PascalDeclaration& constant : parsed.constants) {
         if (!present.insert(UpperAscii(constant.name)).second)
             continue;
+        if (used.count(UpperAscii(constant.name)) != 0) {
+            counts.constantsFromUsedUnits.push_back(constant.name);
+            continue;
+        }
         ++counts.constants;
         bindings.constants.push_back(std::move(constant));
     }

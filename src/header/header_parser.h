@@ -13,7 +13,7 @@
 namespace vintrel {
 
 // Folders to search and macros to define, as a compiler takes them
-// ("-I DIR", "-D NAME[=VALUE]").
+// ("-I DIR", "-D NAME[=VALUE]"), and the units the new one uses.
 // What one Windows machine's parse takes beside the common options: an SDK
 // ships each machine's configuration header (glibconfig.h, gpg-error.h) in
 // a folder of its own.
@@ -28,6 +28,9 @@ struct HeaderOptions {
     std::vector<std::string> defines;
     MachineHeaderOptions win32{};  // the i686 parse's
     MachineHeaderOptions win64{};  // the x86_64 parse's
+    // Units Vintrel wrote for base libraries ("--uses UNIT.pas"): the front
+    // ends read them into the workspace's bindings (UseUnits) before the header.
+    std::vector<std::string> usedUnits;
     // How Build writes the headers' documentation: the parse does not look at
     // it; the window keeps it in the Header dialog beside the folders and macros.
     DocForm doc = DocForm::Plain;

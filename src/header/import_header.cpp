@@ -176,10 +176,10 @@ std::array<std::vector<std::string>, 2> AddMacroRoutines(Workspace& workspace, P
 }
 
 // The constants of pointer and procedural types, but those whose names are
-// there; how many were added.
+// there or in a used unit; how many were added.
 int AddPointerConstants(HeaderBindings& bindings, std::vector<PointerConstant>& constants)
 {
-    std::unordered_set<std::string> present;
+    std::unordered_set<std::string> present = UsedUnitNames(bindings);
     for (const PointerConstant& constant : bindings.pointerConstants)
         present.insert(UpperAscii(constant.name));
     int added = 0;
@@ -289,7 +289,7 @@ std::optional<DeclaredFunction> TextFor(const DeclaredFunction& function, const 
 // them, which takes them out of `other`.
 HeaderBindings OtherMachineSelection(ParsedHeader& other, const std::vector<const DeclaredFunction*>& filled,
                                      const MachinesOfUnit& machines, const std::string& targets,
-                                     const std::vector<std::string>& needs)
+                                     const std::vector<std::string>& needs, const std::vector<UsedUnit>& usedUnits)
 {
     std::vector<const DeclaredFunction*> functions;
     for (const DeclaredFunction* function : filled) {
@@ -297,6 +297,7 @@ HeaderBindings OtherMachineSelection(ParsedHeader& other, const std::vector<cons
         functions.push_back(own == machines.otherFunctions.end() ? function : own->second);
     }
     HeaderBindings selection;
+    selection.usedUnits = usedUnits;  // what they declare is theirs on either machine
     AddBindings(selection, other, functions, targets, needs);
     return selection;
 }
@@ -395,7 +396,8 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             MergeOtherMachineConstants(workspace.Bindings, firstNewConstant, other->constants, machines.first);
         report.differences.types += AddOtherMachineTypes(
             workspace.Bindings, OtherMachineSelection(*other, filled, machines, LayoutTargets(workspace, target),
-                                                      needs[OtherMachine(machines.first)]),
+                                                      needs[OtherMachine(machines.first)],
+                                                      workspace.Bindings.usedUnits),
             OtherMachine(machines.first));
     } else if (other) {
         NoteOneMachineTypedefs(workspace.Bindings, firstNew, *other, machines.first);
@@ -439,6 +441,11 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
                         Counted(w.constants, "constant"));
     if (!w.fromWindows.empty())
         lines.push_back("Types of the Windows unit, not declared again: " + CountAndFirstNames(w.fromWindows));
+    if (!w.typesFromUsedUnits.empty())
+        lines.push_back("Types of the used units, not declared again: " + CountAndFirstNames(w.typesFromUsedUnits));
+    if (!w.constantsFromUsedUnits.empty())
+        lines.push_back("Constants of the used units, not declared again: " +
+                        CountAndFirstNames(w.constantsFromUsedUnits));
     if (!w.ownTypedefs.empty())
         lines.push_back("The library's own types under Windows' names, declared as C declares them: " +
                         CountAndFirstNames(w.ownTypedefs));

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "header/binding_selection.h"
 #include "header/record_layout.h"
 #include "table/latin1_case.h"
 
@@ -160,6 +161,7 @@ int MergeOtherMachineConstants(HeaderBindings& bindings, std::size_t firstNew,
 {
     const auto otherByName = ByName(other, [](const PascalDeclaration& constant) { return constant.name; });
     std::unordered_set<std::string> present = UpperNames(bindings.constants);
+    present.merge(UsedUnitNames(bindings));  // the used units declare them for both machines
     int differing = 0;
     for (std::size_t i = firstNew; i < bindings.constants.size(); ++i) {
         PascalDeclaration& constant = bindings.constants[i];
@@ -285,7 +287,8 @@ std::optional<DeclaredFunction> MachineNeutral(const DeclaredFunction& function,
 int AddMachineTypedefs(HeaderBindings& bindings, const std::vector<MachineTypedef>& typedefs,
                        std::optional<WindowsMachine> alone)
 {
-    std::unordered_set<std::string> present;
+    // A used unit's declaration stands for both machines already.
+    std::unordered_set<std::string> present = UsedUnitNames(bindings);
     for (const PascalDeclaration& declaration : bindings.types)
         present.insert(UpperAscii(declaration.name));
     int added = 0;

@@ -14,7 +14,7 @@ namespace vintrel {
 
 namespace {
 
-// Upper-cased: the names the unit declares itself.
+// Upper-cased: the names the unit declares itself or takes from the units it uses.
 std::unordered_set<std::string> DeclaredInUnit(const Workspace& workspace, bool loader)
 {
     std::unordered_set<std::string> declared;
@@ -23,6 +23,10 @@ std::unordered_set<std::string> DeclaredInUnit(const Workspace& workspace, bool 
         declared.insert(UpperAscii(type.name));
     for (const std::string& name : bindings.windowsTypes)
         declared.insert(UpperAscii(name));
+    for (const UsedUnit& unit : bindings.usedUnits) {
+        for (const std::string& name : unit.declared)
+            declared.insert(UpperAscii(name));
+    }
     for (const std::string& name : OwnIdentifiers(UnitIdentifier(workspace), loader))
         declared.insert(UpperAscii(name));
     return declared;

@@ -144,6 +144,7 @@ public:
             return std::move(report_);
         if (writtenByVintrel_)
             report_.sections.oneMachineTexts = GuardedMachineIn(source_.Comments());
+        report_.unitName = unitName_;
         report_.interfaceFound = true;
         // Headings fill the rows in order: each column grows once, not row by row.
         table_.ReserveRows(table_.RowCount());
@@ -206,20 +207,38 @@ private:
     }
 
     // The loader form uses Windows and SysUtils; the external form uses
-    // Windows alone, and only for the Windows unit's types.
+    // Windows alone, and only for the Windows unit's types. Vintrel names the
+    // units its bindings use after those.
     Next ReadUsesClause()
     {
-        std::string units;
+        std::string clause;
         while (Advance()) {
             if (IsChar(source_.Token(), ';')) {
-                loaderForm_ = !IsKeyword(units, "WINDOWS");
+                TakeUsedUnits(clause);
                 return Next::Walk;
             }
             if (StartsDeclaration(source_.Token()))
                 return HandOver();
-            units += source_.Token();
+            clause += source_.Token();
         }
         return Next::Stop;
+    }
+
+    void TakeUsedUnits(const std::string& clause)
+    {
+        if (!writtenByVintrel_) {
+            loaderForm_ = !IsKeyword(clause, "WINDOWS");
+            return;
+        }
+        for (std::size_t from = 0; from <= clause.size();) {
+            const std::size_t comma = std::min(clause.find(',', from), clause.size());
+            const std::string_view unit = std::string_view(clause).substr(from, comma - from);
+            if (IsKeyword(unit, "SYSUTILS"))
+                loaderForm_ = true;
+            else if (!IsKeyword(unit, "WINDOWS"))
+                report_.sections.usedUnits.push_back({std::string(unit), {}});
+            from = comma + 1;
+        }
     }
 
     // A missing keyword is the user's news, not a failure: whatever stopped

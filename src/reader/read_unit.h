@@ -26,6 +26,7 @@ struct UnitReadReport {
     std::vector<std::string> notRead;
     bool interfaceFound = false;
     int placed = 0;
+    std::string unitName;  // the identifier after "unit"
     // The Const and Type sections of a unit Vintrel wrote from a header, and
     // the routines its macros gave it (see MacroRoutineReader).
     HeaderBindings sections;

@@ -59,6 +59,13 @@ inline bool IsRecordMachineNote(std::string_view line)
     return line.starts_with(" { ") && line.ends_with(MachineNoteTail);
 }
 
+// A unit Vintrel wrote for a base library, which the unit uses instead of
+// declaring the base library's types and constants again.
+struct UsedUnit {
+    std::string name;                   // its identifier, as the uses clause names it
+    std::vector<std::string> declared;  // the names its Const and Type sections declare
+};
+
 // What C headers declare besides their functions (records, procedural types,
 // enumerations, constants), translated by the header module for the open
 // DLL's machine and written by the generator before the routines. Empty
@@ -89,12 +96,13 @@ struct HeaderBindings {
     // By name, the types and constants only one machine's parse declares,
     // written for that machine alone.
     std::unordered_map<std::string, WindowsMachine> onlyOn;
+    // The units the interface uses beside Windows: what they declare is not declared here.
+    std::vector<UsedUnit> usedUnits;
 
     bool Empty() const
     {
         return constants.empty() && types.empty() && windowsTypes.empty() && pointerConstants.empty() &&
-               routines.empty() &&
-               routineDocs.empty();
+               routines.empty() && routineDocs.empty() && usedUnits.empty();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "table/other_machine.h"
 #include "platform/atomic_write.h"
 #include "reader/read_unit.h"
+#include "reader/used_unit.h"
 #include "table/listed_rows.h"
 #include "table/result_types.h"
 #include "ui/busy_cursor.h"
@@ -346,6 +347,8 @@ QStringList OptionLines(const HeaderOptions& options)
             lines << machine + QStringLiteral("header: ") + PathText(own->header);
         AddOptionLines(lines, machine, own->includeDirs, own->defines);
     }
+    if (const QStringList units = FolderTexts(options.usedUnits); !units.isEmpty())
+        lines << QStringLiteral("Units used: ") + units.join(QStringLiteral(", "));
     return lines;
 }
 
@@ -369,7 +372,13 @@ void TForm1::ReadHeaderFile(const QString& path)
         // windows.h takes the parser about a second.
         const BusyCursor busy;
         const ProcsModel::CellsChangedScope changed(*model_);
-        report = parser.ImportHeader(workspace_, header, headerOptions_);
+        UseUnits(workspace_.Bindings, headerOptions_.usedUnits);
+        try {
+            report = parser.ImportHeader(workspace_, header, headerOptions_);
+        } catch (...) {
+            workspace_.Bindings = bindingsBefore;  // nothing changes when the header cannot be parsed
+            throw;
+        }
     }
     RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore));
     const HeaderNotice notice = HeaderReportNotice(parser, FileNamePart(header), report, OptionLines(headerOptions_));

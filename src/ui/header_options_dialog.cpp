@@ -85,6 +85,8 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
                                   QStringLiteral("one folder a line"), this);
     Macros = MakeListEdit(QStringLiteral("Macros"), MacroTexts(options.defines),
                           QStringLiteral("NAME or NAME=VALUE, one a line"), this);
+    UsedUnits = MakeListEdit(QStringLiteral("UsedUnits"), FolderTexts(options.usedUnits),
+                             QStringLiteral("a unit Vintrel wrote for a base library, one a line"), this);
     AddFolder = new QPushButton(QStringLiteral("Add Folder..."), this);
     AddFolder->setObjectName(QStringLiteral("AddFolder"));
     AddFolder->setAutoDefault(false);
@@ -106,6 +108,7 @@ HeaderOptionsDialog::HeaderOptionsDialog(QWidget* parent, const QString& headerN
     fields->addRow(QStringLiteral("Include folders (-I):"), IncludeFolders);
     fields->addRow(QString(), AddFolder);
     fields->addRow(QStringLiteral("Macros (-D):"), Macros);
+    fields->addRow(QStringLiteral("Units used (--uses):"), UsedUnits);
     // An SDK's configuration header differs per machine: each parse searches
     // its machine's folders first.
     auto* machines = new QTabWidget(this);
@@ -146,6 +149,7 @@ HeaderOptions HeaderOptionsDialog::Options() const
     HeaderOptions options;
     options.includeDirs = FolderBytes(*IncludeFolders);
     options.defines = MacroBytes(*Macros);
+    options.usedUnits = FolderBytes(*UsedUnits);
     options.win32 = MachineOptionsOf(Win32);
     options.win64 = MachineOptionsOf(Win64);
     options.doc = static_cast<DocForm>(Documentation->currentIndex());

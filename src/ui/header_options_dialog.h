@@ -41,6 +41,7 @@ public:
     QPlainTextEdit* Macros;
     // How Build writes the header's comments: plain, Delphi's XML, none.
     QComboBox* Documentation;
+    QPlainTextEdit* UsedUnits;  // units Vintrel wrote for base libraries, as --uses gives them
     QPushButton* AddFolder;
     MachineHeaderFields Win32;
     MachineHeaderFields Win64;

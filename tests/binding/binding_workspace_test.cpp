@@ -144,13 +144,18 @@ TEST_F(BindingWorkspace, RefusesAMachinesHeaderBesideSeveralHeaders)
               "pair.vintrel:6: win64.header: a machine's header replaces the one header of [header] files, not several");
 }
 
-// Keys whose options are still to come are refused, not passed over, so no
-// unit is made without what the file asks.
-TEST_F(BindingWorkspace, RefusesKeysItCannotApplyYet)
+// A base library's unit that cannot be read stops the build at its key, as
+// --uses stops the command line; without a header there is nothing to use it for.
+TEST_F(BindingWorkspace, AUsedUnitThatCannotBeReadIsNamedAtItsKey)
 {
-    binding_.uses = {"Other.pas"};
+    binding_.uses = {"missing/Base.pas"};
     binding_.usesPlace = {2, "uses"};
-    EXPECT_EQ(Failure(), "pair.vintrel:2: uses: not applied by this version of Vintrel yet");
+    EXPECT_EQ(Failure(), "no failure");
+    binding_.sources = {{true, "a.h"}};
+    const std::string failure = Failure();
+    EXPECT_TRUE(failure.starts_with("pair.vintrel:2: uses: ")) << failure;
+    EXPECT_NE(failure.find("missing/Base.pas"), std::string::npos) << failure;
+    EXPECT_TRUE(headerCalls_.empty());
 }
 
 }  // namespace
