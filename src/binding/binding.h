@@ -74,6 +74,9 @@ struct Binding {
     std::string decls;  // a declarations list applied after the headers, as --decls
     std::vector<std::string> allow;  // name patterns (* and ?) of the exports written; empty: all
     std::vector<std::string> block;  // name patterns of the exports left out
+    // The same by the file name of the header that declares the routine.
+    std::vector<std::string> allowHeaders;
+    std::vector<std::string> blockHeaders;
     std::vector<RoutineBinding> routines;
 };
 

@@ -186,6 +186,8 @@ void ReadExports(BindingReader& reader, const toml::node& value, const std::stri
     reader.ReadKeys(reader.Table(value, key), key + ".", {
         {"allow", [&](const toml::node& v, const std::string& k) { binding.allow = reader.Texts(v, k); }},
         {"block", [&](const toml::node& v, const std::string& k) { binding.block = reader.Texts(v, k); }},
+        {"allow_headers", [&](const toml::node& v, const std::string& k) { binding.allowHeaders = reader.Texts(v, k); }},
+        {"block_headers", [&](const toml::node& v, const std::string& k) { binding.blockHeaders = reader.Texts(v, k); }},
     });
 }
 

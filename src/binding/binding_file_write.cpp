@@ -151,6 +151,8 @@ std::string BindingFileText(const Binding& binding, const std::string& path)
     toml::table exports;
     PutUnlessEmpty(exports, "allow", TextArray(binding.allow));
     PutUnlessEmpty(exports, "block", TextArray(binding.block));
+    PutUnlessEmpty(exports, "allow_headers", TextArray(binding.allowHeaders));
+    PutUnlessEmpty(exports, "block_headers", TextArray(binding.blockHeaders));
     PutUnlessEmpty(document, "exports", exports);
     PutUnlessEmpty(document, "routines", RoutinesTable(binding.routines));
     std::ostringstream text;

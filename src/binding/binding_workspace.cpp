@@ -81,14 +81,21 @@ bool MatchesAny(const std::string& name, const std::vector<std::string>& pattern
     return false;
 }
 
-void ApplyExportLists(DeclarationTable& table, const Binding& binding)
+// A row is written when an allow list (of names or of headers) takes it, or
+// when there is none, and no block list leaves it out.
+void ApplyExportLists(Workspace& workspace, const Binding& binding)
 {
-    if (binding.allow.empty() && binding.block.empty())
-        return;
+    DeclarationTable& table = workspace.Procs;
+    const auto& headers = workspace.Bindings.declaringHeaders;
+    const bool allowAll = binding.allow.empty() && binding.allowHeaders.empty();
     for (int row = 1; row < table.RowCount(); ++row) {
         const std::string& name = table.Cell(NameColumn, row);
-        const bool allowed = binding.allow.empty() || MatchesAny(name, binding.allow);
-        if (!allowed || MatchesAny(name, binding.block))
+        const auto declared = headers.find(name);
+        const std::string header = declared == headers.end() ? std::string() : declared->second;
+        const bool allowed = allowAll || MatchesAny(name, binding.allow) ||
+                             (!header.empty() && MatchesAny(header, binding.allowHeaders));
+        const bool blocked = MatchesAny(name, binding.block) || (!header.empty() && MatchesAny(header, binding.blockHeaders));
+        if (!allowed || blocked)
             table.SetCell(KindColumn, row, std::string(KindIgnore));
     }
 }
@@ -144,7 +151,7 @@ Workspace MakeWorkspace(const Binding& binding, const HeaderImport& importHeader
     ReadSources(workspace, binding, importHeader, notice);
     if (!binding.decls.empty())
         ApplyDeclarations(workspace.Procs, binding.decls, notice);
-    ApplyExportLists(workspace.Procs, binding);
+    ApplyExportLists(workspace, binding);
     ApplyRoutines(workspace, binding, notice, goneRoutines);
     if (!binding.unit.empty())
         workspace.DLLName = binding.unit;

@@ -1,9 +1,11 @@
 #include "binding/change_report.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "binding/name_pattern.h"
+#include "platform/read_file.h"
 #include "table/kinds.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
@@ -112,6 +114,50 @@ void CompareDeclarations(const HeaderBindings& old, const HeaderBindings& now, C
     }
 }
 
+// The routines a unit for both machines says one DLL alone exports: the
+// comment the unit writes above their branch, "{ Only the Win64 DLL exports NAME }".
+std::unordered_map<std::string, WindowsMachine> SoleMachinesOfUnit(const std::string& text)
+{
+    std::unordered_map<std::string, WindowsMachine> sole;
+    for (const WindowsMachine machine : {Win32, Win64}) {
+        const std::string marker = "{ Only the " + std::string(MachineWord(machine)) + " DLL exports ";
+        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+            const std::size_t start = at + marker.size();
+            const std::size_t end = text.find(" }", start);
+            if (end != std::string::npos)
+                sole[text.substr(start, end - start)] = machine;
+        }
+    }
+    return sole;
+}
+
+std::string MachinesText(std::optional<WindowsMachine> sole)
+{
+    return sole ? std::string(MachineWord(*sole)) + " only" : "Win32 and Win64";
+}
+
+// Routines both units write whose DLLs are not the same: the old unit's word
+// against the DLLs open now.
+void CompareMachines(const OldUnit& old, const Workspace& now, ChangeReport& report)
+{
+    if (!now.Machines.Open())
+        return;
+    for (int row = 1; row < now.Procs.RowCount(); ++row) {
+        const std::string& name = now.Procs.Cell(NameColumn, row);
+        if (!IsRoutineKind(now.Procs.Cell(KindColumn, row)) || !IsRoutineKind(old.rows.Procs.Cell(KindColumn, row)))
+            continue;
+        const auto& exports = now.Machines.Row(row);
+        std::optional<WindowsMachine> isOn;
+        if (!exports[Win32].Exported() || !exports[Win64].Exported())
+            isOn = exports[Win32].Exported() ? Win32 : Win64;
+        std::optional<WindowsMachine> wasOn;
+        if (const auto found = old.soleMachines.find(name); found != old.soleMachines.end())
+            wasOn = found->second;
+        if (wasOn != isOn)
+            report.machines.push_back({name, MachinesText(wasOn), MachinesText(isOn)});
+    }
+}
+
 void FindStaleOverrides(const Binding& binding, const Workspace& now, ChangeReport& report)
 {
     for (const RoutineBinding& routine : binding.routines)
@@ -127,6 +173,18 @@ void FindStaleOverrides(const Binding& binding, const Workspace& now, ChangeRepo
         for (const std::string& pattern : *patterns)
             if (matchesNothing(pattern))
                 report.staleOverrides.push_back(std::string(key) + ": \"" + pattern + "\" matches no export");
+    const auto matchesNoHeader = [&now](const std::string& pattern) {
+        for (const auto& [name, header] : now.Bindings.declaringHeaders)
+            if (MatchesNamePattern(header, pattern))
+                return false;
+        return true;
+    };
+    for (const auto& [key, patterns] : {std::pair("exports.allow_headers", &binding.allowHeaders),
+                                        std::pair("exports.block_headers", &binding.blockHeaders)})
+        for (const std::string& pattern : *patterns)
+            if (matchesNoHeader(pattern))
+                report.staleOverrides.push_back(std::string(key) + ": \"" + pattern +
+                                                "\" matches no header that declares an export");
 }
 
 }  // namespace
@@ -138,6 +196,7 @@ OldUnit ReadOldUnit(const std::string& path, const Binding& binding)
     if (!binding.other.empty())
         LoadOtherMachineDLL(old.rows, binding.other);
     old.read = ReadUnit(old.rows, path, [](const std::string&) {});
+    old.soleMachines = SoleMachinesOfUnit(ReadWholeFile(path));
     return old;
 }
 
@@ -146,6 +205,7 @@ ChangeReport CompareWithOldUnit(const OldUnit& old, const Workspace& now, const 
     ChangeReport report;
     CompareRoutines(old.rows, old.read, now, report);
     CompareDeclarations(old.read.sections, now.Bindings, report);
+    CompareMachines(old, now, report);
     FindStaleOverrides(binding, now, report);
     return report;
 }
@@ -169,6 +229,8 @@ std::vector<std::string> ChangeReportLines(const ChangeReport& report)
         lines.push_back("Record changed: " + record.name + ": was " + record.old + ", now " + record.now);
     for (const ChangedDeclaration& constant : report.constants)
         lines.push_back("Constant changed: " + constant.name + ": was " + constant.old + ", now " + constant.now);
+    for (const ChangedDeclaration& moved : report.machines)
+        lines.push_back("Machines changed: " + moved.name + ": was " + moved.old + ", now " + moved.now);
     for (const std::string& stale : report.staleOverrides)
         lines.push_back("Override no longer applies: " + stale);
     return lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "binding/binding.h"
@@ -23,6 +24,8 @@ struct ChangeReport {
     std::vector<ChangedDeclaration> headings;   // a routine's kind and parameter text
     std::vector<ChangedDeclaration> records;    // size (C's, as the unit checks it) and fields
     std::vector<ChangedDeclaration> constants;  // value
+    // Routines of both units whose DLLs changed: "Win32 and Win64", "Win64 only".
+    std::vector<ChangedDeclaration> machines;
     // The binding's choices that find nothing now: routines gone from the DLL,
     // patterns that match no export ("KEY: reason").
     std::vector<std::string> staleOverrides;
@@ -30,7 +33,7 @@ struct ChangeReport {
     bool Empty() const
     {
         return added.empty() && removed.empty() && headings.empty() && records.empty() && constants.empty() &&
-               staleOverrides.empty();
+               machines.empty() && staleOverrides.empty();
     }
 };
 
@@ -39,6 +42,8 @@ struct ChangeReport {
 struct OldUnit {
     Workspace rows;
     UnitReadReport read;
+    // By name, the routines the old unit says only one machine's DLL exports.
+    std::unordered_map<std::string, WindowsMachine> soleMachines;
 };
 OldUnit ReadOldUnit(const std::string& path, const Binding& binding);
 

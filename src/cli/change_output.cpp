@@ -51,6 +51,7 @@ void PrintChangeReport(const ChangeReport& report, bool json)
     AppendChanges(out, ",\"headings\"", report.headings);
     AppendChanges(out, ",\"records\"", report.records);
     AppendChanges(out, ",\"constants\"", report.constants);
+    AppendChanges(out, ",\"machines\"", report.machines);
     AppendNames(out, ",\"staleOverrides\"", report.staleOverrides);
     out.Append("}\n");
     out.Flush();

@@ -38,6 +38,8 @@ struct DeclaredFunction {
     std::string error;
     // Every declaration lies in clang's or mingw-w64's own headers.
     bool systemHeadersOnly = true;
+    // The file name (no folder) of the first of the user's headers that declares it.
+    std::string header;
     // The header's own types its parameters and result use.
     std::vector<std::string> needs;
     // The header's documentation of it, its \param lines naming the Pascal

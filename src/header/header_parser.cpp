@@ -171,6 +171,14 @@ void TakeDoc(DeclaredFunction& function, CXCursor cursor, const BindingTypes& bi
     RenameDocParameters(function.doc, ArgumentNames(cursor), pascalNames);
 }
 
+// The name, without its folder, of the file the cursor stands in.
+std::string HeaderFileName(CXCursor cursor)
+{
+    CXFile file = nullptr;
+    clang_getFileLocation(clang_getCursorLocation(cursor), &file, nullptr, nullptr, nullptr);
+    return file == nullptr ? std::string() : std::filesystem::path(TakeText(clang_getFileName(file))).filename().string();
+}
+
 // The first declaration describes a function; every declaration may add an
 // error or show that the user's headers declare it too.
 void CollectFunction(Collector& collector, CXCursor cursor)
@@ -183,6 +191,8 @@ void CollectFunction(Collector& collector, CXCursor cursor)
     if (function.error.empty())
         function.error = collector.errors.FirstInFunction(cursor);
     if (clang_Location_isInSystemHeader(clang_getCursorLocation(cursor)) == 0) {
+        if (function.systemHeadersOnly)
+            function.header = HeaderFileName(cursor);
         function.systemHeadersOnly = false;
         TakeDoc(function, cursor, collector.bindings);
     }

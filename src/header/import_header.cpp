@@ -346,6 +346,7 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
         const DeclaredFunction& function = *byName.at(decorated->cName);
         matched.insert(&function);
         ++report.declared;
+        workspace.Bindings.declaringHeaders[name] = function.header;
         if (!function.error.empty()) {
             report.leftForErrors.push_back(name + ": " + function.error);
         } else if (const std::string mismatch = DecorationMismatch(*decorated, function); !mismatch.empty()) {

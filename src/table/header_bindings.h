@@ -98,6 +98,9 @@ struct HeaderBindings {
     std::unordered_map<std::string, WindowsMachine> onlyOn;
     // The units the interface uses beside Windows: what they declare is not declared here.
     std::vector<UsedUnit> usedUnits;
+    // By export name, the file name of the user's header that declares the
+    // routine, for a binding's lists of headers; nothing the unit writes.
+    std::unordered_map<std::string, std::string> declaringHeaders;
 
     bool Empty() const
     {

@@ -27,9 +27,13 @@ first = "win32"
 read = ["old/zlib.pas"]
 decls = "zlib.decls"
 doc = "xml"
+uses = ["base/zbase.pas"]
 
 [win32]
 dll = "bin32/zlib1.dll"
+include = ["sdk/win32/include"]
+defines = ["NARROW"]
+header = "sdk/win32/include/zlib.h"
 
 [win64]
 dll = "/opt/zlib/bin64/zlib1.dll"
@@ -42,6 +46,8 @@ defines = ["ZLIB_CONST", "Z_SOLO=1"]
 [exports]
 allow = ["*"]
 block = ["gz*", "*_"]
+allow_headers = ["zlib.h"]
+block_headers = ["zconf*.h"]
 
 [routines.deflate]
 parms = "(var strm: z_stream; flush: Integer): Integer; cdecl;"
@@ -86,7 +92,7 @@ TEST_F(BindingFile, ReadsEveryKeyWithPathsRelativeToTheFile)
     EXPECT_EQ(binding.first, "win32");
     EXPECT_EQ(binding.dll, Folder() + "bin32/zlib1.dll");
     EXPECT_EQ(binding.other, "/opt/zlib/bin64/zlib1.dll");
-    EXPECT_EQ(binding.dllPlace.line, 13);
+    EXPECT_EQ(binding.dllPlace.line, 14);
     EXPECT_EQ(binding.dllPlace.key, "win32.dll");
     ASSERT_EQ(binding.sources.size(), 2u);
     // The unit read comes before the header, whatever the keys' order.
@@ -99,12 +105,19 @@ TEST_F(BindingFile, ReadsEveryKeyWithPathsRelativeToTheFile)
     EXPECT_EQ(binding.decls, Folder() + "zlib.decls");
     EXPECT_EQ(binding.allow, Texts({"*"}));
     EXPECT_EQ(binding.block, Texts({"gz*", "*_"}));
+    EXPECT_EQ(binding.allowHeaders, Texts({"zlib.h"}));
+    EXPECT_EQ(binding.blockHeaders, Texts({"zconf*.h"}));
+    EXPECT_EQ(binding.uses, Texts({Folder() + "base/zbase.pas"}));
+    EXPECT_EQ(binding.win32.include, Texts({Folder() + "sdk/win32/include"}));
+    EXPECT_EQ(binding.win32.defines, Texts({"NARROW"}));
+    EXPECT_EQ(binding.win32.header, Folder() + "sdk/win32/include/zlib.h");
+    EXPECT_TRUE(binding.win64.include.empty());
     ASSERT_EQ(binding.routines.size(), 3u);
     EXPECT_EQ(binding.routines[0].exportName, "deflate");
     EXPECT_FALSE(binding.routines[0].hasKind);
     EXPECT_TRUE(binding.routines[0].hasParms);
     EXPECT_EQ(binding.routines[0].parms, "(var strm: z_stream; flush: Integer): Integer; cdecl;");
-    EXPECT_EQ(binding.routines[0].place.line, 27);
+    EXPECT_EQ(binding.routines[0].place.line, 33);
     // TOML's tables come in key order: inflate before zlibCompileFlags.
     EXPECT_EQ(binding.routines[1].exportName, "inflate");
     EXPECT_FALSE(binding.routines[1].hasKind);
@@ -147,6 +160,12 @@ TEST_F(BindingFile, WritesATextThatReadsBackTheSame)
     EXPECT_EQ(again.defines, read.defines);
     EXPECT_EQ(again.allow, read.allow);
     EXPECT_EQ(again.block, read.block);
+    EXPECT_EQ(again.allowHeaders, read.allowHeaders);
+    EXPECT_EQ(again.blockHeaders, read.blockHeaders);
+    EXPECT_EQ(absolute(again.uses[0]), read.uses[0]);
+    EXPECT_EQ(absolute(again.win32.include[0]), read.win32.include[0]);
+    EXPECT_EQ(again.win32.defines, read.win32.defines);
+    EXPECT_EQ(absolute(again.win32.header), read.win32.header);
     EXPECT_EQ(again.options.UseExternal, read.options.UseExternal);
     EXPECT_EQ(again.options.UseIndex, read.options.UseIndex);
     EXPECT_EQ(again.options.UseStdCall, read.options.UseStdCall);

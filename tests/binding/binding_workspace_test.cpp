@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -35,8 +37,11 @@ protected:
 
     Workspace Make()
     {
-        const HeaderImport importHeader = [this](Workspace&, const std::string& header, const Binding& binding) {
+        const HeaderImport importHeader = [this](Workspace& workspace, const std::string& header,
+                                                 const Binding& binding) {
             headerCalls_.push_back({header, binding.include, binding.defines});
+            if (onHeader_)
+                onHeader_(workspace);
         };
         return MakeWorkspace(binding_, importHeader, [this](const std::string& notice) { notices_.push_back(notice); });
     }
@@ -57,6 +62,7 @@ protected:
     }
 
     Binding binding_;
+    std::function<void(Workspace&)> onHeader_;  // what the header import does beside being called
     std::vector<HeaderCall> headerCalls_;
     std::vector<std::string> notices_;
 };
@@ -87,6 +93,39 @@ TEST_F(BindingWorkspace, LeavesOutWhatTheListsExcludeThenAppliesEachRoutine)
     EXPECT_EQ(Kind(workspace, "PairVoid"), KindIgnore);  // allowed, but blocked
     EXPECT_EQ(Kind(workspace, "PairWide"), KindIgnore);  // not allowed
     EXPECT_EQ(Kind(workspace, "PairFast"), "Procedure");  // blocked, then its own kind
+}
+
+// The lists of headers go by the file name of the header that declares each
+// routine, as the header import records it; a routine no header declares is
+// taken by no list of headers.
+TEST_F(BindingWorkspace, ListsOfHeadersGoByTheHeaderThatDeclaresEachRoutine)
+{
+    binding_.sources = {{true, "pair.h"}};
+    onHeader_ = [](Workspace& workspace) {
+        for (int row = 1; row < workspace.Procs.RowCount(); ++row) {
+            const std::string& name = workspace.Procs.Cell(NameColumn, row);
+            if (name.starts_with("PairAdd") || name.starts_with("PairNeg"))
+                workspace.Bindings.declaringHeaders[name] = "pair_math.h";
+            else if (name.starts_with("PairWide"))
+                workspace.Bindings.declaringHeaders[name] = "pair_wide.h";
+        }
+    };
+    binding_.allowHeaders = {"pair_m*.h"};
+    binding_.allow = {"PairVoid*"};
+    Workspace workspace = Make();
+    EXPECT_EQ(Kind(workspace, "PairAdd"), "");
+    EXPECT_EQ(Kind(workspace, "PairNeg"), "");
+    EXPECT_EQ(Kind(workspace, "PairVoid"), "");  // allowed by its name
+    EXPECT_EQ(Kind(workspace, "PairFast"), KindIgnore);
+    EXPECT_EQ(Kind(workspace, "PairWide"), KindIgnore);
+
+    binding_.allowHeaders.clear();
+    binding_.allow.clear();
+    binding_.blockHeaders = {"pair_wide.h"};
+    workspace = Make();
+    EXPECT_EQ(Kind(workspace, "PairWide"), KindIgnore);
+    EXPECT_EQ(Kind(workspace, "PairFast"), "");
+    EXPECT_EQ(Kind(workspace, "PairAdd"), "");
 }
 
 TEST_F(BindingWorkspace, PassesTheHeaderInputsInOrderAndNamesTheUnit)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 const std::string Version1 = std::string(CLI_FIXTURES) + "/v1/libver.dll";
 const std::string Version2 = std::string(CLI_FIXTURES) + "/v2/libver.dll";
 const std::string Header = std::string(CLI_SOURCE_FIXTURES) + "/libver.h";
+const std::string Version1Win32 = std::string(CLI_FIXTURES) + "/v1/win32/libver.dll";
+const std::string Version2Win32 = std::string(CLI_FIXTURES) + "/v2/win32/libver.dll";
 
 test::ProcessResult Cli(std::vector<std::string> args)
 {
@@ -51,7 +54,7 @@ std::vector<std::string> ReportLines(const std::string& err)
     std::size_t start = 0;
     for (std::size_t end; (end = err.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = err.substr(start, end - start);
-        for (const char* kind : {"Routines ", "Heading ", "Record ", "Constant ", "Override "})
+        for (const char* kind : {"Routines ", "Heading ", "Record ", "Constant ", "Machines ", "Override "})
             if (line.rfind(std::string("vintrel-cli: ") + kind, 0) == 0)
                 lines.push_back(line);
     }
@@ -111,6 +114,30 @@ TEST(ChangeReport, DiffGivesTheReportForAUnitMadeWithoutABindingFile)
     EXPECT_EQ(diff.exitCode, 0) << diff.err;
     EXPECT_EQ(diff.out, "");
     EXPECT_EQ(ReportLines(diff.err), Changes) << diff.err;
+}
+
+// For both machines: the second version's win32 DLL no longer exports
+// lv_add (libver.c), so the unit now writes it for win64 alone; the other
+// changes are the same on both machines.
+TEST(ChangeReport, SaysWhichRoutinesMovedBetweenTheMachinesDLLs)
+{
+    const test::TempDir dir;
+    const std::string old = dir.File("libver.pas");
+    ASSERT_EQ(Cli({"unit", Version1, "--other", Version1Win32, "--header", Header, "-o", old}).exitCode, 0);
+    const test::ProcessResult diff =
+        Cli({"diff", old, Version2, "--other", Version2Win32, "--header", Header, "-D", "LV_V2", "--json"});
+    EXPECT_EQ(diff.exitCode, 0) << diff.err;
+    const nlohmann::json report = nlohmann::json::parse(diff.out);
+    EXPECT_EQ(report.at("machines"),
+              nlohmann::json::parse(R"([{"name":"lv_add","old":"Win32 and Win64","new":"Win64 only"}])"));
+    EXPECT_EQ(report.at("added"), nlohmann::json({"lv_new"}));
+    const test::ProcessResult lines =
+        Cli({"diff", old, Version2, "--other", Version2Win32, "--header", Header, "-D", "LV_V2"});
+    const std::vector<std::string> found = ReportLines(lines.err);
+    EXPECT_NE(std::find(found.begin(), found.end(),
+                        "vintrel-cli: Machines changed: lv_add: was Win32 and Win64, now Win64 only"),
+              found.end())
+        << lines.err;
 }
 
 }  // namespace
