@@ -14,6 +14,9 @@ inline constexpr const char* BindingFileExtension = ".vintrel";
 // "PATH:LINE: KEY: reason". Relative paths in the file are taken relative to
 // the file's folder.
 Binding ReadBindingFile(const std::string& path);
+// The same for the file's text already read; `path` names it in messages and
+// is the folder its relative paths are taken from.
+Binding ReadBindingText(const std::string& text, const std::string& path);
 
 // The binding as the text of a binding file saved at `path`: paths given
 // relative to the working folder are written relative to that file's folder,

@@ -8,6 +8,7 @@
 
 #include "binding/binding_file.h"
 #include "binding/latin1_text.h"
+#include "binding/toml_guard.h"
 #include "core/exception.h"
 #include "naming/pascal_words.h"
 #include "platform/read_file.h"
@@ -262,9 +263,17 @@ void PlaceDLLs(const BindingReader& reader, Binding& binding, const std::array<s
 
 Binding ReadBindingFile(const std::string& path)
 {
+    return ReadBindingText(ReadWholeFile(path), path);
+}
+
+Binding ReadBindingText(const std::string& text, const std::string& path)
+{
+    const AsciiToml ascii = AsciiTomlText(text);
+    if (ascii.error != nullptr)
+        throw Exception(path + ":" + std::to_string(ascii.errorLine) + ": " + ascii.error);
     toml::table document;
     try {
-        document = toml::parse(ReadWholeFile(path), path);
+        document = toml::parse(ascii.text, path);
     } catch (const toml::parse_error& error) {
         throw Exception(path + ":" + std::to_string(error.source().begin.line) + ": " +
                         std::string(error.description()));
