@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fixture_program.h"
 #include "support/run_process.h"
 #include "support/windows_toolchain.h"
 
@@ -44,13 +45,9 @@ TEST_P(BindingUnitUnderWine, ZlibStreamsThroughVarRecords)
         ASSERT_EQ(built.exitCode, 0) << built.err;
         const std::string unit = test::ReadFileBytes(dir.File("zlib1.pas"));
         ASSERT_NE(unit.find("Function deflate(var strm: z_stream; flush: LongInt):LongInt; cdecl;"), std::string::npos);
-        std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_zlib_var.pas", dir.File("use_zlib_var.pas"));
-        std::filesystem::copy_file(target == WindowsTarget::Win64 ? ZLIB_DLL_X86_64 : ZLIB_DLL_I686,
-                                   dir.File("zlib1.dll"));
-        const ProcessResult build = test::CompileForWindows(target, dir.File("use_zlib_var.pas"));
-        ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
-        const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("use_zlib_var.pas")));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const ProcessResult run = test::RunFixtureProgram(target, dir.Path(), "use_zlib_var.pas",
+                                                          {target == WindowsTarget::Win64 ? ZLIB_DLL_X86_64 : ZLIB_DLL_I686});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
         // zlib's own answers: a stream that ends, 63 bytes in, and the text back.
         EXPECT_EQ(run.out,
                   "deflateInit=TRUE\r\ndeflate=TRUE total_in=63 smaller=TRUE\r\ndeflateEnd=TRUE\r\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_program.h"
 #include "support/run_process.h"
 #include "support/windows_toolchain.h"
 
@@ -260,12 +261,9 @@ TEST_P(BothMachinesZlib, StreamsThroughOneUnit)
     const ProcessResult unit = RunProcess({test::CliPath(), "unit", ZLIB_DLL_I686, "--other", ZLIB_DLL_X86_64,
                                            "--header", ZLIB_HEADER, "-o", dir.File("zlib1.pas")});
     ASSERT_EQ(unit.exitCode, 0) << unit.err;
-    std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_zlib_stream.pas", dir.File("use_zlib_stream.pas"));
-    std::filesystem::copy_file(target == WindowsTarget::Win64 ? ZLIB_DLL_X86_64 : ZLIB_DLL_I686, dir.File("zlib1.dll"));
-    const ProcessResult build = test::CompileForWindows(target, dir.File("use_zlib_stream.pas"));
-    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
-    const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("use_zlib_stream.pas")));
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const ProcessResult run = test::RunFixtureProgram(target, dir.Path(), "use_zlib_stream.pas",
+                                                      {target == WindowsTarget::Win64 ? ZLIB_DLL_X86_64 : ZLIB_DLL_I686});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     // The program calls zlib's deflateInit and inflateInit, the routines the
     // unit for both machines makes from zlib.h's macros.
     EXPECT_EQ(run.out,

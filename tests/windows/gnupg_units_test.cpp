@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_program.h"
 #include "support/run_process.h"
 #include "support/windows_toolchain.h"
 
@@ -79,13 +80,11 @@ TEST_P(GnupgUnits, ProgramThroughTheFamilysUnits)
     const TempDir dir;
     MakeUnits(dir.Path());
     const std::string bin = Sdk + (target == WindowsTarget::Win64 ? "/win64/bin/" : "/win32/bin/");
+    std::vector<std::string> dlls;
     for (const Library& library : Libraries)
-        std::filesystem::copy_file(bin + library.dll, dir.File(library.dll));
-    std::filesystem::copy_file(std::string(WINDOWS_FIXTURES) + "/use_gnupg.pas", dir.File("use_gnupg.pas"));
-    const ProcessResult build = test::CompileForWindows(target, dir.File("use_gnupg.pas"));
-    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
-    const ProcessResult run = test::RunUnderWine(target, test::ExeOf(dir.File("use_gnupg.pas")));
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+        dlls.push_back(bin + library.dll);
+    const ProcessResult run = test::RunFixtureProgram(target, dir.Path(), "use_gnupg.pas", dlls);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     // SHA-256("abc") is FIPS 180-2's value; gpgrt_getline counts "hello" and
     // its LF; assuan_new and npth_init answer 0, no error, and assuan_get_pid
     // ASSUAN_INVALID_PID, (pid_t) -1.

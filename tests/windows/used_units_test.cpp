@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_program.h"
 #include "support/run_process.h"
 #include "support/windows_toolchain.h"
 
@@ -73,12 +74,9 @@ protected:
         EXPECT_NE(derived.err.find("Constants of the used units, not declared again: 4: "), std::string::npos)
             << derived.err;
         const bool win64 = target == WindowsTarget::Win64;
-        std::filesystem::copy_file(win64 ? DERIVED_LIB_DLL_X86_64 : DERIVED_LIB_DLL_I686, folder + "/derived_lib.dll");
-        std::filesystem::copy_file(Fixtures + "/use_derived.pas", folder + "/use_derived.pas");
-        const ProcessResult build = test::CompileForWindows(target, folder + "/use_derived.pas");
-        ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
-        const ProcessResult run = test::RunUnderWine(target, test::ExeOf(folder + "/use_derived.pas"));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const ProcessResult run = test::RunFixtureProgram(target, folder, "use_derived.pas",
+                                                          {win64 ? DERIVED_LIB_DLL_X86_64 : DERIVED_LIB_DLL_I686});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
         EXPECT_EQ(run.out, printed);
     }
 };
