@@ -58,9 +58,7 @@ TEST_P(BindingUnitUnderWine, ZlibStreamsThroughVarRecords)
 
 // Named so that the win32 run carries the win32-run label.
 INSTANTIATE_TEST_SUITE_P(Zlib, BindingUnitUnderWine, testing::Values(WindowsTarget::Win64, WindowsTarget::Win32),
-                         [](const testing::TestParamInfo<WindowsTarget>& info) {
-                             return info.param == WindowsTarget::Win64 ? std::string("Win64") : std::string("Win32Wine");
-                         });
+                         test::WineTestName);
 
 }  // namespace
 }  // namespace vintrel

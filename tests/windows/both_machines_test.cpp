@@ -274,9 +274,7 @@ TEST_P(BothMachinesZlib, StreamsThroughOneUnit)
 
 // Named so that the win32 run carries the win32-run label.
 INSTANTIATE_TEST_SUITE_P(Zlib, BothMachinesZlib, testing::Values(WindowsTarget::Win64, WindowsTarget::Win32),
-                         [](const testing::TestParamInfo<WindowsTarget>& info) {
-                             return info.param == WindowsTarget::Win64 ? std::string("Win64") : std::string("Win32Wine");
-                         });
+                         test::WineTestName);
 
 // sdkpair.dll is built as SDKs ship: sdk_size comes from a configuration
 // header of each machine's own folder (unsigned int on win32, unsigned long

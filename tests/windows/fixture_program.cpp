@@ -18,4 +18,9 @@ ProcessResult RunFixtureProgram(WindowsTarget target, const std::string& folder,
     return RunUnderWine(target, ExeOf(programPath));
 }
 
+std::string WineTestName(const testing::TestParamInfo<WindowsTarget>& info)
+{
+    return info.param == WindowsTarget::Win64 ? "Win64" : "Win32Wine";
+}
+
 }  // namespace vintrel::test

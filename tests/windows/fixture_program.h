@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -15,5 +17,9 @@ namespace vintrel::test {
 // its exit code is not 0 and its messages are in `out` and `err`.
 ProcessResult RunFixtureProgram(WindowsTarget target, const std::string& folder, const std::string& program,
                                 const std::vector<std::string>& dlls);
+
+// The name of a test instance for `target`: those named Win32Wine run under
+// the 32-bit Wine and carry its label (see tests/windows/CMakeLists.txt).
+std::string WineTestName(const testing::TestParamInfo<WindowsTarget>& info);
 
 }  // namespace vintrel::test

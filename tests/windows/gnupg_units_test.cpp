@@ -99,9 +99,7 @@ TEST_P(GnupgUnits, ProgramThroughTheFamilysUnits)
 
 // Named so that the win32 run carries the win32-run label.
 INSTANTIATE_TEST_SUITE_P(Debian, GnupgUnits, testing::Values(WindowsTarget::Win64, WindowsTarget::Win32),
-                         [](const testing::TestParamInfo<WindowsTarget>& info) {
-                             return info.param == WindowsTarget::Win64 ? std::string("Win64") : std::string("Win32Wine");
-                         });
+                         test::WineTestName);
 
 // libgcrypt's unit leaves libgpg-error's error codes and types to its unit:
 // gpg-error.h's constants are declared once, in libgpg-error's unit.
