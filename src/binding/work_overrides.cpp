@@ -1,5 +1,6 @@
 #include "binding/work_overrides.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/exception.h"
@@ -63,6 +64,12 @@ bool ChoosesAnything(const RoutineBinding& entry)
 }
 
 }  // namespace
+
+void ReadUnitsFirst(Binding& binding)
+{
+    std::stable_partition(binding.sources.begin(), binding.sources.end(),
+                          [](const UnitSource& source) { return !source.header; });
+}
 
 std::vector<RoutineBinding> OverridesOfWork(const Binding& binding, const DeclarationTable& work,
                                             const HeaderImport& importHeader)

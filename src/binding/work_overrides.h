@@ -19,4 +19,9 @@ namespace vintrel {
 std::vector<RoutineBinding> OverridesOfWork(const Binding& binding, const DeclarationTable& work,
                                             const HeaderImport& importHeader);
 
+// A binding file reads its units before its headers, while a table may have
+// read a unit after a header: the units go first, and OverridesOfWork, given
+// the binding so ordered, keeps as choices what a later read gave.
+void ReadUnitsFirst(Binding& binding);
+
 }  // namespace vintrel

@@ -118,6 +118,7 @@ Binding TForm1::BindingOfWork(const std::string& bindingFile) const
     binding.other = otherPath_;
     binding.first = OpenedMachineKey(workspace_);
     binding.sources = sources_;
+    ReadUnitsFirst(binding);
     PutHeaderOptions(binding, headerOptions_);
     binding.options = CheckedOptions();
     if (binding.output.empty())

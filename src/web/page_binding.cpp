@@ -181,6 +181,7 @@ std::string PageSession::BindingText(const std::string& fileName, const UnitOpti
     binding.other = otherPath_;
     binding.first = OpenedMachineKey(workspace_);
     binding.sources = sources_;
+    ReadUnitsFirst(binding);
     const DocForm doc = binding.options.Doc;
     auto chosen = binding.options.ChosenIdentifiers;
     binding.options = options;

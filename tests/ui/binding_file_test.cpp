@@ -6,6 +6,7 @@
 
 #include "binding/binding_file.h"
 #include "form_fixture.h"
+#include "unit_fixtures.h"
 
 namespace vintrel::test {
 namespace {
@@ -127,6 +128,32 @@ TEST_F(BindingFiles, SavesTheTablesEditsAsOverridesAndNothingElse)
     EXPECT_EQ(Cell(3, 1), AddNumbersText);
     EXPECT_EQ(Cell(0, 2), "Procedure");
     EXPECT_EQ(Cell(3, 2), CloseToolText);
+}
+
+// A unit read after the header: the file reads its units first, and what
+// the later read changed is saved as choices, so the table comes back.
+TEST_F(BindingFiles, AUnitReadAfterTheHeaderComesBackAsChoices)
+{
+    MakeWork();
+    const std::string unit = temp.File("tools.pas");
+    WriteFileBytes(unit, ToolsUnit({{6, "Function", "(mode: Word): Word"}, {3, "Function", ": Integer"}}));
+    prompts->unitToRead = QString::fromStdString(unit);
+    Click(form.GetSource);
+    ASSERT_EQ(Cell(3, 6), "(mode: Word):Word;");  // the unit's text, over the header's
+    const auto rows = Rows();
+    const std::string built = Build();
+    SaveBinding();
+    ASSERT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    const Binding saved = ReadBindingFile(bindingFile);
+    ASSERT_EQ(saved.sources.size(), 2u);
+    EXPECT_FALSE(saved.sources[0].header);
+    EXPECT_TRUE(saved.sources[1].header);
+
+    OpenDll(QStringLiteral(UI_FIXTURES "/Other.dll"));
+    OpenBinding(bindingFile);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Build(), built);
 }
 
 // A file that cannot be read, or that names what the DLL does not have,

@@ -83,14 +83,19 @@ TEST(PageBinding, KeepsAndNamesTheHeaderEntries)
                            "The page cannot read C headers: foo.h kept in foo.vintrel as it is; the window or "
                            "vintrel-cli fills the rows from it, and applies the parameter modes of Alpha."});
     session.SetKind(2, "Procedure");
+    // A unit read after the file's header: read first in the file saved.
+    session.Read("gamma.pas", "unit foo;\r\ninterface\r\nProcedure Gamma(G: Integer);\r\nimplementation\r\nend.\r\n",
+                 Ignore);
 
     test::TempDir temp;
     const std::string saved = temp.File("foo.vintrel");
     test::WriteFileBytes(saved, session.BindingText("foo.vintrel", {}));
     const Binding binding = ReadBindingFile(saved);
-    ASSERT_EQ(binding.sources.size(), 1u);
-    EXPECT_TRUE(binding.sources[0].header);
-    EXPECT_EQ(binding.sources[0].path, temp.File("include/foo.h"));
+    ASSERT_EQ(binding.sources.size(), 2u);
+    EXPECT_FALSE(binding.sources[0].header);
+    EXPECT_EQ(binding.sources[0].path, temp.File("gamma.pas"));
+    EXPECT_TRUE(binding.sources[1].header);
+    EXPECT_EQ(binding.sources[1].path, temp.File("include/foo.h"));
     EXPECT_EQ(binding.include, std::vector<std::string>{temp.File("include")});
     EXPECT_EQ(binding.win32.defines, std::vector<std::string>{"FOO_WIN32"});
     EXPECT_EQ(binding.dll, temp.File("lib/FOO.DLL"));
