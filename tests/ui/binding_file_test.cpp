@@ -130,6 +130,28 @@ TEST_F(BindingFiles, SavesTheTablesEditsAsOverridesAndNothingElse)
     EXPECT_EQ(Cell(3, 2), CloseToolText);
 }
 
+// Open Binding with table changes not saved asks first, as Open does:
+// Cancel changes nothing, Discard opens the file.
+TEST_F(BindingFiles, OpenBindingAsksBeforeUnsavedWorkIsLost)
+{
+    MakeWork();
+    SaveBinding();
+    Press(Qt::LeftButton, CellCentre(3, 3));
+    Type("(x: Byte); cdecl;");
+    const auto rows = Rows();
+    prompts->unsavedWorkAnswer = ui::UserPrompts::UnsavedWorkAnswer::Cancel;
+    OpenBinding(bindingFile);
+    EXPECT_EQ(prompts->questions,
+              QStringList{"The table or the unit has changes that are not saved.\nSave them before opening tools.vintrel?"});
+    EXPECT_EQ(Rows(), rows);
+
+    prompts->unsavedWorkAnswer = ui::UserPrompts::UnsavedWorkAnswer::Discard;
+    OpenBinding(bindingFile);
+    EXPECT_EQ(prompts->questions.size(), 2);
+    EXPECT_EQ(Cell(3, 3), "");  // GetVersion, typed after the save
+    EXPECT_EQ(Cell(3, 1), AddNumbersText);
+}
+
 // A unit read after the header: the file reads its units first, and what
 // the later read changed is saved as choices, so the table comes back.
 TEST_F(BindingFiles, AUnitReadAfterTheHeaderComesBackAsChoices)
