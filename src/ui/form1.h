@@ -163,8 +163,10 @@ private:
     bool SaveUnit();
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);
-    // A header fill's (or a Read's) cell changes and the header's
-    // declarations, one step named `name`.
+    // A successful Read's cell changes and its unit among the sources, one step.
+    void RecordRead(std::vector<CellChange> changes);
+    // A header fill's (or a Read's) cell changes, the header's declarations
+    // and the file among the sources, one step named `name`.
     void RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore,
                           const QString& name = QStringLiteral("Header"));
     void ProcsCellEdited(const QModelIndex& cell, const QString& before, const QString& after);

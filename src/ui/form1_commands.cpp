@@ -287,7 +287,7 @@ void TForm1::ReadUnitFile(const QString& path)
     }
     sources_.push_back({false, PathBytes(QFileInfo(path).absoluteFilePath())});
     if (report.sections.Empty())
-        record();
+        RecordRead(before.ChangesIn(workspace_.Procs));
     else
         RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore), QStringLiteral("Read"));
     if (const std::string unfound = ReadNotice(report); !unfound.empty())
@@ -301,6 +301,17 @@ void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
         Changes->push(new CellChangesCommand(*model_, std::move(changes), name));
 }
 
+void TForm1::RecordRead(std::vector<CellChange> changes)
+{
+    std::erase_if(changes, [](const CellChange& change) { return change.before == change.after; });
+    if (changes.empty())
+        return;
+    auto* step = new QUndoCommand(QStringLiteral("Read"));
+    new CellChangesCommand(*model_, std::move(changes), step->text(), step);
+    new SourceReadCommand(sources_, step);
+    Changes->push(step);
+}
+
 void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore, const QString& name)
 {
     if (changes.empty() && bindingsBefore.Empty() && workspace_.Bindings.Empty())
@@ -308,6 +319,7 @@ void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bi
     auto* step = new QUndoCommand(name);
     new CellChangesCommand(*model_, std::move(changes), step->text(), step);
     new BindingsCommand(workspace_.Bindings, std::move(bindingsBefore), step);
+    new SourceReadCommand(sources_, step);
     Changes->push(step);
 }
 

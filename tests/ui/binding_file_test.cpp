@@ -152,6 +152,28 @@ TEST_F(BindingFiles, OpenBindingAsksBeforeUnsavedWorkIsLost)
     EXPECT_EQ(Cell(3, 1), AddNumbersText);
 }
 
+// An undone Header is not saved; redone, it is.
+TEST_F(BindingFiles, AnUndoneHeaderIsNotSaved)
+{
+    OpenTools();
+    WriteFileBytes(header, Header);
+    prompts->headerToRead = QString::fromStdString(header);
+    Click(form.Header);
+    form.UndoChange->trigger();
+    SaveBinding();
+    Binding saved = ReadBindingFile(bindingFile);
+    EXPECT_TRUE(saved.sources.empty());
+    EXPECT_TRUE(saved.routines.empty());
+
+    form.RedoChange->trigger();
+    SaveBinding();
+    saved = ReadBindingFile(bindingFile);
+    ASSERT_EQ(saved.sources.size(), 1u);
+    EXPECT_EQ(saved.sources[0].path, header);
+    EXPECT_TRUE(saved.routines.empty());
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+}
+
 // A unit read after the header: the file reads its units first, and what
 // the later read changed is saved as choices, so the table comes back.
 TEST_F(BindingFiles, AUnitReadAfterTheHeaderComesBackAsChoices)
