@@ -64,4 +64,20 @@ void BindingsCommand::redo()
         std::swap(bindings_, other_);
 }
 
+SourceReadCommand::SourceReadCommand(std::vector<UnitSource>& sources, QUndoCommand* parent)
+    : QUndoCommand(parent), sources_(sources), source_(sources.back())
+{
+}
+
+void SourceReadCommand::undo()
+{
+    sources_.pop_back();
+}
+
+void SourceReadCommand::redo()
+{
+    if (!std::exchange(made_, false))
+        sources_.push_back(source_);
+}
+
 }  // namespace vintrel::ui

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/binding.h"
 #include "table/declaration_table.h"
 #include "table/header_bindings.h"
 
@@ -64,6 +65,22 @@ public:
 private:
     HeaderBindings& bindings_;
     HeaderBindings other_;  // the declarations not shown now
+    bool made_ = true;
+};
+
+// A unit or header read, as a binding file saved later names it: the read's
+// step holds it, so an undone read is not saved.
+class SourceReadCommand : public QUndoCommand {
+public:
+    // `sources` ends with the read's entry already.
+    SourceReadCommand(std::vector<UnitSource>& sources, QUndoCommand* parent);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    std::vector<UnitSource>& sources_;
+    UnitSource source_;
     bool made_ = true;
 };
 

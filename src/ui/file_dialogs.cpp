@@ -127,4 +127,28 @@ std::unique_ptr<CheckedFileDialog> MakeOpenHeaderDialog(QWidget* parent)
     return dialog;
 }
 
+namespace {
+
+const QString BindingFilter = QStringLiteral("Vintrel binding file (*.vintrel)");
+
+}  // namespace
+
+std::unique_ptr<CheckedFileDialog> MakeOpenBindingDialog(QWidget* parent)
+{
+    auto dialog =
+        std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Open Binding File"), BindingFilter, nullptr);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return dialog;
+}
+
+std::unique_ptr<CheckedFileDialog> MakeSaveBindingDialog(QWidget* parent)
+{
+    auto dialog = std::make_unique<CheckedFileDialog>(parent, QStringLiteral("Save Binding File"), BindingFilter,
+                                                      RefusalToSaveUnit);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("vintrel"));
+    return dialog;
+}
+
 }  // namespace vintrel::ui

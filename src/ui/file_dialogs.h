@@ -46,5 +46,8 @@ std::unique_ptr<CheckedFileDialog> MakeSaveUnitDialog(QWidget* parent);
 std::unique_ptr<CheckedFileDialog> MakeReadUnitDialog(QWidget* parent);
 // Headers are only read, often from read-only system folders: none is refused.
 std::unique_ptr<CheckedFileDialog> MakeOpenHeaderDialog(QWidget* parent);
+// Binding files (".vintrel"): what a unit is made from.
+std::unique_ptr<CheckedFileDialog> MakeOpenBindingDialog(QWidget* parent);
+std::unique_ptr<CheckedFileDialog> MakeSaveBindingDialog(QWidget* parent);
 
 }  // namespace vintrel::ui

@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -49,8 +50,12 @@ TForm1::~TForm1()
 
 UnitOptions TForm1::CheckedOptions() const
 {
-    return {UseExternal->isChecked(), UseIndex->isChecked(), UseStdCall->isChecked(), UseFpcMode->isChecked(),
-            headerOptions_.doc};
+    UnitOptions options{UseExternal->isChecked(), UseIndex->isChecked(), UseStdCall->isChecked(),
+                        UseFpcMode->isChecked(), headerOptions_.doc};
+    // The identifiers an opened binding file chose for routines.
+    if (binding_)
+        options.ChosenIdentifiers = binding_->options.ChosenIdentifiers;
+    return options;
 }
 
 void TForm1::RunCommand(const std::function<void()>& command)
@@ -78,6 +83,7 @@ void TForm1::EnableControls()
                              static_cast<QWidget*>(UseExternal), static_cast<QWidget*>(UseIndex),
                              static_cast<QWidget*>(UseStdCall), static_cast<QWidget*>(UseFpcMode)})
         control->setEnabled(true);
+    SaveBinding->setEnabled(true);
 }
 
 void TForm1::ShowCurrentDLL(const std::string& caption)

@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "binding/binding.h"
 #include "generator/unit_options.h"
 #include "header/header_parser.h"
 #include "table/load_dll.h"
@@ -45,6 +47,11 @@ public:
 
     // The components, named as the window's resource names them.
     QFrame* Panel2;
+    // The File menu's button: binding files, what a unit is made from.
+    QToolButton* FileMenuButton;
+    QMenu* FileMenu;
+    QAction* OpenBinding;
+    QAction* SaveBinding;
     ElidedLabel* CurrentDLL;
     QToolButton* FileOpen;
     // The same library's DLL for the other Windows machine, beside the open one.
@@ -95,6 +102,8 @@ public slots:
     void UseExternalClick();
     void GetSourceClick();
     void HeaderClick();
+    void OpenBindingClick();
+    void SaveBindingClick();
 
     // A file dropped on the window or named on the command line: a file that
     // starts as a DLL does is opened as one; else a unit (".pas", ".pp", ".p",
@@ -122,6 +131,15 @@ private:
     void LoadOtherMachineFile(const QString& path);
     void ReadUnitFile(const QString& path);
     void ReadHeaderFile(const QString& path);
+    // Makes the workspace a binding file gives, as vintrel-cli build does;
+    // a file that cannot be read or applied changes nothing.
+    void OpenBindingFile(const QString& path);
+    void ShowWorkspaceOfBinding(Workspace made, const Binding& binding);
+    // The binding of the window's work: its DLLs, units read, headers and
+    // options, and the table's own choices as routine overrides.
+    Binding BindingOfWork(const std::string& bindingFile) const;
+    // With a binding open, Build writes its output and says what changed.
+    void WriteBindingOutput(const std::string& unit);
     // Header's file, read after the user confirms its include folders and macros.
     void ChooseOptionsAndReadHeader(const QString& path);
     void FindFrom(int row, SearchDirection direction);
@@ -145,8 +163,10 @@ private:
     bool SaveUnit();
     // One undo step for the changes a command made, unless there are none.
     void RecordChanges(std::vector<CellChange> changes, const QString& name);
-    // A header fill's (or a Read's) cell changes and the header's
-    // declarations, one step named `name`.
+    // A successful Read's cell changes and its unit among the sources, one step.
+    void RecordRead(std::vector<CellChange> changes);
+    // A header fill's (or a Read's) cell changes, the header's declarations
+    // and the file among the sources, one step named `name`.
     void RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore,
                           const QString& name = QStringLiteral("Header"));
     void ProcsCellEdited(const QModelIndex& cell, const QString& before, const QString& after);
@@ -179,6 +199,16 @@ private:
     // Where Save proposes the unit: the folder of the last save, else the DLL's.
     QString lastSaveFolder_;
     QString dllFolder_;
+    // What a binding file saved now would name: the DLLs opened, the units
+    // read and headers in their order, the unit saved last.
+    std::string dllPath_;
+    std::string otherPath_;
+    std::vector<UnitSource> sources_;
+    std::string lastSavedUnit_;
+    // The binding file opened or saved last: Build writes its output, and
+    // its keys the window has no control for (export lists, chosen names,
+    // parameter modes) are saved again.
+    std::optional<Binding> binding_;
 };
 
 }  // namespace vintrel::ui

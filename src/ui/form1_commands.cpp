@@ -69,6 +69,10 @@ void TForm1::LoadDllFile(const QString& path)
         LoadDLL(workspace_, PathBytes(path), *this);
     }
     dllFolder_ = QFileInfo(path).absolutePath();
+    dllPath_ = PathBytes(QFileInfo(path).absoluteFilePath());
+    otherPath_.clear();
+    sources_.clear();
+    binding_.reset();
     // The steps on the undo stack name rows of the table that Open replaced,
     // and the pane holds the unit of the DLL before.
     Changes->clear();
@@ -92,6 +96,7 @@ void TForm1::LoadOtherMachineFile(const QString& path)
         const ProcsModel::ResetScope reset(*model_);
         LoadOtherMachineDLL(workspace_, PathBytes(path));
     }
+    otherPath_ = PathBytes(QFileInfo(path).absoluteFilePath());
     Changes->clear();
     Source->SetBytes({});
     FileSave->setEnabled(false);
@@ -183,6 +188,7 @@ void TForm1::BuildUnit()
     Source->SetBytes(GenerateUnit(workspace_, CheckedOptions(), &notes));
     FileSave->setEnabled(true);
     unitUnsaved_ = true;
+    WriteBindingOutput(Source->Bytes());
     if (const std::string none = NoRoutineNotice(workspace_); !none.empty())
         prompts_->ShowNotice(TextFromBytes(none + "."));
     const std::string importedAtStart = ImportedAtStartNote(notes);
@@ -219,6 +225,7 @@ bool TForm1::SaveUnit()
         return false;
     lastSaveFolder_ = QFileInfo(path).absolutePath();
     WriteFileAtomically(PathBytes(path), Source->Bytes());
+    lastSavedUnit_ = PathBytes(QFileInfo(path).absoluteFilePath());
     Changes->setClean();
     Source->setModified(false);
     unitUnsaved_ = false;
@@ -278,8 +285,9 @@ void TForm1::ReadUnitFile(const QString& path)
         record();
         throw;
     }
+    sources_.push_back({false, PathBytes(QFileInfo(path).absoluteFilePath())});
     if (report.sections.Empty())
-        record();
+        RecordRead(before.ChangesIn(workspace_.Procs));
     else
         RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore), QStringLiteral("Read"));
     if (const std::string unfound = ReadNotice(report); !unfound.empty())
@@ -293,6 +301,17 @@ void TForm1::RecordChanges(std::vector<CellChange> changes, const QString& name)
         Changes->push(new CellChangesCommand(*model_, std::move(changes), name));
 }
 
+void TForm1::RecordRead(std::vector<CellChange> changes)
+{
+    std::erase_if(changes, [](const CellChange& change) { return change.before == change.after; });
+    if (changes.empty())
+        return;
+    auto* step = new QUndoCommand(QStringLiteral("Read"));
+    new CellChangesCommand(*model_, std::move(changes), step->text(), step);
+    new SourceReadCommand(sources_, step);
+    Changes->push(step);
+}
+
 void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bindingsBefore, const QString& name)
 {
     if (changes.empty() && bindingsBefore.Empty() && workspace_.Bindings.Empty())
@@ -300,6 +319,7 @@ void TForm1::RecordHeaderFill(std::vector<CellChange> changes, HeaderBindings bi
     auto* step = new QUndoCommand(name);
     new CellChangesCommand(*model_, std::move(changes), step->text(), step);
     new BindingsCommand(workspace_.Bindings, std::move(bindingsBefore), step);
+    new SourceReadCommand(sources_, step);
     Changes->push(step);
 }
 
@@ -380,6 +400,7 @@ void TForm1::ReadHeaderFile(const QString& path)
             throw;
         }
     }
+    sources_.push_back({true, header});
     RecordHeaderFill(before.ChangesIn(workspace_.Procs), std::move(bindingsBefore));
     const HeaderNotice notice = HeaderReportNotice(parser, FileNamePart(header), report, OptionLines(headerOptions_));
     prompts_->ShowNotice(notice.summary, notice.details);

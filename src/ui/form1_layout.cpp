@@ -247,6 +247,21 @@ void TForm1::BuildToolBar()
     auto* fill = new QVBoxLayout(Panel2);
     fill->addWidget(CurrentDLL);
 
+    FileMenuButton = MakeSpeedButton(QStringLiteral("FileMenuButton"), QStringLiteral("binding_file"),
+                                     QStringLiteral("File: binding files, what a unit is made from"), Panel2);
+    FileMenuButton->setPopupMode(QToolButton::InstantPopup);
+    // The button is as small as the others: no room for the menu's arrow.
+    FileMenuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    FileMenu = new QMenu(FileMenuButton);
+    FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    OpenBinding = FileMenu->addAction(QStringLiteral("Open Binding..."));
+    OpenBinding->setObjectName(QStringLiteral("OpenBinding"));
+    SaveBinding = FileMenu->addAction(QStringLiteral("Save Binding..."));
+    SaveBinding->setObjectName(QStringLiteral("SaveBinding"));
+    // There is no work to record before a DLL is open.
+    SaveBinding->setEnabled(false);
+    FileMenuButton->setMenu(FileMenu);
+
     FileOpen = MakeSpeedButton(QStringLiteral("FileOpen"), QStringLiteral("open_folder"),
                                QStringLiteral("Open the DLL"), Panel2);
     OtherMachine = MakeSpeedButton(QStringLiteral("OtherMachine"), QStringLiteral("other_machine"),
@@ -273,7 +288,7 @@ void TForm1::BuildToolBar()
     UseStdCall = MakeOptionBox(QStringLiteral("UseStdCall"), QStringLiteral("stdcall"), 65, Panel2);
     UseFpcMode = MakeOptionBox(QStringLiteral("UseFpcMode"), QStringLiteral("FPC"), 49, Panel2);
 
-    const int controlsEnd = PlaceToolBar({{FileOpen, OtherMachine, FileSave}, {GetSource, Header, SetSource}},
+    const int controlsEnd = PlaceToolBar({{FileMenuButton}, {FileOpen, OtherMachine, FileSave}, {GetSource, Header, SetSource}},
                                          {UseExternal, UseIndex, UseStdCall, UseFpcMode});
     // The caption is cut short before it would reach the controls.
     fill->setContentsMargins(controlsEnd + 8, 1, 4, 1);
@@ -410,6 +425,8 @@ void TForm1::BindEvents()
 {
     connect(FileOpen, &QToolButton::clicked, this, &TForm1::FileOpenClick);
     connect(OtherMachine, &QToolButton::clicked, this, &TForm1::OtherMachineClick);
+    connect(OpenBinding, &QAction::triggered, this, &TForm1::OpenBindingClick);
+    connect(SaveBinding, &QAction::triggered, this, &TForm1::SaveBindingClick);
     connect(Procs, &ProcsGrid::MouseDown, this, &TForm1::ProcsMouseDown);
     for (QAction* item : {Function1, Procedure1, Comment1, Ignore1})
         connect(item, &QAction::triggered, this, [this, item] { SetFuncType(item); });

@@ -63,6 +63,16 @@ QString QtUserPrompts::ChooseHeaderToRead()
     return RememberIfChosen(lastHeader_, RunFileDialog(*MakeOpenHeaderDialog(parent_), lastHeader_));
 }
 
+QString QtUserPrompts::ChooseBindingToOpen()
+{
+    return RememberIfChosen(lastBinding_, RunFileDialog(*MakeOpenBindingDialog(parent_), lastBinding_));
+}
+
+QString QtUserPrompts::ChooseBindingToSave(const QString& proposedName)
+{
+    return RunFileDialog(*MakeSaveBindingDialog(parent_), proposedName);
+}
+
 std::optional<HeaderOptions> QtUserPrompts::ChooseHeaderOptions(const QString& headerName,
                                                                  const HeaderOptions& proposed)
 {

@@ -19,6 +19,8 @@ public:
     QString ChooseUnitToSave(const QString& proposedName) override;
     QString ChooseUnitToRead() override;
     QString ChooseHeaderToRead() override;
+    QString ChooseBindingToOpen() override;
+    QString ChooseBindingToSave(const QString& proposedName) override;
     std::optional<HeaderOptions> ChooseHeaderOptions(const QString& headerName, const HeaderOptions& proposed) override;
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text, const QString& details = {}) override;
@@ -31,6 +33,7 @@ private:
     QString lastDll_;
     QString lastUnitRead_;
     QString lastHeader_;
+    QString lastBinding_;
 };
 
 }  // namespace vintrel::ui

@@ -21,6 +21,8 @@ public:
     virtual QString ChooseUnitToSave(const QString& proposedName) = 0;
     virtual QString ChooseUnitToRead() = 0;
     virtual QString ChooseHeaderToRead() = 0;
+    virtual QString ChooseBindingToOpen() = 0;
+    virtual QString ChooseBindingToSave(const QString& proposedName) = 0;
     // The include folders and macros to read the header `headerName` with,
     // starting from `proposed`; empty when the user cancelled.
     virtual std::optional<HeaderOptions> ChooseHeaderOptions(const QString& headerName,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ std::vector<std::string> notices;
 // Texts made for the script, kept until the next call that makes one.
 std::string answer;
 vintrel::web::PageSession::ColumnTexts column;
+// The files given beside a binding file, until it is opened.
+std::vector<vintrel::web::PageSession::NamedFile> bindingFiles;
+std::string bindingText;
 
 const char* Answer(std::string text, std::size_t* size)
 {
@@ -72,6 +76,49 @@ EMSCRIPTEN_KEEPALIVE int vintrel_read(const char* fileName, const char* text, st
     return Run([&] {
         session.Read(fileName, {text, size}, [](const std::string& notice) { notices.push_back(notice); });
     });
+}
+
+// A file given beside the binding file the next vintrel_open_binding opens.
+EMSCRIPTEN_KEEPALIVE void vintrel_binding_file(const char* fileName, const unsigned char* bytes, std::size_t size)
+{
+    bindingFiles.push_back({fileName, std::string(reinterpret_cast<const char*>(bytes), size)});
+}
+
+EMSCRIPTEN_KEEPALIVE int vintrel_open_binding(const char* fileName, const char* text, std::size_t size)
+{
+    const std::vector<vintrel::web::PageSession::NamedFile> files = std::move(bindingFiles);
+    bindingFiles.clear();
+    return Run([&] {
+        session.OpenBinding(fileName, {text, size}, files,
+                            [](const std::string& notice) { notices.push_back(notice); });
+    });
+}
+
+// The opened binding file's options as bits: 1 external, 2 index, 4 stdcall,
+// 8 FPC; -1 without a binding file.
+EMSCRIPTEN_KEEPALIVE int vintrel_binding_options()
+{
+    const std::optional<vintrel::UnitOptions> options = session.BindingOptions();
+    if (!options)
+        return -1;
+    return (options->UseExternal ? 1 : 0) | (options->UseIndex ? 2 : 0) | (options->UseStdCall ? 4 : 0) |
+           (options->UseFpcMode ? 8 : 0);
+}
+
+// Makes the binding file's text, which vintrel_binding_text then gives.
+EMSCRIPTEN_KEEPALIVE int vintrel_save_binding(const char* fileName, int useExternal, int useIndex, int useStdCall,
+                                              int useFpcMode)
+{
+    return Run([&] {
+        bindingText = session.BindingText(
+            fileName, {useExternal != 0, useIndex != 0, useStdCall != 0, useFpcMode != 0});
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vintrel_binding_text(std::size_t* size)
+{
+    *size = bindingText.size();
+    return bindingText.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int vintrel_build(int useExternal, int useIndex, int useStdCall, int useFpcMode)

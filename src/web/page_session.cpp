@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "binding/binding_workspace.h"
 #include "core/exception.h"
 #include "generator/unit_generator.h"
 #include "naming/identifier_plan.h"
@@ -15,41 +16,15 @@
 
 namespace vintrel::web {
 
-namespace {
-
-// A unit's bytes as a file that ReadUnit can read: in the browser the folder
-// lies in the module's memory, so nothing reaches the user's disk. The bytes
-// go in one write: emscripten's memory file grows its storage by an eighth
-// at each of a file stream's buffer-sized writes, copying it every time.
-class ScratchFile {
-public:
-    ScratchFile(const std::string& fileName, std::string_view text)
-        : path_(std::filesystem::temp_directory_path() / std::filesystem::path(FileNamePart(fileName)).filename())
-    {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path_.string().c_str(), "wb"), &std::fclose);
-        if (!out || std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() || std::fclose(out.release()) != 0)
-            throw Exception("Couldn't write file " + path_.string());
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    ~ScratchFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
-
 void PageSession::Open(const std::string& fileName, std::span<const unsigned char> bytes, const NoticeCallback& notice)
 {
     // LoadDLL checks the whole file before it changes anything.
     LoadDLL(workspace_, fileName, bytes);
+    binding_.reset();
+    folder_ = files_.Loose();
+    sources_.clear();
+    otherPath_.clear();
+    dllPath_ = Keep(FileNamePart(fileName), {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (const std::string none = NoNamesNotice(workspace_); !none.empty() && notice)
         notice(none + ".");
 }
@@ -58,6 +33,11 @@ void PageSession::OpenOther(const std::string& fileName, std::span<const unsigne
                             const NoticeCallback& notice)
 {
     LoadOtherMachineDLL(workspace_, fileName, bytes);
+    // Both machines' DLLs often have one name: the other's then goes in a folder named by its machine.
+    const bool sameName = FileNamePart(fileName) == FileNamePart(dllPath_);
+    const std::string otherMachine = std::string(OpenedMachineKey(workspace_)) == "win32" ? "win64" : "win32";
+    otherPath_ = Keep((sameName ? otherMachine + "/" : "") + FileNamePart(fileName),
+                      {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     notice(MachinePairNotice(workspace_));
 }
 
@@ -68,16 +48,22 @@ std::string PageSession::Caption() const
 
 void PageSession::Read(const std::string& fileName, std::string_view text, const NoticeCallback& notice)
 {
-    const ScratchFile file(fileName.empty() ? "unit.pas" : fileName, text);
-    if (const std::string unfound = ReadNotice(ReadUnit(workspace_, file.Path(), notice));
-        !unfound.empty())
+    // Kept: a binding file saved later names it.
+    const std::string path = Keep(fileName.empty() ? "unit.pas" : FileNamePart(fileName), text);
+    const UnitReadReport report = ReadUnit(workspace_, path, notice);
+    sources_.push_back({false, path});
+    if (const std::string unfound = ReadNotice(report); !unfound.empty())
         notice(unfound);
 }
 
 const std::string& PageSession::Build(const UnitOptions& options, const NoticeCallback& notice)
 {
     UnitNotes notes;
-    unit_ = GenerateUnit(workspace_, options, &notes);
+    UnitOptions withNames = options;
+    // The identifiers an opened binding file chose for routines.
+    if (binding_)
+        withNames.ChosenIdentifiers = binding_->options.ChosenIdentifiers;
+    unit_ = GenerateUnit(workspace_, withNames, &notes);
     if (const std::string none = NoRoutineNotice(workspace_); !none.empty())
         notice(none + ".");
     if (const std::string importedAtStart = ImportedAtStartNote(notes); !importedAtStart.empty())
@@ -89,6 +75,14 @@ const std::string& PageSession::Build(const UnitOptions& options, const NoticeCa
     for (const std::string& note : KindAndResultNotes(workspace_))
         notice(note + ".");
     return unit_;
+}
+
+// `name`: a file name, or a folder and a file name.
+std::string PageSession::Keep(const std::string& name, std::string_view bytes)
+{
+    const std::filesystem::path path = folder_ / std::filesystem::path(name).relative_path();
+    PageFiles::Write(path, bytes);
+    return path.string();
 }
 
 bool PageSession::IsUserCell(int col, int row) const

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "binding/binding.h"
 #include "generator/unit_options.h"
 #include "reader/read_unit.h"
 #include "table/name_search.h"
 #include "table/workspace.h"
+#include "web/page_files.h"
 
 namespace vintrel::web {
 
@@ -60,15 +64,46 @@ public:
     };
     ColumnTexts Column(int col) const;
 
+    // A file the user gave beside a binding file: its name and bytes.
+    struct NamedFile {
+        std::string name;
+        std::string bytes;
+    };
+    // Makes the table a binding file gives, as vintrel-cli build does, from
+    // the DLLs and units it names, found among `files` by their file names
+    // (two DLLs of one name by their machines). The page cannot read C
+    // headers: it keeps the file's header entries, writes them back on save,
+    // and the notice names them. A bad file, or one whose files are not
+    // given, throws and changes nothing.
+    void OpenBinding(const std::string& fileName, std::string_view text, const std::vector<NamedFile>& files,
+                     const NoticeCallback& notice);
+    // The options of the binding file opened last, for the page's boxes.
+    std::optional<UnitOptions> BindingOptions() const;
+    // The binding file of the page's work, named `fileName`: the DLLs and
+    // units by their names beside it (or as the file opened named them), the
+    // options, and the table's own kinds and texts where they differ from
+    // what the DLLs and units give.
+    std::string BindingText(const std::string& fileName, const UnitOptions& options) const;
+
     const Workspace& CurrentWorkspace() const { return workspace_; }
     // The name the unit is saved under, without its extension.
     std::string UnitName() const;
 
 private:
     bool IsUserCell(int col, int row) const;
+    std::string Keep(const std::string& name, std::string_view bytes);
 
     Workspace workspace_;
     std::string unit_;
+    // What the work is made from, by the paths of the page's own files:
+    // where files opened now are kept, the DLLs, the units read in order,
+    // and the binding file opened last.
+    PageFiles files_;
+    std::filesystem::path folder_ = files_.Loose();
+    std::string dllPath_;
+    std::string otherPath_;
+    std::vector<UnitSource> sources_;
+    std::optional<Binding> binding_;
 };
 
 }  // namespace vintrel::web

@@ -17,6 +17,9 @@ public:
     QString unitToSave;
     QString unitToRead;
     QString headerToRead;
+    QString bindingToOpen;
+    QString bindingToSave;
+    QString proposedBindingName;
     // The header options dialog's answer: unset accepts what it proposes.
     std::optional<HeaderOptions> headerOptions;
     bool cancelHeaderOptions = false;
@@ -50,6 +53,12 @@ public:
     }
     QString ChooseUnitToRead() override { return Answer(unitToRead); }
     QString ChooseHeaderToRead() override { return Answer(headerToRead); }
+    QString ChooseBindingToOpen() override { return Answer(bindingToOpen); }
+    QString ChooseBindingToSave(const QString& proposedName) override
+    {
+        proposedBindingName = proposedName;
+        return Answer(bindingToSave);
+    }
     std::optional<HeaderOptions> ChooseHeaderOptions(const QString& headerName, const HeaderOptions& proposed) override
     {
         ++dialogsShown;

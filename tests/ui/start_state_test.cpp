@@ -152,7 +152,8 @@ TEST_F(StartState, ToolBarIconsHaveTheStylesToolBarSize)
 {
     const int styleSize = form.style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, &form);
     const QList<QToolButton*> buttons = form.Panel2->findChildren<QToolButton*>();
-    ASSERT_EQ(buttons.size(), 6);
+    // File's menu, Open, Other Machine, Save, Read, Header, Build.
+    ASSERT_EQ(buttons.size(), 7);
     for (const QToolButton* button : buttons) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_GE(button->iconSize().width(), styleSize);

@@ -4,7 +4,7 @@
 import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, rmSync, truncateSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync, rmSync, truncateSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -833,4 +833,72 @@ test('with both machines open each name\'s tooltip gives both machines\' export 
   assert.equal(await tip('PairWide'), 'PairWide\nWin32: not exported\nWin64: PairWide, ordinal 5');
   await chooseFile('Open', pair64);
   assert.equal(await tip('PairAdd'), 'PairAdd');
+});
+
+// ---- Binding files: what the unit is made from, saved and opened again.
+
+async function saveBinding() {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Save Binding', exact: true }).click(),
+  ]);
+  const path = join(scratch, 'binding-' + download.suggestedFilename());
+  await download.saveAs(path);
+  return { name: download.suggestedFilename(), path, text: readFileSync(path, 'utf8') };
+}
+
+test('Save Binding then Open Binding gives the same table and unit, which vintrel-cli build makes too', async () => {
+  await chooseFile('Open', fooDll);
+  await typeFooDeclarations();
+  await setOptions({ external: false, stdcall: true });
+  const unit = await buildAndSave();
+  const rows = await drawnRows();
+  const binding = await saveBinding();
+  assert.equal(binding.name, 'FOO.vintrel');
+  // Only the rows typed are choices in the file: FOO.DLL gives no kind or text.
+  const typed = fooDeclarations().filter(([kind, , parms]) => kind || parms).length;
+  assert.equal(binding.text.split('[routines.').length - 1, typed, binding.text);
+
+  // The file names FOO.DLL beside it: vintrel-cli builds the same unit from it.
+  const folder = mkdtempSync(join(scratch, 'build-'));
+  copyFileSync(binding.path, join(folder, 'FOO.vintrel'));
+  copyFileSync(fooDll, join(folder, 'FOO.DLL'));
+  execFileSync(cli, ['build', join(folder, 'FOO.vintrel')]);
+  assert.ok(readFileSync(join(folder, 'FOO.pas')).equals(unit.bytes), 'vintrel-cli build made another unit');
+
+  // Another DLL and options, then the file with the DLL it names.
+  await chooseFile('Open', pair32);
+  await setOptions({});
+  await chooseFile('Open Binding', [binding.path, fooDll]);
+  assert.equal(await caption(), 'FOO.DLL');
+  assert.deepEqual(await drawnRows(), rows);
+  assert.equal(await page.getByRole('checkbox', { name: 'External' }).isChecked(), false);
+  assert.equal(await page.getByRole('checkbox', { name: 'stdcall' }).isChecked(), true);
+  assert.ok((await buildAndSave()).bytes.equals(unit.bytes), 'the unit differs after Open Binding');
+});
+
+test('a binding file\'s header entries are kept and named, and a file it names and not given is named', async () => {
+  const folder = mkdtempSync(join(scratch, 'headers-'));
+  const file = join(folder, 'foo.vintrel');
+  writeFileSync(file, 'unit = "foo"\n\n[win32]\ndll = "lib/FOO.DLL"\n\n' +
+                      '[header]\nfiles = ["include/foo.h"]\ndefines = ["FOO_API="]\n\n' +
+                      '[routines.Beta]\nkind = "Procedure"\nparms = "(A: Integer); cdecl;"\n');
+  await chooseFile('Open Binding', [file]);
+  assert.deepEqual(await messageBox(),
+                   { caption: 'Vintrel', text: 'foo.vintrel names lib/FOO.DLL: give FOO.DLL with it.' });
+  assert.equal(await caption(), '(No DLL)');
+
+  await chooseFile('Open Binding', [file, fooDll]);
+  assert.deepEqual(await messageBox(), {
+    caption: 'Vintrel',
+    text: 'The page cannot read C headers: foo.h kept in foo.vintrel as it is; ' +
+          'the window or vintrel-cli fills the rows from it.',
+  });
+  const beta = await rowByName('Beta').locator('[data-col="0"]').textContent();
+  assert.equal(beta, 'Procedure');
+  const saved = await saveBinding();
+  assert.equal(saved.name, 'foo.vintrel');
+  for (const line of ["files = [ 'include/foo.h' ]", "defines = [ 'FOO_API=' ]", "dll = 'lib/FOO.DLL'",
+                      "unit = 'foo'", "kind = 'Procedure'"])
+    assert.ok(saved.text.includes(line), `${line} in\n${saved.text}`);
 });

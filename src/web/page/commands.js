@@ -1,7 +1,7 @@
 // ---- The commands.
 
 const controls = () => ({
-  open: $('file-open'), other: $('other-machine'), save: $('file-save'), read: $('get-source'), build: $('set-source'),
+  open: $('file-open'), other: $('other-machine'), save: $('file-save'), saveBinding: $('save-binding-file'), read: $('get-source'), build: $('set-source'),
   external: $('use-external'), index: $('use-index'), stdcall: $('use-stdcall'), fpc: $('use-fpc-mode'),
 });
 
@@ -15,6 +15,17 @@ function checkedOptions() {
 // an option disables it until the next Build.
 function paneOutOfDate() {
   $('file-save').disabled = true;
+}
+
+// Hands the browser a file to save, under `name`.
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
 async function buildUnit() {
@@ -40,15 +51,19 @@ async function saveUnit() {
       await showNotice('The table changed since the last Build: build the unit again to save it.');
       return;
     }
-    const blob = new Blob([pane.bytes()], { type: 'application/octet-stream' });
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = core.unitName() + '.pas';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    download(new Blob([pane.bytes()], { type: 'application/octet-stream' }), core.unitName() + '.pas');
     unsaved.saved();
+  });
+}
+
+// Save Binding hands the binding file of the page's work to the browser as a
+// download: named as the one opened, else after the unit.
+async function saveBinding() {
+  await runCommand(async () => {
+    const name = bindingName || core.unitName() + '.vintrel';
+    const text = core.bindingText(name, checkedOptions());
+    download(new Blob([text], { type: 'text/plain' }), name);
+    bindingName = name;
   });
 }
 
@@ -97,6 +112,8 @@ function bindCommands() {
   bindChooser(c.read, $('read-unit'), readUnit);
   c.build.addEventListener('click', buildUnit);
   c.save.addEventListener('click', saveUnit);
+  bindMultipleChooser($('open-binding-file'), $('open-binding'), openBinding);
+  c.saveBinding.addEventListener('click', saveBinding);
   c.external.addEventListener('change', () => { c.index.disabled = !c.external.checked; });
   for (const option of [c.external, c.index, c.stdcall, c.fpc])
     option.addEventListener('change', paneOutOfDate);

@@ -121,5 +121,22 @@ const core = {
   // The first row from `from` on, going round, whose name holds the text; 0 for none.
   findName: (text, from, forward) =>
     withBytes(encodeLatin1(text), (p, n) => Math.max(0, _vintrel_find_name(p, n, from, forward ? 1 : 0))),
+  // The files a binding file names go in first, then the file itself.
+  openBinding(file, named) {
+    // Not destructured: emscripten's JS optimizer drops a pattern in a for-of.
+    for (const given of named)
+      withUtf8(given.name, n => withBytes(given.bytes, (p, size) => _vintrel_binding_file(n, p, size)));
+    return withUtf8(file.name, n => withBytes(file.bytes, (p, size) => core.check(_vintrel_open_binding(n, p, size))));
+  },
+  // The opened binding file's options, or null without one.
+  bindingOptions() {
+    const bits = _vintrel_binding_options();
+    return bits < 0 ? null : { external: !!(bits & 1), index: !!(bits & 2), stdcall: !!(bits & 4), fpc: !!(bits & 8) };
+  },
+  bindingText(name, options) {
+    withUtf8(name, n => core.check(_vintrel_save_binding(n, options.external, options.index, options.stdcall,
+                                                         options.fpc)));
+    return answerText(slot => _vintrel_binding_text(slot), 'utf8');
+  },
   build: options => core.check(_vintrel_build(options.external, options.index, options.stdcall, options.fpc)),
 };

@@ -57,15 +57,53 @@ const openDll = file => whileBusy(async () => {
     return;
   await runCommand(async () => {
     core.open(file.name, await fileBytes(file));
+    bindingName = null;
+    await showOpenedWork();
+  });
+});
+
+// The table of a DLL or a binding file: the working area and its controls.
+async function showOpenedWork() {
+  const c = controls();
+  showSourcePanel(false);
+  for (const control of [c.build, c.read, c.other, c.external, c.stdcall, c.fpc, c.saveBinding])
+    control.disabled = false;
+  c.index.disabled = !c.external.checked;
+  $('start-hint').hidden = true;
+  $('main-panel').hidden = false;
+  unsaved.unit = false;
+  await showOpenedTable();
+}
+
+// The binding file opened or saved last names the next save.
+let bindingName = null;
+
+// A binding file with the DLLs and units it names, chosen together: the page
+// has no paths, so it finds each by its name among them. Its options set the
+// boxes.
+const openBinding = files => whileBusy(async () => {
+  const file = files.find(f => /\.vintrel$/i.test(f.name));
+  if (!file) {
+    await showError('Choose a binding file (.vintrel) together with the DLLs and units it names.');
+    return;
+  }
+  const question = 'The table or the unit has changes that are not saved.\nSave them before opening ' + file.name + '?';
+  if (!(await unsaved.mayLose(question)))
+    return;
+  await runCommand(async () => {
+    const named = [];
+    for (const other of files)
+      if (other !== file)
+        named.push({ name: other.name, bytes: await fileBytes(other) });
+    core.openBinding({ name: file.name, bytes: await fileBytes(file) }, named);
+    bindingName = file.name;
+    const options = core.bindingOptions();
     const c = controls();
-    showSourcePanel(false);
-    for (const control of [c.build, c.read, c.other, c.external, c.stdcall, c.fpc])
-      control.disabled = false;
-    c.index.disabled = !c.external.checked;
-    $('start-hint').hidden = true;
-    $('main-panel').hidden = false;
-    unsaved.unit = false;
-    await showOpenedTable();
+    c.external.checked = options.external;
+    c.index.checked = options.index;
+    c.stdcall.checked = options.stdcall;
+    c.fpc.checked = options.fpc;
+    await showOpenedWork();
   });
 });
 
@@ -108,6 +146,17 @@ function bindChooser(button, input, open) {
   input.addEventListener('change', () => {
     if (input.files.length > 0)
       open(input.files[0]);
+  });
+}
+
+function bindMultipleChooser(button, input, open) {
+  button.addEventListener('click', () => {
+    input.value = '';
+    input.click();
+  });
+  input.addEventListener('change', () => {
+    if (input.files.length > 0)
+      open([...input.files]);
   });
 }
 
