@@ -246,6 +246,18 @@ DocLines CleanComment(std::string_view comment)
     return lines;
 }
 
+Text DocComments::Contents(CXFile file) const
+{
+    const auto known = contents_.find(file);
+    if (known != contents_.end())
+        return known->second;
+    std::size_t size = 0;
+    const char* contents = clang_getFileContents(unit_, file, &size);
+    const Text text = contents == nullptr ? Text() : Text(contents, size);
+    contents_.emplace(file, text);
+    return text;
+}
+
 DocLines DocComments::Of(CXCursor cursor) const
 {
     if (InSystemHeader(cursor))
@@ -259,11 +271,10 @@ DocLines DocComments::Of(CXCursor cursor) const
     clang_getFileLocation(clang_getRangeEnd(extent), &endFile, nullptr, nullptr, &end);
     if (file == nullptr || clang_File_isEqual(file, endFile) == 0 || end < start)
         return {};
-    std::size_t size = 0;
-    const char* contents = clang_getFileContents(unit_, file, &size);
-    if (contents == nullptr || end > size)
+    const Text contents = Contents(file);
+    if (contents.data() == nullptr || end > contents.size())
         return {};
-    const Text comment = FindComment(Text(contents, size), start, end);
+    const Text comment = FindComment(contents, start, end);
     return comment.empty() ? DocLines() : CleanComment(comment);
 }
 

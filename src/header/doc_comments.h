@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "table/doc_comment.h"
@@ -26,7 +27,12 @@ public:
     DocLines Of(CXCursor cursor) const;
 
 private:
+    std::string_view Contents(CXFile file) const;
+
     CXTranslationUnit unit_;
+    // libclang finds a file's text by a walk over every file and macro
+    // expansion of the parse, so each file's is looked up once.
+    mutable std::unordered_map<CXFile, std::string_view> contents_;
 };
 
 // A comment's text (with its marks: "/* */", "//", Doxygen's "/**", "///<"

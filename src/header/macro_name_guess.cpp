@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/exception.h"
 #include "platform/read_file.h"
@@ -54,6 +55,10 @@ public:
 
     void Read(const fs::path& file)
     {
+        // A header is included many times under one spelling: only a new
+        // spelling takes the file system's time to resolve its links.
+        if (!spellings_.insert(file.string()).second)
+            return;
         std::error_code error;
         const fs::path key = fs::weakly_canonical(file, error);
         if (!seen_.insert(error ? file.string() : key.string()).second)
@@ -95,17 +100,28 @@ private:
 
     void Include(const fs::path& from, std::string_view name, bool quoted)
     {
-        std::error_code error;
-        if (quoted && fs::is_regular_file(from.parent_path() / name, error))
+        if (quoted && IsFile(from.parent_path() / name))
             return Read(from.parent_path() / name);
         for (const std::string& dir : includeDirs_) {
-            if (fs::is_regular_file(fs::path(dir) / name, error))
+            if (IsFile(fs::path(dir) / name))
                 return Read(fs::path(dir) / name);
         }
     }
 
+    bool IsFile(const fs::path& path)
+    {
+        const auto [known, added] = isFile_.emplace(path.string(), false);
+        if (added) {
+            std::error_code error;
+            known->second = fs::is_regular_file(path, error);
+        }
+        return known->second;
+    }
+
     const std::vector<std::string>& includeDirs_;
+    std::unordered_set<std::string> spellings_;
     std::unordered_set<std::string> seen_;
+    std::unordered_map<std::string, bool> isFile_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "header/doc_comments.h"
 #include "header/import_header.h"
 #include "reader/read_unit.h"
+#include "scanner/pe_layout.h"
 #include "support/run_process.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
@@ -131,6 +132,27 @@ TEST(DocComments, EachDeclarationOfTheFixtureCarriesItsOwnComment)
     EXPECT_EQ(FieldDoc(*block, "size"), "how many bytes data holds\n");
     EXPECT_EQ(FieldDoc(*block, "flags"), "");
     EXPECT_EQ(FieldDoc(*block, "sealed"), "set by doc_seal() }\n");
+}
+
+// Each declaration's comment is looked up in its own file's text, also when
+// the declarations of two files alternate: the main header's after the
+// included one's, whose offsets would land elsewhere in the other file.
+TEST(DocComments, DeclarationsOfAnIncludedHeaderTakeTheirCommentsFromItsText)
+{
+    const test::TempDir dir;
+    test::WriteFileBytes(dir.File("part.h"), "\n\n/* Middle of the three. */\nvoid middle(void);\n");
+    test::WriteFileBytes(dir.File("lib.h"), "/* First of the three. */\nvoid first(void);\n#include \"part.h\"\n"
+                                             "/* Last of the three. */\nvoid last(void);\n");
+    Workspace workspace;
+    workspace.Machine = pe::kMachineAmd64;
+    workspace.Procs.SetRowCount(4);
+    for (int row = 1; row <= 3; ++row)
+        workspace.Procs.SetCell(NameColumn, row, std::vector<std::string>{"first", "middle", "last"}[row - 1]);
+    ASSERT_EQ(ImportHeader(workspace, dir.File("lib.h"), {}).filled, 3);
+    const auto routine = [&](const std::string& name) { return Joined(workspace.Bindings.routineDocs[name]); };
+    EXPECT_EQ(routine("first"), "First of the three.\n");
+    EXPECT_EQ(routine("middle"), "Middle of the three.\n");
+    EXPECT_EQ(routine("last"), "Last of the three.\n");
 }
 
 // zlib.h documents each routine in the comment after it (Debian's, as the
