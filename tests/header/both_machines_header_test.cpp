@@ -7,6 +7,7 @@
 
 #include "generator/unit_generator.h"
 #include "header/import_header.h"
+#include "pascal_types/unknown_types.h"
 #include "support/run_process.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
@@ -418,6 +419,33 @@ TEST(HeaderForBothMachines, AHeadingThatDiffersIsBranchedInEachForm)
         EXPECT_EQ(edited.find("(high: LongInt"), std::string::npos);
         EXPECT_EQ(edited.find("(wide: Int64"), std::string::npos);
     }
+}
+
+// A row has one kind: a routine with a result on one machine and none on the
+// other is still left for the user, with that reason, and counted.
+TEST(HeaderForBothMachines, AResultOnOneMachineAloneIsLeftForTheUser)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("kinds.h"), "#ifdef _WIN64\nvoid P4Same(int value);\n#else\n"
+                                              "int P4Same(int value);\n#endif\n");
+    Workspace workspace = PairWorkspace(PAIR4_DLL_X86_64, PAIR4_DLL_I686);
+    const HeaderReport report = ImportHeader(workspace, dir.File("kinds.h"), {});
+    EXPECT_EQ(report.leftForUser,
+              std::vector<std::string>{"P4Same: its result is none on one machine and a value on the other"});
+    EXPECT_EQ(report.differences.routines, 1);
+    EXPECT_EQ(ParmsOf(workspace, "P4Same"), "");
+    EXPECT_TRUE(workspace.Bindings.win32Routines.empty());
+}
+
+// Build's check for types no one declares reads win32's text of a heading
+// per machine too: a type only that text names would not compile for win32.
+TEST(HeaderForBothMachines, TheUnknownTypesCheckReadsWin32sText)
+{
+    Workspace workspace = PairWorkspace(PAIR4_DLL_X86_64, PAIR4_DLL_I686);
+    ImportHeader(workspace, PAIR4_HEADER, {});
+    EXPECT_EQ(UnknownTypes(workspace, false), std::vector<std::string>{});
+    workspace.Bindings.win32Routines.at("P4Join").parms = "(high: p4_missing; low: LongInt):Int64; cdecl;";
+    EXPECT_EQ(UnknownTypes(workspace, false), std::vector<std::string>{"p4_missing"});
 }
 
 }  // namespace
