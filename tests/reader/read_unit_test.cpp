@@ -369,6 +369,24 @@ TEST(ReadUnitTest, HeadingsAcrossAConditionalAreNamedNotGlued)
               "Bar");
 }
 
+// A hand-written unit groups its machines' headings: one branch holds
+// several, each of which gets a text per machine.
+TEST(ReadUnitTest, BranchesOfSeveralHeadingsGiveEachATextPerMachine)
+{
+    Reading reading;
+    // Bar's headings stand second in their branches, no directive just above them.
+    EXPECT_EQ(reading.Read(UnitText({"unit Sample;", "interface", "{$IF SizeOf(Pointer) = 8}", "procedure Baz(x: Int64);",
+                                      "procedure Bar(a: Int64);", "{$ELSE}", "procedure Baz(x: LongInt);",
+                                      "procedure Bar(a: LongInt);", "{$IFEND}", "implementation"})),
+              "");
+    EXPECT_EQ(reading.Rows()[2], "Procedure|Bar|1|(a: Int64);");
+    const auto& win32 = reading.report.sections.win32Routines;
+    ASSERT_TRUE(win32.contains("Bar"));
+    EXPECT_EQ(win32.at("Bar").parms, "(a: LongInt);");
+    EXPECT_EQ(win32.at("Bar").win64Parms, "(a: Int64);");
+    EXPECT_TRUE(reading.report.notRead.empty());
+}
+
 const std::vector<std::string> BindingLines = {
     "{ Interface for Sample.dll }",
     "{ This Unit was build with Vintrel322.EXE By Kestraven <vintrel@vintrel.invalid> }",
