@@ -112,7 +112,11 @@ bool TakesStdCallOption(std::string_view parms, bool useStdCall)
 
 std::string Signature(const DeclarationTable& table, int row, bool useStdCall)
 {
-    const std::string& parms = table.Cell(ParmsColumn, row);
+    return Signature(table.Cell(ParmsColumn, row), useStdCall);
+}
+
+std::string Signature(std::string_view parms, bool useStdCall)
+{
     std::string text;
     // One allocation for the parameters and whatever completes them.
     text.reserve(parms.size() + 1 + StdCallDirective.size());

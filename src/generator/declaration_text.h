@@ -25,6 +25,8 @@ bool TakesStdCallOption(std::string_view parms, bool useStdCall);
 // completed with ";" and, when `useStdCall` and the text names no calling
 // convention of its own, " stdcall;".
 std::string Signature(const DeclarationTable& table, int row, bool useStdCall);
+// The same for a parameter text of the row's.
+std::string Signature(std::string_view parms, bool useStdCall);
 
 // The text with its comments ({ }, (* *), // to the line's end) each left
 // out for a blank: a bracket or a comment's opening inside one is no part of

@@ -17,8 +17,15 @@ void WriteProcedureVariables(const UnitWriter& w)
     w.out.AddLine("Var");
     ForEachFetchedRow(w, [&](int row) {
         WriteOnItsMachines(w, row, [&] {
-            w.out.AddLine(
-                {" _", w.Identifier(row), " : ", w.Kind(row), Signature(w.Table(), row, w.options.UseStdCall)});
+            if (!HeadingDiffersOnMachines(w, row)) {
+                w.out.AddLine(
+                    {" _", w.Identifier(row), " : ", w.Kind(row), Signature(w.Table(), row, w.options.UseStdCall)});
+                return;
+            }
+            WriteMachineLine(w, row, [&](WindowsMachine machine) {
+                return " _" + w.Identifier(row) + " : " + w.Kind(row) +
+                       Signature(ParmsOn(w, row, machine), w.options.UseStdCall);
+            });
         });
     });
     w.out.AddLine("");
@@ -262,8 +269,10 @@ void WriteWrapper(const UnitWriter& w, int row)
     const std::string& kind = w.Kind(row);
     const std::string& name = w.Identifier(row);
     const std::string& d = w.Stem();
+    // Each machine's parameter names where the heading differs between them.
     const std::string args = ParmsToArgs(w.Table().Cell(ParmsColumn, row));
-    const bool hidden = ParameterHidesOwnNames(args, d, name);
+    const std::string win32Args = HeadingDiffersOnMachines(w, row) ? ParmsToArgs(ParmsOn(w, row, Win32)) : args;
+    const bool hidden = ParameterHidesOwnNames(args, d, name) || ParameterHidesOwnNames(win32Args, d, name);
     const std::string unit = hidden ? d + "." : "";
     w.out.AddLine({kind, " ", name, ";"});
     w.out.AddLine(" begin");
@@ -277,7 +286,13 @@ void WriteWrapper(const UnitWriter& w, int row)
                          [&](WindowsMachine machine) { return findLine(ImportTargetOn(w, row, machine).exportName); });
     else
         w.out.AddLine(findLine(w.ExportName(row)));
-    w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, args, ";"});
+    const auto callLine = [&](const std::string& machineArgs) {
+        return (kind == KindFunction ? "  Result:=" : " ") + unit + "_" + name + machineArgs + ";";
+    };
+    if (win32Args != args)
+        WriteMachineLine(w, row, [&](WindowsMachine machine) { return callLine(machine == Win64 ? args : win32Args); });
+    else
+        w.out.AddLine({kind == KindFunction ? "  Result:=" : " ", unit, "_", name, args, ";"});
     w.out.AddLine(" end;\r\n");
 }
 

@@ -111,20 +111,42 @@ void WriteMachineBranch(const UnitWriter& w, const std::vector<std::string>& win
     w.out.AddLine("{$IFEND}");
 }
 
-void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn)
+void WriteMachineLines(const UnitWriter& w, int row,
+                       const std::function<std::vector<std::string>(WindowsMachine)>& linesOn)
 {
     const std::optional<WindowsMachine> sole = SoleMachine(w, row);
     if (sole) {
-        w.out.AddLine(lineOn(*sole));
+        for (const std::string& line : linesOn(*sole))
+            w.out.AddLine(line);
         return;
     }
-    const std::string win64 = lineOn(Win64);
-    const std::string win32 = lineOn(Win32);
+    const std::vector<std::string> win64 = linesOn(Win64);
+    const std::vector<std::string> win32 = linesOn(Win32);
     if (win64 == win32) {
-        w.out.AddLine(win64);
+        for (const std::string& line : win64)
+            w.out.AddLine(line);
         return;
     }
-    WriteMachineBranch(w, {win64}, {win32});
+    WriteMachineBranch(w, win64, win32);
+}
+
+void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn)
+{
+    WriteMachineLines(w, row, [&](WindowsMachine machine) { return std::vector<std::string>{lineOn(machine)}; });
+}
+
+const std::string& ParmsOn(const UnitWriter& w, int row, WindowsMachine machine)
+{
+    const std::string& parms = w.Table().Cell(ParmsColumn, row);
+    if (machine == Win64 || !ForBothMachines(w))
+        return parms;
+    const std::string* win32 = w.workspace.Bindings.Win32ParmsOf(w.ExportName(row), parms);
+    return win32 == nullptr ? parms : *win32;
+}
+
+bool HeadingDiffersOnMachines(const UnitWriter& w, int row)
+{
+    return ForBothMachines(w) && &ParmsOn(w, row, Win32) != &w.Table().Cell(ParmsColumn, row);
 }
 
 }  // namespace vintrel

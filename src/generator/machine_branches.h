@@ -53,6 +53,17 @@ void WriteOnItsMachines(const UnitWriter& w, int row, const std::function<void()
 // each machine's line.
 void WriteMachineLine(const UnitWriter& w, int row, const std::function<std::string(WindowsMachine)>& lineOn);
 
+// The same for several lines.
+void WriteMachineLines(const UnitWriter& w, int row,
+                       const std::function<std::vector<std::string>(WindowsMachine)>& linesOn);
+
+// The row's parameter text on `machine`: in a unit for both machines the
+// win32 text the bindings keep for a row whose heading differs between the
+// machines, else the row's own.
+const std::string& ParmsOn(const UnitWriter& w, int row, WindowsMachine machine);
+// Whether the row's heading differs between the machines of the unit.
+bool HeadingDiffersOnMachines(const UnitWriter& w, int row);
+
 // Each machine's lines in a branch: "{$IF SizeOf(Pointer) = 8}", win64's,
 // "{$ELSE}", win32's, "{$IFEND}"; a machine without lines gets no part of
 // it, and two machines without lines no branch at all.

@@ -30,6 +30,19 @@ void WriteRoutineDoc(const UnitWriter& w, int row)
         WriteDoc(w, doc->second, "");
 }
 
+// A heading that differs between the machines, in a branch with its
+// "Exported as" line in each part, so Read finds each part's row by it.
+void WriteHeadingOnEachMachine(const UnitWriter& w, int row)
+{
+    WriteMachineLines(w, row, [&](WindowsMachine machine) {
+        std::vector<std::string> lines;
+        if (w.identifiers.Renamed(row))
+            lines.push_back(PascalComment(" Exported as " + w.ExportName(row) + " "));
+        lines.push_back(w.Kind(row) + " " + w.Identifier(row) + Signature(ParmsOn(w, row, machine), w.options.UseStdCall));
+        return lines;
+    });
+}
+
 // The declarations and comment lines, mixed in the table's row order. A
 // routine whose identifier is not its export name has that name in a comment
 // line above it.
@@ -41,6 +54,10 @@ void WriteInterfacePass(const UnitWriter& w)
         if (IsRoutineKind(kind)) {
             WriteOnItsMachines(w, row, [&] {
                 WriteRoutineDoc(w, row);
+                if (HeadingDiffersOnMachines(w, row)) {
+                    WriteHeadingOnEachMachine(w, row);
+                    return;
+                }
                 if (w.identifiers.Renamed(row))
                     w.out.AddLine(PascalComment(" Exported as " + w.ExportName(row) + " "));
                 w.out.AddLine({kind, " ", w.Identifier(row), Signature(table, row, w.options.UseStdCall)});

@@ -284,6 +284,39 @@ std::optional<DeclaredFunction> TextFor(const DeclaredFunction& function, const 
     return neutral;
 }
 
+// A routine whose text differs between the machines even with the library's
+// type names: the row gets win64's text, the bindings win32's beside it. Not
+// where one machine's heading has a result and the other's none, as a row
+// has one kind.
+bool FillForEachMachine(Workspace& workspace, int row, const DeclaredFunction& function, const MachinesOfUnit& machines)
+{
+    const DeclaredFunction& other = *machines.otherFunctions.at(function.name);
+    if (function.resultType.empty() != other.resultType.empty())
+        return false;
+    const DeclaredFunction& win64 = machines.first == Win64 ? function : other;
+    const DeclaredFunction& win32 = machines.first == Win64 ? other : function;
+    FillRow(workspace.Procs, row, win64);
+    const std::string& parms = workspace.Procs.Cell(ParmsColumn, row);
+    workspace.Bindings.win32Routines[workspace.Procs.Cell(NameColumn, row)] = {parms, ParameterText(win32)};
+    return true;
+}
+
+// Fills the row with the function's text: one for both machines where it can
+// be, else each machine's, which `branched` counts. False where neither is.
+bool FillText(Workspace& workspace, int row, const DeclaredFunction& function, const MachinesOfUnit& machines,
+              std::vector<MachineTypedef>& typedefs, bool& ownMachineText, int& branched)
+{
+    if (const std::optional<DeclaredFunction> text = TextFor(function, machines, typedefs, ownMachineText)) {
+        FillRow(workspace.Procs, row, *text);
+        workspace.Bindings.win32Routines.erase(workspace.Procs.Cell(NameColumn, row));
+        return true;
+    }
+    if (!FillForEachMachine(workspace, row, function, machines))
+        return false;
+    ++branched;
+    return true;
+}
+
 // The types the other machine's parse gives the filled routines (its own
 // functions of their names) and its macro routines, as AddBindings selects
 // them, which takes them out of `other`.
@@ -353,12 +386,11 @@ HeaderReport ImportHeader(Workspace& workspace, const std::string& headerPath, c
             report.mismatches.push_back(name + ": " + mismatch);
         } else if (const std::string unsound = Unsound(function); !unsound.empty()) {
             report.leftForUser.push_back(name + ": " + unsound);
-        } else if (const std::optional<DeclaredFunction> text = TextFor(function, machines, typedefs, ownMachineTexts);
-                   !text) {
-            report.leftForUser.push_back(name + ": its parameters differ between Win32 and Win64");
+        } else if (!FillText(workspace, row, function, machines, typedefs, ownMachineTexts,
+                             report.differences.routines)) {
+            report.leftForUser.push_back(name + ": its result is none on one machine and a value on the other");
             ++report.differences.routines;
         } else {
-            FillRow(table, row, *text);
             if (!function.doc.empty())
                 workspace.Bindings.routineDocs[name] = function.doc;
             filled.push_back(&function);
@@ -469,7 +501,7 @@ std::vector<std::string> ReportLines(const std::string& headerPath, const Header
         lines.push_back("Differ between Win32 and Win64: " + Counted(d.routines, "routine") + ", " +
                         Counted(d.records, "record") + ", " + Counted(d.types, "type") + ", " +
                         Counted(d.constants, "constant") + ", " + Counted(d.macroRoutines, "macro routine") +
-                        " (records, types, constants and macro routines are declared for each machine)");
+                        " (routines, records, types, constants and macro routines are declared for each machine)");
     }
     return lines;
 }

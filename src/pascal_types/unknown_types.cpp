@@ -46,14 +46,23 @@ std::vector<std::string> UnknownTypes(const Workspace& workspace, bool loader)
     for (int row = 1; row < table.RowCount(); ++row) {
         if (!IsRoutineKind(table.Cell(KindColumn, row)))
             continue;
-        for (const std::string_view name : scanner.Scan(table.Cell(ParmsColumn, row))) {
-            if (judged.find(name) != judged.end())
+        const std::string& parms = table.Cell(ParmsColumn, row);
+        // A heading that differs between the machines has win32's text too.
+        const std::string* win32 = workspace.Machines.Open()
+                                       ? workspace.Bindings.Win32ParmsOf(table.Cell(NameColumn, row), parms)
+                                       : nullptr;
+        for (const std::string* text : {&parms, win32}) {
+            if (text == nullptr)
                 continue;
-            judged.insert(name);
-            if (declared.count(UpperAscii(name)) != 0 || DeclaredBySystem(name) ||
-                (usesWindows && DeclaredByWindowsUnit(name)))
-                continue;
-            unknown.emplace_back(name);
+            for (const std::string_view name : scanner.Scan(*text)) {
+                if (judged.find(name) != judged.end())
+                    continue;
+                judged.insert(name);
+                if (declared.count(UpperAscii(name)) != 0 || DeclaredBySystem(name) ||
+                    (usesWindows && DeclaredByWindowsUnit(name)))
+                    continue;
+                unknown.emplace_back(name);
+            }
         }
     }
     return unknown;

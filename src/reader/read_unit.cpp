@@ -13,6 +13,7 @@
 #include "naming/pascal_words.h"
 #include "naming/word_set.h"
 #include "reader/exported_name.h"
+#include "reader/machine_conditionals.h"
 #include "reader/macro_routine_reader.h"
 #include "reader/source_tokenizer.h"
 #include "reader/section_lines.h"
@@ -167,6 +168,8 @@ private:
         std::string parms;
         bool placed = false;
         bool notRead = false;
+        BranchOf branch = BranchOf::Both;  // of its first heading
+        bool eachMachine = false;          // read for each machine
     };
 
     Next HandleToken()
@@ -390,6 +393,8 @@ private:
         // two keywords differ in length.
         const std::string_view kind = source_.Token().size() == KindProcedure.size() ? KindProcedure : KindFunction;
         const std::optional<std::string> exportedAs = ExportedNameIn(source_.Comments());
+        conditionals_.Take(source_.Comments());
+        const BranchOf branch = conditionals_.Current();
         if (writtenByVintrel_)
             commentsBeforeHeading_ = source_.Comments();
         source_.NextToken();
@@ -404,7 +409,7 @@ private:
         RowRead& read = RowReadOf(row);
         const bool again = read.placed;
         if (!again) {
-            read = {table_.Cell(KindColumn, row), table_.Cell(ParmsColumn, row), true, false};
+            read = {table_.Cell(KindColumn, row), table_.Cell(ParmsColumn, row), true, false, branch};
             if (writtenByVintrel_)
                 TakeRoutineDoc(row);
             table_.SetCell(KindColumn, row, std::string(kind));
@@ -414,15 +419,20 @@ private:
         // A conditional inside the heading, or a heading declared again with
         // another text (once per branch of a conditional): the unit says no
         // one text, so the row keeps what it had and the heading is named.
-        const bool sameAgain =
-            again && table_.Cell(KindColumn, row) == kind && table_.Cell(ParmsColumn, row) == parms_;
-        if (read.notRead || conditional_ || (again && !sameAgain)) {
+        const bool sameKind = table_.Cell(KindColumn, row) == kind;
+        const bool sameAgain = again && sameKind && table_.Cell(ParmsColumn, row) == parms_;
+        if (again && !sameAgain && sameKind && !read.notRead && !conditional_ && OtherMachinesBranch(read, branch)) {
+            TakeOtherMachinesText(row, read, branch);
+            return next;
+        }
+        if (read.notRead || conditional_ || (again && (!sameAgain || read.eachMachine))) {
             if (!read.notRead)
                 report_.notRead.push_back(std::move(name));
             if (!read.notRead && again)
                 --report_.placed;
             table_.SetCell(KindColumn, row, read.kind);
             table_.SetCell(ParmsColumn, row, read.parms);
+            report_.sections.win32Routines.erase(table_.Cell(NameColumn, row));
             read.notRead = true;
             return next;
         }
@@ -430,6 +440,28 @@ private:
         if (!again)
             ++report_.placed;
         return next;
+    }
+
+    // Whether a heading declared again stands in the other machine's branch
+    // of the conditional its first one stood in.
+    static bool OtherMachinesBranch(const RowRead& read, BranchOf branch)
+    {
+        const auto machine = [](BranchOf b) { return b == BranchOf::Win64 || b == BranchOf::Win32; };
+        return machine(read.branch) && machine(branch) && read.branch != branch && !read.eachMachine;
+    }
+
+    // The row holds win64's text, the sections win32's beside it, as the
+    // header fill gives a heading that differs between the machines.
+    void TakeOtherMachinesText(int row, RowRead& read, BranchOf branch)
+    {
+        std::string first = table_.Cell(ParmsColumn, row);
+        if (branch == BranchOf::Win64) {
+            table_.SetCell(ParmsColumn, row, parms_);
+            report_.sections.win32Routines[table_.Cell(NameColumn, row)] = {parms_, std::move(first)};
+        } else {
+            report_.sections.win32Routines[table_.Cell(NameColumn, row)] = {std::move(first), parms_};
+        }
+        read.eachMachine = true;
     }
 
     // The "//" lines the generator wrote above the heading and its "Exported
@@ -598,6 +630,7 @@ private:
     SourceTokenizer source_;
     const NoticeCallback& notice_;
     MacroRoutineReader macroRoutines_;
+    MachineConditionals conditionals_;
     std::string parms_;
     std::string commentsBeforeHeading_;
     bool conditional_ = false;  // a conditional stands inside the heading read last
@@ -624,10 +657,19 @@ UnitReadReport ReadUnit(DeclarationTable& table, const std::string& fileName, co
 UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const NoticeCallback& notice)
 {
     UnitReadReport report = ReadUnit(workspace.Procs, fileName, notice);
-    if (!report.sections.Empty())
+    // Headings per machine alone (a hand-written unit's) leave the bindings
+    // as they are but for those texts, which the unit's headings set.
+    std::unordered_map<std::string, Win32Heading> win32Routines = std::move(report.sections.win32Routines);
+    report.sections.win32Routines.clear();
+    const bool sections = !report.sections.Empty();
+    report.sections.win32Routines = std::move(win32Routines);
+    if (sections) {
         workspace.Bindings = report.sections;
-    else if (report.sections.oneMachineTexts)
+        return report;
+    }
+    if (report.sections.oneMachineTexts)
         workspace.Bindings.oneMachineTexts = report.sections.oneMachineTexts;
+    workspace.Bindings.win32Routines = report.sections.win32Routines;
     return report;
 }
 

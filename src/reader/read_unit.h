@@ -42,8 +42,10 @@ struct UnitReadReport {
 // hand-written unit's import clauses (external, name, index, delayed);
 // comments and the unit's Const, Type and Var sections are passed over. A
 // heading with a conditional among its directives, or declared again with
-// another text (once per branch), leaves its row as it was and is reported.
-// Lines end at CR LF, CR or LF.
+// another text (once per branch), leaves its row as it was and is reported;
+// but a heading declared once per machine (branches on WIN64, CPUX64, CPU386
+// or SizeOf(Pointer)) gives the row win64's text and the report's sections
+// win32's. Lines end at CR LF, CR or LF.
 // Throws vintrel::Exception when the file cannot be opened or read, or with
 // "Invalid source file" when it ends inside the interface walk; rows changed
 // before a failure stay changed.
@@ -51,7 +53,8 @@ UnitReadReport ReadUnit(DeclarationTable& table, const std::string& fileName, co
 
 // The same into the workspace's table; a unit that brings Const and Type
 // sections (or macros' routines) back replaces the workspace's with them, so
-// that Build writes the unit they came from again.
+// that Build writes the unit they came from again; the win32 texts of
+// headings per machine replace the workspace's in any case.
 UnitReadReport ReadUnit(Workspace& workspace, const std::string& fileName, const NoticeCallback& notice);
 
 // The report's news for the user, or the empty text when every heading found

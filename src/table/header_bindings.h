@@ -40,6 +40,15 @@ struct PascalRoutine {
 // Read knows them from the rows' routines.
 inline constexpr const char* MacroRoutinesComment = "{ Routines made from the header's function-like macros }";
 
+// The win32 parameter text of a routine whose heading differs between the
+// machines even with the library's type names, beside the win64 text the
+// row held when it was made: a row whose text is edited since holds the
+// user's one text for both machines, and this one is no longer written.
+struct Win32Heading {
+    std::string win64Parms;
+    std::string parms;
+};
+
 // A constant of a pointer or procedural type, made from a macro that casts a
 // number to it (`((sqlite3_destructor_type)-1)`); `value` is the number as a
 // Pointer ("Pointer(-1)").
@@ -93,6 +102,9 @@ struct HeaderBindings {
     std::unordered_map<std::string, DocLines> routineDocs;
     // The same for constants whose values differ.
     std::unordered_map<std::string, std::vector<std::string>> win32Constants;
+    // By the rows' export names, the routines whose headings differ between
+    // the machines: the row holds win64's text, this win32's.
+    std::unordered_map<std::string, Win32Heading> win32Routines;
     // By name, the types and constants only one machine's parse declares,
     // written for that machine alone.
     std::unordered_map<std::string, WindowsMachine> onlyOn;
@@ -102,10 +114,21 @@ struct HeaderBindings {
     // routine, for a binding's lists of headers; nothing the unit writes.
     std::unordered_map<std::string, std::string> declaringHeaders;
 
+    // The win32 text of the row that exports `exportName` and holds `parms`,
+    // where it has one of its own; nothing where the row's text is one for
+    // both machines (an edited text among them).
+    const std::string* Win32ParmsOf(const std::string& exportName, const std::string& parms) const
+    {
+        if (win32Routines.empty())
+            return nullptr;
+        const auto found = win32Routines.find(exportName);
+        return found == win32Routines.end() || found->second.win64Parms != parms ? nullptr : &found->second.parms;
+    }
+
     bool Empty() const
     {
         return constants.empty() && types.empty() && windowsTypes.empty() && pointerConstants.empty() &&
-               routines.empty() && routineDocs.empty() && usedUnits.empty();
+               routines.empty() && routineDocs.empty() && usedUnits.empty() && win32Routines.empty();
     }
 };
 

@@ -5,7 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "generator/unit_generator.h"
 #include "header/import_header.h"
+#include "pascal_types/unknown_types.h"
 #include "support/run_process.h"
 #include "table/load_dll.h"
 #include "table/other_machine.h"
@@ -196,8 +198,7 @@ TEST(HeaderForBothMachines, MacroRoutinesAndTypesOfOneMachineAreWrittenForIt)
 
 // P3Fill takes a pointer to p3_int, Int64 on win64 and LongInt on win32: a
 // unit for one machine holds its machine's text, which the other machine gets
-// wrong, so it carries its guard; for both machines the routine is not given
-// one machine's text.
+// wrong, so it carries its guard; for both machines each machine gets its own.
 TEST(HeaderForOneMachine, APointerToAMachinesTypedefBringsTheGuard)
 {
     for (const auto& [dll, machine] : {std::pair{PAIR2_DLL_X86_64, Win64}, {PAIR2_DLL_I686, Win32}}) {
@@ -209,11 +210,13 @@ TEST(HeaderForOneMachine, APointerToAMachinesTypedefBringsTheGuard)
                   machine == Win64 ? "(out_: PInt64); cdecl;" : "(out_: PLongInt); cdecl;");
         EXPECT_EQ(workspace.Bindings.oneMachineTexts, machine);
     }
+    // For both machines each gets its own text, with no guard.
     Workspace both = PairWorkspace(PAIR2_DLL_X86_64, PAIR2_DLL_I686);
     ImportHeader(both, PAIR3_HEADER, {});
     EXPECT_EQ(both.Bindings.oneMachineTexts, std::nullopt);
-    EXPECT_NE(ParmsOf(both, "P3Fill"), "(out_: PInt64); cdecl;");
-    EXPECT_NE(ParmsOf(both, "P3Fill"), "(out_: PLongInt); cdecl;");
+    EXPECT_EQ(ParmsOf(both, "P3Fill"), "(out_: PInt64); cdecl;");
+    ASSERT_TRUE(both.Bindings.win32Routines.contains("P3Fill"));
+    EXPECT_EQ(both.Bindings.win32Routines.at("P3Fill").parms, "(out_: PLongInt); cdecl;");
 
     // Without a typedef chosen per machine, no guard.
     Workspace plain;
@@ -338,6 +341,111 @@ TEST(HeaderForOneMachine, TheConventionsParseSearchesWin32sFolders)
     EXPECT_EQ(ParmsOf(workspace, "SdkSizeBytes"), ":sdk_size; stdcall;");
     ASSERT_NE(TypeNamed(workspace.Bindings, "sdk_size"), nullptr);
     EXPECT_EQ(TypeNamed(workspace.Bindings, "sdk_size")->lines.back(), " sdk_size = UInt64;");
+}
+
+// pair4.h gives P4Scale's parameter and result a type by a plain macro
+// (long long or int) and P4Join a prototype per machine with other parameter
+// names: no typedef names either, so each is written for each machine, win64's
+// text in the row (whichever DLL opens first) and win32's in the bindings,
+// counted among the routines that differ and not left for the user.
+TEST(HeaderForBothMachines, AHeadingThatDiffersIsWrittenForEachMachine)
+{
+    for (const auto& [first, other] : {std::pair{PAIR4_DLL_I686, PAIR4_DLL_X86_64}, {PAIR4_DLL_X86_64, PAIR4_DLL_I686}}) {
+        SCOPED_TRACE(first);
+        Workspace workspace = PairWorkspace(first, other);
+        const HeaderReport report = ImportHeader(workspace, PAIR4_HEADER, {});
+        EXPECT_EQ(report.filled, 3);
+        EXPECT_EQ(report.leftForUser, std::vector<std::string>{});
+        EXPECT_EQ(report.differences.routines, 2);
+        const auto& win32 = workspace.Bindings.win32Routines;
+        for (const auto& [name, win64Text, win32Text] :
+             {std::tuple{"P4Scale", "(value: Int64; factor: LongInt):Int64; cdecl;",
+                         "(value: LongInt; factor: LongInt):LongInt; cdecl;"},
+              {"P4Join", "(wide: Int64; low: LongInt):Int64; cdecl;", "(high: LongInt; low: LongInt):Int64; cdecl;"}}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(ParmsOf(workspace, name), win64Text);
+            ASSERT_TRUE(win32.contains(name));
+            EXPECT_EQ(win32.at(name).parms, win32Text);
+            EXPECT_EQ(win32.at(name).win64Parms, win64Text);
+        }
+        EXPECT_EQ(ParmsOf(workspace, "P4Same"), "(value: LongInt):LongInt; cdecl;");
+        EXPECT_FALSE(win32.contains("P4Same"));
+        const std::vector<std::string> lines = ReportLines(PAIR4_HEADER, report);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.starts_with("Left for you"); }),
+                  0);
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Differ between Win32 and Win64: 2 routines, 0 records, 0 types, 0 constants, 0 macro "
+                            "routines (routines, records, types, constants and macro routines are declared for "
+                            "each machine)"),
+                  lines.end());
+    }
+}
+
+// The branch each form writes for such a routine: the interface heading, and
+// in the loader form the routine's variable and, where the parameters' names
+// differ, the wrapper's call. An edit of the row's text gives the user's text
+// to both machines: no branch is left to write win32's old text.
+TEST(HeaderForBothMachines, AHeadingThatDiffersIsBranchedInEachForm)
+{
+    Workspace workspace = PairWorkspace(PAIR4_DLL_X86_64, PAIR4_DLL_I686);
+    ImportHeader(workspace, PAIR4_HEADER, {});
+    UnitOptions external;
+    UnitOptions loader;
+    loader.UseExternal = false;
+    const std::string heading = "{$IF SizeOf(Pointer) = 8}\r\nFunction P4Join(wide: Int64; low: LongInt):Int64; cdecl;\r\n"
+                                "{$ELSE}\r\nFunction P4Join(high: LongInt; low: LongInt):Int64; cdecl;\r\n{$IFEND}\r\n";
+    for (const UnitOptions& options : {external, loader}) {
+        const std::string unit = GenerateUnit(workspace, options);
+        EXPECT_NE(unit.find(heading), std::string::npos) << unit;
+        EXPECT_NE(unit.find("\r\nFunction P4Same(value: LongInt):LongInt; cdecl;\r\n"), std::string::npos);
+    }
+    const std::string unit = GenerateUnit(workspace, loader);
+    EXPECT_NE(unit.find("{$IF SizeOf(Pointer) = 8}\r\n _P4Scale : Function(value: Int64; factor: LongInt):Int64; "
+                        "cdecl;\r\n{$ELSE}\r\n _P4Scale : Function(value: LongInt; factor: LongInt):LongInt; "
+                        "cdecl;\r\n{$IFEND}\r\n"),
+              std::string::npos)
+        << unit;
+    EXPECT_NE(unit.find("{$IF SizeOf(Pointer) = 8}\r\n  Result:=_P4Join(wide, low);\r\n{$ELSE}\r\n  "
+                        "Result:=_P4Join(high, low);\r\n{$IFEND}\r\n"),
+              std::string::npos);
+    // The names alike: one call for both.
+    EXPECT_NE(unit.find("\r\n  Result:=_P4Scale(value, factor);\r\n end;"), std::string::npos);
+
+    workspace.Procs.SetCell(ParmsColumn, workspace.Procs.FindRow("P4Join"), "(a: Int64; b: LongInt):Int64; cdecl;");
+    for (const UnitOptions& options : {external, loader}) {
+        const std::string edited = GenerateUnit(workspace, options);
+        EXPECT_NE(edited.find("\r\nFunction P4Join(a: Int64; b: LongInt):Int64; cdecl;\r\n"), std::string::npos);
+        EXPECT_EQ(edited.find("(high: LongInt"), std::string::npos);
+        EXPECT_EQ(edited.find("(wide: Int64"), std::string::npos);
+    }
+}
+
+// A row has one kind: a routine with a result on one machine and none on the
+// other is still left for the user, with that reason, and counted.
+TEST(HeaderForBothMachines, AResultOnOneMachineAloneIsLeftForTheUser)
+{
+    test::TempDir dir;
+    test::WriteFileBytes(dir.File("kinds.h"), "#ifdef _WIN64\nvoid P4Same(int value);\n#else\n"
+                                              "int P4Same(int value);\n#endif\n");
+    Workspace workspace = PairWorkspace(PAIR4_DLL_X86_64, PAIR4_DLL_I686);
+    const HeaderReport report = ImportHeader(workspace, dir.File("kinds.h"), {});
+    EXPECT_EQ(report.leftForUser,
+              std::vector<std::string>{"P4Same: its result is none on one machine and a value on the other"});
+    EXPECT_EQ(report.differences.routines, 1);
+    EXPECT_EQ(ParmsOf(workspace, "P4Same"), "");
+    EXPECT_TRUE(workspace.Bindings.win32Routines.empty());
+}
+
+// Build's check for types no one declares reads win32's text of a heading
+// per machine too: a type only that text names would not compile for win32.
+TEST(HeaderForBothMachines, TheUnknownTypesCheckReadsWin32sText)
+{
+    Workspace workspace = PairWorkspace(PAIR4_DLL_X86_64, PAIR4_DLL_I686);
+    ImportHeader(workspace, PAIR4_HEADER, {});
+    EXPECT_EQ(UnknownTypes(workspace, false), std::vector<std::string>{});
+    workspace.Bindings.win32Routines.at("P4Join").parms = "(high: p4_missing; low: LongInt):Int64; cdecl;";
+    EXPECT_EQ(UnknownTypes(workspace, false), std::vector<std::string>{"p4_missing"});
 }
 
 }  // namespace

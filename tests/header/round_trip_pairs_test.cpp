@@ -78,6 +78,20 @@ Workspace FilledFromHeader(const Dlls& dll, const std::string& header)
     return workspace;
 }
 
+// Headings that differ between the machines stand in branches: Read puts
+// win64's text back in the row and win32's beside it, whichever DLL opens
+// first, so the unit built again is the same.
+TEST(RoundTripPairs, HeadingsForEachMachineReadBackIntoTheSameUnits)
+{
+    for (const Dlls& dlls : {Dlls{PAIR4_DLL_X86_64, PAIR4_DLL_I686}, Dlls{PAIR4_DLL_I686, PAIR4_DLL_X86_64}}) {
+        SCOPED_TRACE(dlls.front());
+        const Workspace filled = FilledFromHeader(dlls, PAIR4_HEADER);
+        ASSERT_EQ(filled.Bindings.win32Routines.size(), 2u);
+        for (const UnitOptions& options : AllOptionSets)
+            ExpectRoundTrip(dlls, filled, options);
+    }
+}
+
 TEST(RoundTripPairs, ZlibUnitsFromZlibHReadBackIntoTheSameUnits)
 {
     for (const std::string dll : {ZLIB_DLL_X86_64, ZLIB_DLL_I686}) {

@@ -275,13 +275,18 @@ struct ConditionalCase {
     std::vector<std::string> interface;
     std::string barRow;  // row 2 after the reading
     std::vector<std::string> notRead;
+    std::string win32Parms{};  // the text kept for win32 beside the row's, if any
 };
 
 // A conditional inside a heading's directives would be lost and its branches
-// glued ("stdcallcdecl"); a routine declared once per branch has no one text.
-// Such a heading is named and its row keeps its cells; a conditional among
-// import clauses, which Build writes itself, or the same heading twice, is
-// read.
+// glued ("stdcallcdecl"); a routine declared once per branch of a conditional
+// on anything but the machine has no one text. Such a heading is named and its
+// row keeps its cells; a conditional among import clauses, which Build writes
+// itself, or the same heading twice, is read. A heading declared once per
+// machine (branches on WIN64, CPUX64, CPU386 or SizeOf(Pointer), as both
+// compilers define them) is a text for each: the row gets win64's, which is
+// what a unit for both machines built from the table writes in its
+// {$IF SizeOf(Pointer) = 8} branch, and win32's is kept beside it.
 const ConditionalCase ConditionalCases[] = {
     {"directives across a conditional",
      {"function Bar(a: Cardinal): Cardinal; {$IFDEF WIN32}stdcall{$ELSE}cdecl{$ENDIF}; external ZLIB;"},
@@ -291,8 +296,43 @@ const ConditionalCase ConditionalCases[] = {
      {"function Bar: {$IFDEF WIN64}Int64{$ELSE}LongInt{$ENDIF};"},
      "Comment|Bar|1|keep",
      {"Bar"}},
-    {"one heading per branch",
+    {"one heading per branch of another conditional",
+     {"{$IFDEF FPC}", "function Bar(a: Int64): Int64;", "{$ELSE}", "function Bar(a: LongInt): LongInt;", "{$ENDIF}"},
+     "Comment|Bar|1|keep",
+     {"Bar"}},
+    {"one heading per machine under WIN64",
      {"{$IFDEF WIN64}", "function Bar(a: Int64): Int64;", "{$ELSE}", "function Bar(a: LongInt): LongInt;", "{$ENDIF}"},
+     "Function|Bar|1|(a: Int64):Int64;",
+     {},
+     "(a: LongInt):LongInt;"},
+    {"one heading per machine under CPUX64",
+     {"{$ifdef cpux64}", "function Bar(a: Int64): Int64;", "{$else}", "function Bar(a: LongInt): LongInt;", "{$endif}"},
+     "Function|Bar|1|(a: Int64):Int64;",
+     {},
+     "(a: LongInt):LongInt;"},
+    {"win32's heading first under CPU386",
+     {"{$IFDEF CPU386}", "function Bar(a: LongInt): LongInt;", "{$ELSE}", "function Bar(a: Int64): Int64;", "{$ENDIF}"},
+     "Function|Bar|1|(a: Int64):Int64;",
+     {},
+     "(a: LongInt):LongInt;"},
+    {"one heading per machine on the pointer's size",
+     {"{$IF SizeOf(Pointer) = 8}", "function Bar(a: Int64): Int64;", "{$ELSE}", "function Bar(a: LongInt): LongInt;",
+      "{$IFEND}"},
+     "Function|Bar|1|(a: Int64):Int64;",
+     {},
+     "(a: LongInt):LongInt;"},
+    {"the machine's branch inside another conditional",
+     {"{$IFDEF FPC}", "{$IFDEF WIN64}", "function Bar(a: Int64): Int64;", "{$ELSE}", "function Bar(a: LongInt): LongInt;",
+      "{$ENDIF}", "{$ENDIF}"},
+     "Comment|Bar|1|keep",
+     {"Bar"}},
+    {"a third heading after the machines' two",
+     {"{$IFDEF WIN64}", "function Bar(a: Int64): Int64;", "{$ELSE}", "function Bar(a: LongInt): LongInt;", "{$ENDIF}",
+      "function Bar(a: Int64): Int64;"},
+     "Comment|Bar|1|keep",
+     {"Bar"}},
+    {"a procedure on one machine and a function on the other",
+     {"{$IFDEF WIN64}", "function Bar(a: Int64): Int64;", "{$ELSE}", "procedure Bar(a: LongInt);", "{$ENDIF}"},
      "Comment|Bar|1|keep",
      {"Bar"}},
     {"import clauses across a conditional",
@@ -316,12 +356,35 @@ TEST(ReadUnitTest, HeadingsAcrossAConditionalAreNamedNotGlued)
         EXPECT_EQ(reading.Read(UnitText(lines)), "");
         EXPECT_EQ(reading.Rows()[2], c.barRow);
         EXPECT_EQ(reading.report.notRead, c.notRead);
+        const auto& win32 = reading.report.sections.win32Routines;
+        EXPECT_EQ(win32.contains("Bar") ? win32.at("Bar").parms : "", c.win32Parms);
+        if (win32.contains("Bar")) {
+            EXPECT_EQ(win32.at("Bar").win64Parms, reading.table.Cell(ParmsColumn, 2));
+        }
     }
     Reading reading;
     reading.Read(UnitText({"unit Sample;", "interface", ConditionalCases[0].interface[0], "implementation"}));
     EXPECT_EQ(UnfoundHeadingsNotice(reading.report),
               "No heading was read: 1 heading holds a conditional or is declared once per branch, and was not read: "
               "Bar");
+}
+
+// A hand-written unit groups its machines' headings: one branch holds
+// several, each of which gets a text per machine.
+TEST(ReadUnitTest, BranchesOfSeveralHeadingsGiveEachATextPerMachine)
+{
+    Reading reading;
+    // Bar's headings stand second in their branches, no directive just above them.
+    EXPECT_EQ(reading.Read(UnitText({"unit Sample;", "interface", "{$IF SizeOf(Pointer) = 8}", "procedure Baz(x: Int64);",
+                                      "procedure Bar(a: Int64);", "{$ELSE}", "procedure Baz(x: LongInt);",
+                                      "procedure Bar(a: LongInt);", "{$IFEND}", "implementation"})),
+              "");
+    EXPECT_EQ(reading.Rows()[2], "Procedure|Bar|1|(a: Int64);");
+    const auto& win32 = reading.report.sections.win32Routines;
+    ASSERT_TRUE(win32.contains("Bar"));
+    EXPECT_EQ(win32.at("Bar").parms, "(a: LongInt);");
+    EXPECT_EQ(win32.at("Bar").win64Parms, "(a: Int64);");
+    EXPECT_TRUE(reading.report.notRead.empty());
 }
 
 const std::vector<std::string> BindingLines = {

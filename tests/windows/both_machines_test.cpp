@@ -219,6 +219,70 @@ TEST_P(Pair2Unit, Win32WineProgramSeesWin32sValuesAndTypes)
 INSTANTIATE_TEST_SUITE_P(Pair2, Pair2Unit, testing::ValuesIn(Pair2Cases),
                          [](const testing::TestParamInfo<Pair2Case>& info) { return std::string(info.param.name); });
 
+// pair4.h's P4Scale takes and returns the machine's word by a plain macro
+// (long long or int) and P4Join has a prototype per machine (a long long or
+// an int before `low`): each heading is written for each machine. A win64
+// value past 32 bits would not compile through win32's text; on win32,
+// win64's text pushes 8 bytes for the first argument, so C would read a
+// factor of 0 (P4Scale=0) and a `low` of 0 (P4Join=4000).
+const char* const Pair4Program =
+    "program call_pair4;\n\nuses pair4;\n\n"
+    "begin\n"
+    "  {$IF SizeOf(Pointer) = 8}\n"
+    "  WriteLn('P4Scale=', P4Scale(3000000000, 2));\n"
+    "  WriteLn('P4Join=', P4Join(Int64(3) shl 32 + 5, 7));\n"
+    "  {$ELSE}\n"
+    "  WriteLn('P4Scale=', P4Scale(1000000, 3));\n"
+    "  WriteLn('P4Join=', P4Join(4, 7));\n"
+    "  {$IFEND}\n"
+    "  WriteLn('P4Same=', P4Same(41));\n"
+    "end.\n";
+
+struct Pair4Case {
+    const char* name;
+    WindowsTarget target;
+    std::vector<std::string> options;  // vintrel-cli unit's
+    const char* printed;
+};
+
+void PrintTo(const Pair4Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Pair4Unit : public testing::TestWithParam<Pair4Case> {};
+
+TEST_P(Pair4Unit, EachMachineCallsThroughItsOwnHeading)
+{
+    const Pair4Case& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> args = {test::CliPath(), "unit",   PAIR4_DLL_I686, "--other", PAIR4_DLL_X86_64,
+                                     "--header",      PAIR4_HEADER, "-o", dir.File("pair4.pas")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult unit = RunProcess(args);
+    ASSERT_EQ(unit.exitCode, 0) << unit.err;
+    EXPECT_EQ(unit.err.find("Left for you"), std::string::npos) << unit.err;
+    test::WriteFileBytes(dir.File("call_pair4.pas"), Pair4Program);
+    std::filesystem::copy_file(c.target == WindowsTarget::Win64 ? PAIR4_DLL_X86_64 : PAIR4_DLL_I686,
+                               dir.File("pair4.dll"));
+    const ProcessResult build = test::CompileForWindows(c.target, dir.File("call_pair4.pas"));
+    ASSERT_EQ(build.exitCode, 0) << build.out << build.err;
+    const ProcessResult run = test::RunUnderWine(c.target, test::ExeOf(dir.File("call_pair4.pas")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.printed);
+}
+
+// Named so that the win32 runs carry the win32-run label.
+const Pair4Case Pair4Cases[] = {
+    {"ExternalWin64", WindowsTarget::Win64, {}, "P4Scale=6000000000\r\nP4Join=3007\r\nP4Same=42\r\n"},
+    {"ExternalWin32Wine", WindowsTarget::Win32, {}, "P4Scale=3000000\r\nP4Join=4007\r\nP4Same=42\r\n"},
+    {"LoaderWin64", WindowsTarget::Win64, {"--loader"}, "P4Scale=6000000000\r\nP4Join=3007\r\nP4Same=42\r\n"},
+    {"LoaderWin32Wine", WindowsTarget::Win32, {"--loader"}, "P4Scale=3000000\r\nP4Join=4007\r\nP4Same=42\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pair4, Pair4Unit, testing::ValuesIn(Pair4Cases),
+                         [](const testing::TestParamInfo<Pair4Case>& info) { return std::string(info.param.name); });
+
 // The loader's check asks each machine's DLL for its own name of a routine:
 // the win32 pair.dll exports PairMul as PairMul@8 only, PairSub as it is.
 void ExpectHasFindsRoutinesByCName(WindowsTarget target)
