@@ -19,6 +19,30 @@ std::string Heading(const DeclarationTable& table, int row)
     return table.Cell(KindColumn, row) + " " + table.Cell(NameColumn, row) + table.Cell(ParmsColumn, row);
 }
 
+// The heading win32's branch holds: the row's, or its own where the machines differ.
+std::string Win32Heading(const Workspace& workspace, int row)
+{
+    const DeclarationTable& table = workspace.Procs;
+    const std::string& parms = table.Cell(ParmsColumn, row);
+    const std::string* win32 = workspace.Bindings.Win32ParmsOf(table.Cell(NameColumn, row), parms);
+    return table.Cell(KindColumn, row) + " " + table.Cell(NameColumn, row) + (win32 ? *win32 : parms);
+}
+
+// A routine both units write: its heading, and win32's where either unit
+// writes one of its own.
+void CompareHeadings(const Workspace& old, const Workspace& now, int row, ChangeReport& report)
+{
+    const std::string& name = now.Procs.Cell(NameColumn, row);
+    const std::string was = Heading(old.Procs, row);
+    const std::string is = Heading(now.Procs, row);
+    if (was != is)
+        report.headings.push_back({name, was, is});
+    const std::string wasOnWin32 = Win32Heading(old, row);
+    const std::string isOnWin32 = Win32Heading(now, row);
+    if (wasOnWin32 != isOnWin32 && (wasOnWin32 != was || isOnWin32 != is))
+        report.headings.push_back({name + " on Win32", wasOnWin32, isOnWin32});
+}
+
 void CompareRoutines(const Workspace& old, const UnitReadReport& read, const Workspace& now, ChangeReport& report)
 {
     for (int row = 1; row < now.Procs.RowCount(); ++row) {
@@ -29,8 +53,8 @@ void CompareRoutines(const Workspace& old, const UnitReadReport& read, const Wor
             report.added.push_back(name);
         else if (was && !is)
             report.removed.push_back(name);
-        else if (is && Heading(old.Procs, row) != Heading(now.Procs, row))
-            report.headings.push_back({name, Heading(old.Procs, row), Heading(now.Procs, row)});
+        else if (is)
+            CompareHeadings(old, now, row, report);
     }
     // Headings of the old unit that no export answers: routines the DLL dropped.
     report.removed.insert(report.removed.end(), read.unfound.begin(), read.unfound.end());
