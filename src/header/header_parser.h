@@ -30,7 +30,7 @@ struct HeaderOptions {
     MachineHeaderOptions win64{};  // the x86_64 parse's
     // Units Vintrel wrote for base libraries ("--uses UNIT.pas"): the front
     // ends read them into the workspace's bindings (UseUnits) before the header.
-    std::vector<std::string> usedUnits;
+    std::vector<std::string> usedUnits{};
     // How Build writes the headers' documentation: the parse does not look at
     // it; the window keeps it in the Header dialog beside the folders and macros.
     DocForm doc = DocForm::Plain;

@@ -243,7 +243,7 @@ TEST_F(BindingFile, RefusesEveryMistakeNamingTheLineAndTheKey)
          "2: routines.deflate.parameters.strm.mode: expected one of \"var\", \"const\", \"out\", \"pointer\", found \"ref\""},
         {"[routines.deflate.parameters.strm]\ntype = \"z_stream\"\n",
          "1: routines.deflate.parameters.strm: gives no mode"},
-        {"unit = \"z\"\n[routines.d\xC3\xA9flate]\n",
+        {"unit = \"z\"\n[routines.d\xC3\xA9" "flate]\n",
          "2: a character beyond ASCII outside a string or a comment (names and texts go in quotes)"},
     };
     for (const MistakeCase& c : cases) {

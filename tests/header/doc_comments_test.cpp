@@ -267,8 +267,10 @@ TEST(DocComments, ReadTakesTheCommentsBackAndBuildGivesTheSameBytes)
                 const std::string mark = form == DocForm::Plain ? "  // the bytes," : "  /// the bytes,";
                 EXPECT_NE(saved.find(mark), std::string::npos);
                 EXPECT_EQ(saved.find(mark), saved.rfind(mark)) << "a comment written twice";
-                if (form == DocForm::Plain)
-                    EXPECT_EQ(Joined(reopened.Bindings.routineDocs["doc_seal"]), Joined(filled.Bindings.routineDocs.at("doc_seal")));
+                if (form == DocForm::Plain) {
+                    EXPECT_EQ(Joined(reopened.Bindings.routineDocs["doc_seal"]),
+                              Joined(filled.Bindings.routineDocs.at("doc_seal")));
+                }
             }
         }
     }
