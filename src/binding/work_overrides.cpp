@@ -65,10 +65,18 @@ bool ChoosesAnything(const RoutineBinding& entry)
 
 }  // namespace
 
-void ReadUnitsFirst(Binding& binding)
+Binding BindingOfWork(const std::optional<Binding>& opened, const std::string& file, const Workspace& workspace,
+                      const std::string& dll, const std::string& other, std::vector<UnitSource> sources)
 {
+    Binding binding = opened.value_or(Binding{});
+    binding.file = file;
+    binding.dll = dll;
+    binding.other = other;
+    binding.first = OpenedMachineKey(workspace);
+    binding.sources = std::move(sources);
     std::stable_partition(binding.sources.begin(), binding.sources.end(),
                           [](const UnitSource& source) { return !source.header; });
+    return binding;
 }
 
 std::vector<RoutineBinding> OverridesOfWork(const Binding& binding, const DeclarationTable& work,

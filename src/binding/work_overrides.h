@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "binding/binding.h"
@@ -19,9 +21,13 @@ namespace vintrel {
 std::vector<RoutineBinding> OverridesOfWork(const Binding& binding, const DeclarationTable& work,
                                             const HeaderImport& importHeader);
 
-// A binding file reads its units before its headers, while a table may have
-// read a unit after a header: the units go first, and OverridesOfWork, given
-// the binding so ordered, keeps as choices what a later read gave.
-void ReadUnitsFirst(Binding& binding);
+// The binding of a front end's work: the one opened before (if any), saved
+// as `file`, with the DLLs open now, the machine of the first, and the units
+// and headers read. A binding file reads its units before its headers, while
+// a table may have read a unit after a header: the units go first, and
+// OverridesOfWork, given the binding so ordered, keeps as choices what a
+// later read gave.
+Binding BindingOfWork(const std::optional<Binding>& opened, const std::string& file, const Workspace& workspace,
+                      const std::string& dll, const std::string& other, std::vector<UnitSource> sources);
 
 }  // namespace vintrel

@@ -112,13 +112,7 @@ void TForm1::SaveBindingClick()
 
 Binding TForm1::BindingOfWork(const std::string& bindingFile) const
 {
-    Binding binding = binding_.value_or(Binding{});
-    binding.file = bindingFile;
-    binding.dll = dllPath_;
-    binding.other = otherPath_;
-    binding.first = OpenedMachineKey(workspace_);
-    binding.sources = sources_;
-    ReadUnitsFirst(binding);
+    Binding binding = vintrel::BindingOfWork(binding_, bindingFile, workspace_, dllPath_, otherPath_, sources_);
     PutHeaderOptions(binding, headerOptions_);
     binding.options = CheckedOptions();
     if (binding.output.empty())

@@ -174,14 +174,8 @@ std::string PageSession::BindingText(const std::string& fileName, const UnitOpti
 {
     if (dllPath_.empty())
         throw Exception("Open a DLL first: a binding file records what its unit is made from");
-    Binding binding = binding_.value_or(Binding{});
     const std::string path = (folder_ / std::filesystem::path(FileNamePart(fileName)).filename()).string();
-    binding.file = path;
-    binding.dll = dllPath_;
-    binding.other = otherPath_;
-    binding.first = OpenedMachineKey(workspace_);
-    binding.sources = sources_;
-    ReadUnitsFirst(binding);
+    Binding binding = BindingOfWork(binding_, path, workspace_, dllPath_, otherPath_, sources_);
     const DocForm doc = binding.options.Doc;
     auto chosen = binding.options.ChosenIdentifiers;
     binding.options = options;
