@@ -50,6 +50,7 @@ struct Scan {
     std::string_view closing;  // the quotes that end the string it is in; empty outside one
     bool literal = false;      // a literal string, written out as a basic one
     bool comment = false;
+    bool escapeOpen = false;  // a basic string's "\" whose escaped character is beyond ASCII
     int line = 1;
 };
 
@@ -87,10 +88,14 @@ void TakeAscii(std::string_view text, std::size_t& i, Scan& scan, std::string& o
         out += c;
     } else {
         out += c;
-        if (c == '\\' && i + 1 < text.size() && IsAscii(text[i + 1])) {
-            out += text[++i];  // a quote or a backslash escaped stays inside
-            scan.line += text[i] == '\n';
+        if (c != '\\' || i + 1 == text.size())
+            return;
+        if (!IsAscii(text[i + 1])) {
+            scan.escapeOpen = true;
+            return;
         }
+        out += text[++i];  // a quote or a backslash escaped stays inside
+        scan.line += text[i] == '\n';
     }
 }
 
@@ -112,7 +117,7 @@ AsciiToml AsciiTomlText(std::string_view text)
         const char* error = nullptr;
         if (scan.closing.empty())
             error = "a character beyond ASCII outside a string or a comment (names and texts go in quotes)";
-        else if (!scan.literal && result.text.back() == '\\' && text[i - 1] == '\\')
+        else if (scan.escapeOpen)
             error = "an escape of a character beyond ASCII, which TOML has none for";
         const auto [code, length] = DecodeUtf8(text, i);
         if (error == nullptr && length == 0)

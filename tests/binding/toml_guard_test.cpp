@@ -25,6 +25,7 @@ TEST(TomlGuard, EscapesStringsAndRefusesWhatTomlCannotEscape)
         {"# \xC3\x89t\xC3\xA9\nunit = \"a\"\n", "# ??t??\nunit = \"a\"\n", 0},
         {"p = \"\"\"(a: \"\xC3\x89\")\n\xC3\x89\"\"\"\n", "p = \"\"\"(a: \"\\u00C9\")\n\\u00C9\"\"\"\n", 0},
         {"unit = \"a\\\"\xC3\x89\"\n", "unit = \"a\\\"\\u00C9\"\n", 0},
+        {"dll = \"C:\\\\\xC3\x89t\xC3\xA9\"\n", "dll = \"C:\\\\\\u00C9t\\u00E9\"\n", 0},  // an escaped backslash, then a letter
         // A literal string has no escapes: the same value as a basic string.
         {"unit = '\xC3\x89 \\ \"'\n", "unit = \"\\u00C9 \\\\ \\\"\"\n", 0},
         {"['caf\xC3\xA9']\np = '''a\n'b'\xC3\xA9'''\n", "[\"caf\\u00E9\"]\np = \"\"\"a\n'b'\\u00E9\"\"\"\n", 0},
